@@ -1,0 +1,47 @@
+#include "src/driver/check.h"
+
+#include <cinttypes>
+#include <memory>
+
+#include "src/driver/run.h"
+#include "src/listing/listing.h"
+#include "src/parser/parse_program.h"
+
+namespace talint {
+
+namespace {
+
+void write_summary(TextSink& out, int64_t error_count) {
+  if (error_count == 0) {
+    sink_write(out, "\n\tNo error detected.\n");
+  } else if (error_count == 1) {
+    sink_write(out, "\n\t1 Error detected.\n");
+  } else {
+    sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
+  }
+}
+
+}  // namespace
+
+CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
+  auto run = std::make_unique<Run>();
+  run->files.source_name = input.source_name;
+  run->files.out = &out;
+  run->files.listing = &listing;
+  if (input.file) {
+    open_source_file(run->files.source, input.file);
+  } else {
+    open_source_memory(run->files.source, input.text);
+  }
+
+  sink_write(listing, "Source file = \"");
+  sink_write(listing, input.source_name);
+  sink_write(listing, "\"\n");
+  begin_listing(*run);
+  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  write_totals(*run);
+  write_summary(out, run->error_count);
+  return {run->error_count, run->files.source.read_error};
+}
+
+}  // namespace talint

@@ -1,0 +1,29 @@
+// One whole check, from the source's text to the diagnostics, the listing and
+// the summary. The caller owns every file: this reads and writes only the
+// streams it is given, so it runs the same in a process of many checks.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "src/driver/text_sink.h"
+
+namespace talint {
+
+struct CheckInput {
+  std::string source_name;     // shown in the diagnostics and the listing's first line
+  std::FILE* file = nullptr;   // the source as a stream, or
+  std::string_view text;       // the source in memory
+};
+
+struct CheckResult {
+  int64_t error_count = 0;
+  int read_error = 0;  // errno of a failed read of the source, 0 if none
+};
+
+// Writes the diagnostics and the summary to `out`, the listing to `listing`.
+CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing);
+
+}  // namespace talint

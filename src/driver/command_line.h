@@ -1,0 +1,18 @@
+// The command line: `talint source`.
+#pragma once
+
+#include <string>
+
+namespace talint {
+
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitCouldNotRun = 1;
+inline constexpr int kExitErrorsFound = 2;
+
+// Everything before the first '.' of the source name, then ".lst".
+std::string derive_listing_name(const std::string& source_name);
+
+// Runs talint as a command; returns the exit status.
+int run_command_line(int argc, char** argv);
+
+}  // namespace talint

@@ -1,0 +1,41 @@
+#include "src/symbols/symbol_tables.h"
+
+#include <algorithm>
+
+namespace talint {
+
+void append(NameList& list, int32_t name) {
+  auto n = static_cast<std::size_t>(name);
+  if (n >= list.first_position.size()) {
+    list.first_position.resize(std::max(n + 1, list.first_position.size() * 2), -1);
+  }
+  if (list.first_position[n] < 0) list.first_position[n] = count(list);
+  list.entries.push_back(name);
+}
+
+void clear(NameList& list) {
+  for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
+  list.entries.clear();
+}
+
+void set_flag(FlagArray& flags, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  if (p >= flags.value.size()) flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
+  if (flags.value[p] == 0) {
+    flags.value[p] = 1;
+    flags.set_positions.push_back(position);
+  }
+}
+
+void reset(FlagArray& flags) {
+  for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
+  flags.set_positions.clear();
+}
+
+std::vector<int32_t> set_in_order(const FlagArray& flags) {
+  std::vector<int32_t> positions = flags.set_positions;
+  std::sort(positions.begin(), positions.end());
+  return positions;
+}
+
+}  // namespace talint

@@ -1,0 +1,81 @@
+// The lists of declared names and their use flags. Lists keep declaration
+// order and may hold a name twice; every lookup answers from the first entry,
+// found through a per-list index of first positions rather than a scan.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "src/scanner/keywords.h"
+
+namespace talint {
+
+// One list of name indices with the position of each name's first entry.
+struct NameList {
+  std::vector<int32_t> entries;         // name indices, in order of declaration
+  std::vector<int32_t> first_position;  // by name index: first entry's position, or -1
+};
+
+inline int32_t count(const NameList& list) { return static_cast<int32_t>(list.entries.size()); }
+
+// The position of the first entry that holds the name, or -1.
+inline int32_t find_first(const NameList& list, int32_t name) {
+  auto n = static_cast<std::size_t>(name);
+  return n < list.first_position.size() ? list.first_position[n] : -1;
+}
+
+void append(NameList& list, int32_t name);
+void clear(NameList& list);  // count := 0
+
+// A flag per list position. Positions that were set are remembered, so that a
+// reset costs what was set since the last one, not the length of the list.
+struct FlagArray {
+  std::vector<uint8_t> value;
+  std::vector<int32_t> set_positions;
+};
+
+inline bool is_set(const FlagArray& flags, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  return p < flags.value.size() && flags.value[p] != 0;
+}
+
+void set_flag(FlagArray& flags, int32_t position);
+void reset(FlagArray& flags);
+// The set positions in increasing order.
+std::vector<int32_t> set_in_order(const FlagArray& flags);
+
+struct SymbolTables {
+  NameList constant_list;
+  NameList global_list;
+  NameList function_list;
+  NameList local_list;
+
+  FlagArray global_used_here;
+  FlagArray global_used_anywhere;
+  FlagArray local_used;
+  FlagArray function_used_here;
+  FlagArray function_used_anywhere;
+  std::vector<uint8_t> function_state;  // by function_list position: 0, 1 or 2
+
+  std::array<uint8_t, library_count> library_used_here{};
+  std::array<uint8_t, library_count> library_used_anywhere{};
+};
+
+inline int is_constant(const SymbolTables& t, int32_t name) {
+  return find_first(t.constant_list, name) >= 0;
+}
+inline int is_function(const SymbolTables& t, int32_t name) {
+  return find_first(t.function_list, name) >= 0;
+}
+inline int is_global(const SymbolTables& t, int32_t name) {
+  return find_first(t.global_list, name) >= 0;
+}
+inline int is_local(const SymbolTables& t, int32_t name) {
+  return find_first(t.local_list, name) >= 0;
+}
+inline int32_t function_index(const SymbolTables& t, int32_t name) {
+  return find_first(t.function_list, name);
+}
+
+}  // namespace talint
