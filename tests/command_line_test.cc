@@ -1,0 +1,134 @@
+// Runs the built talint binary in a scratch folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "src/driver/command_line.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBannerAndBlank = "<<<< Grammar checker for TALON--  talint 1.0 >>>>\n\n";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class CommandLineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/talint-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs `talint <args>` in the scratch folder; args are shell words.
+  Outcome run(const std::string& args, const std::string& redirect = "") {
+    std::string command = "cd '" + dir_.string() + "' && '" TALINT_BINARY "' " + args +
+                          " >out.txt 2>err.txt " + redirect;
+    int raw = std::system(command.c_str());
+    Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir_ / "out.txt"),
+              read_file(dir_ / "err.txt")};
+    fs::remove(dir_ / "out.txt");
+    fs::remove(dir_ / "err.txt");
+    return o;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLineTest, WrongArgumentCountPrintsUsage) {
+  for (const char* args : {"", "a.src b.src"}) {
+    write_file(dir_ / "a.src", "{ }");
+    Outcome o = run(args);
+    EXPECT_EQ(o.status, 1) << args;
+    EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Usage: talint source\n");
+    EXPECT_FALSE(fs::exists(dir_ / "a.lst"));
+  }
+}
+
+TEST_F(CommandLineTest, MissingSourceOrDirectoryIsNotFound) {
+  fs::create_directory(dir_ / "folder");
+  for (const char* name : {"missing.src", "folder"}) {
+    Outcome o = run(name);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: " + name + " not found.\n");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing.lst"));
+  EXPECT_FALSE(fs::exists(dir_ / "folder.lst"));
+}
+
+TEST_F(CommandLineTest, ListingThatCannotBeCreated) {
+  write_file(dir_ / "p.src", "{ }");
+  fs::create_directory(dir_ / "p.lst");
+  Outcome o = run("p.src");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: p.lst cannot create.\n");
+}
+
+TEST(ListingNameTest, EverythingBeforeTheFirstDotThenLst) {
+  struct Case {
+    const char* source;
+    const char* listing;
+  } cases[] = {{"prog", "prog.lst"},          {"prog.src", "prog.lst"},
+               {"prog.src.bak", "prog.lst"}, {"./prog.src", ".lst"},
+               {"prog.", "prog.lst"},        {"dir/prog", "dir/prog.lst"}};
+  for (const Case& c : cases) EXPECT_EQ(talint::derive_listing_name(c.source), c.listing);
+}
+
+TEST_F(CommandLineTest, ListingIsWrittenBesideTheSourceName) {
+  write_file(dir_ / "prog", "{ }");
+  Outcome o = run("prog");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "\n\tNo error detected.\n");
+  EXPECT_EQ(read_file(dir_ / "prog.lst").substr(0, 21), "Source file = \"prog\"\n");
+}
+
+TEST_F(CommandLineTest, RefusesToOverwriteTheSource) {
+  const std::string text = "{ }";
+  write_file(dir_ / "prog.lst", text);
+  write_file(dir_ / "data.lst", text);
+  fs::create_symlink("data.lst", dir_ / "data");  // another name for the same file
+  write_file(dir_ / "hard.lst", text);
+  fs::create_hard_link(dir_ / "hard.lst", dir_ / "hard");
+  for (const char* name : {"prog.lst", "data", "hard"}) {
+    Outcome o = run(name);
+    EXPECT_EQ(o.status, 1) << name;
+    std::string listing = std::string(name).substr(0, 4) + ".lst";
+    EXPECT_EQ(o.out, kBannerAndBlank + ("Error: " + listing + " would overwrite the source.\n"));
+    EXPECT_EQ(read_file(dir_ / listing), text);
+  }
+}
+
+TEST_F(CommandLineTest, ExitStatusTellsWhetherErrorsWereFound) {
+  write_file(dir_ / "bad.src", "{ }\n/* never closed");
+  Outcome o = run("bad.src");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, kBannerAndBlank +
+                       std::string("Error bad.src 2 : Comment not closed. (line 2)\n"
+                                   "\n\t1 Error detected.\n"));
+  EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
