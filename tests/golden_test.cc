@@ -1,0 +1,66 @@
+// Every tests/cases/NAME.src and examples/NAME.src is checked against the
+// standard output (after the banner) in NAME.out and the listing in NAME.lst.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/driver/check.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> golden_sources() {
+  std::vector<std::string> sources;
+  for (const char* folder : {"tests/cases", "examples"}) {
+    fs::path dir = fs::path(TALINT_SOURCE_DIR) / folder;
+    if (!fs::exists(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() == ".src") {
+        sources.push_back(fs::relative(entry.path(), TALINT_SOURCE_DIR).string());
+      }
+    }
+  }
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
+
+class GoldenTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTest, OutputAndListingMatch) {
+  fs::path source = fs::path(TALINT_SOURCE_DIR) / GetParam();
+  std::FILE* file = std::fopen(source.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::string out_text, listing_text;
+  talint::TextSink out = talint::sink_to_memory(out_text);
+  talint::TextSink listing = talint::sink_to_memory(listing_text);
+  talint::check_source({source.filename().string(), file, {}}, out, listing);
+  std::fclose(file);
+
+  fs::path expected = source;
+  EXPECT_EQ(out_text, read_file(expected.replace_extension(".out"))) << GetParam();
+  EXPECT_EQ(listing_text, read_file(expected.replace_extension(".lst"))) << GetParam();
+}
+
+std::string case_name(const testing::TestParamInfo<std::string>& param) {
+  std::string name = fs::path(param.param).stem().string();
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return (param.param.rfind("examples", 0) == 0 ? "example_" : "") + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, testing::ValuesIn(golden_sources()), case_name);
+
+}  // namespace
