@@ -5,7 +5,7 @@
 namespace talint {
 
 int parse_program(Run& run) {
-  while (scan_token(run) > 0) {
+  while (read_token(run) > 0) {
   }
   return 1;
 }

@@ -1,33 +1,86 @@
 #include "src/scanner/scanner.h"
 
+#include <array>
 #include <cstdio>
 
 #include "src/driver/diagnostics.h"
 #include "src/driver/run.h"
+#include "src/scanner/char_class.h"
 #include "src/scanner/classify.h"
+#include "src/scanner/keywords.h"
 #include "src/scanner/token.h"
+
+// The scanner works on the source buffer in place: it keeps its position in a
+// local index, and its loops over names, digits, blanks, comments and literals
+// stop at the NUL bytes past the buffer's end without a bounds test. Only a
+// token that reaches the end of the buffer takes a slower path that refills it.
 
 namespace talint {
 
 namespace {
 
-inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
+constexpr const auto& kKind = kCharTables.kind;
+constexpr const auto& kBits = kCharTables.bits;
+
+// Every byte value as a one-character text, and the operators with "=".
+struct Texts {
+  std::array<char, 256> byte{};
+  std::array<std::array<char, 2>, 256> with_equals{};
+  std::array<int16_t, 256> with_equals_token{};
+};
+
+constexpr Texts make_texts() {
+  Texts t;
+  for (int c = 0; c < 256; ++c) t.byte[c] = static_cast<char>(c);
+  struct Pair {
+    char c;
+    Token token;
+  };
+  for (Pair p : {Pair{'!', NE}, Pair{'#', HASH_ASSIGN}, Pair{'%', MOD_ASSIGN}, Pair{'&', AND_ASSIGN},
+                 Pair{'*', MUL_ASSIGN}, Pair{'+', ADD_ASSIGN}, Pair{'-', SUB_ASSIGN}, Pair{'=', EQ},
+                 Pair{'|', OR_ASSIGN}}) {
+    auto c = static_cast<unsigned char>(p.c);
+    t.with_equals[c] = {p.c, '='};
+    t.with_equals_token[c] = static_cast<int16_t>(p.token);
+  }
+  return t;
+}
+
+constexpr Texts kTexts = make_texts();
+
+inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
+  s.pending_text = text;
+  s.pending_size = size;
+  s.text_pending = true;
+}
+
+// A character that is its own token; "%c" of a NUL ends the text at once.
+inline int32_t single(ScannerState& s, int c) {
+  set_pending(s, &kTexts.byte[static_cast<unsigned char>(c)], c != 0);
+  return c;
+}
+
+// End of input shows as the byte 255.
+inline int32_t end_of_input(ScannerState& s) {
+  set_pending(s, &kTexts.byte[255], 1);
+  return END_OF_INPUT;
+}
 
 inline int hex_digit_value(int c) {
-  if (is_digit(c)) return c - '0';
+  if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
 
-inline void set_text(ScannerState& s, const char* text) { s.token_text.assign(text); }
-
+// `prefix` and the value in upper-case hexadecimal without leading zeros.
 void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%X", prefix, static_cast<unsigned>(value));
-  s.token_text.assign(text);
+  char* out = s.formed;
+  while (*prefix) *out++ = *prefix++;
+  int shift = 12;
+  while (shift > 0 && (value >> shift) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) *out++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
+  set_pending(s, s.formed, static_cast<std::size_t>(out - s.formed));
 }
 
 // Ends the input at an unclosed comment or literal, naming where it began.
@@ -35,206 +88,313 @@ int32_t report_unclosed(Run& run, const char* message, int64_t start_line) {
   char line[24];
   std::snprintf(line, sizeof line, "%lld", static_cast<long long>(start_line));
   run.scanner.token_text.assign("\xFF");
+  run.scanner.text_pending = false;
   report_error(run, message, line);
   return END_OF_INPUT;
 }
 
-int32_t scan_identifier(Run& run, int first) {
+// A run of `bit` characters from `start` that reaches the end of the buffer:
+// collects it into token_text across refills. Returns the position after it.
+std::size_t collect_across_buffers(Run& run, std::size_t start, uint8_t bit) {
   ScannerState& s = run.scanner;
   SourceReader& in = run.files.source;
-  s.token_text.clear();
-  int c = first;
-  do {
-    s.token_text.push_back(static_cast<char>(c));
-    c = read_char(in);
-  } while (is_identifier_char(c));
-  unread_char(in, c);
-  return classify_identifier(run, s.token_text);
+  const unsigned char* buf = in.buffer.get();
+  s.token_text.assign(reinterpret_cast<const char*>(buf + start), in.end - start);
+  s.text_pending = false;
+  for (;;) {
+    in.pos = in.end;
+    if (!refill(in)) return 0;
+    std::size_t pos = 0;
+    while (kBits[buf[pos]] & bit) ++pos;
+    s.token_text.append(reinterpret_cast<const char*>(buf), pos);
+    if (pos < in.end) return pos;
+  }
 }
 
-// Accumulates digits of a radix literal after its prefix, kept in 16 bits.
-uint16_t scan_radix_digits(SourceReader& in, int radix) {
+// Accumulates the digits of a radix literal after its prefix, kept in 16 bits.
+uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   uint16_t value = 0;
   for (;;) {
-    int c = read_char(in);
+    int c = peek_char(in, pos);
     int d = radix == 16 ? hex_digit_value(c) : (c == '0' || c == '1' ? c - '0' : -1);
-    if (d < 0) {
-      unread_char(in, c);
-      return value;
-    }
+    if (d < 0) return value;
     value = static_cast<uint16_t>(value * radix + d);
+    ++pos;
   }
 }
 
-int32_t scan_number(Run& run, int first) {
+// A name that reaches the end of the buffer and may go on in the next one.
+[[gnu::noinline]] int32_t scan_long_name(Run& run, std::size_t start) {
+  run.files.source.pos = collect_across_buffers(run, start, kNameBit);
+  return classify_identifier(run, run.scanner.token_text);
+}
+
+// A name seen for the first time: it enters the pool at `slot`.
+[[gnu::noinline]] int32_t scan_new_name(Run& run, const NameKey& key, std::string_view text,
+                                        std::size_t slot) {
+  int32_t index = add_name(run.names, key, text, slot);
+  run.scanner.token_value = index;
+  return class_of_name(run, index);
+}
+
+[[gnu::noinline]] int32_t scan_name(Run& run, std::size_t start, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  const unsigned char* buf = in.buffer.get();
+  while (kBits[buf[pos]] & kNameBit) ++pos;
+  if (pos == in.end) [[unlikely]] return scan_long_name(run, start);
+  in.pos = pos;
+  std::size_t n = pos - start;
+  std::string_view text(reinterpret_cast<const char*>(buf + start), n);
+  set_pending(run.scanner, text.data(), n);
+  NameKey key = name_key_padded(buf + start, n);
+  if (n - 2 <= 4) {  // keywords have 2 to 6 letters
+    if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
+  }
+  std::size_t slot;
+  int32_t index = find_name(run.names, key, text, slot);
+  if (index < 0) [[unlikely]] return scan_new_name(run, key, text, slot);
+  run.scanner.token_value = index;
+  return class_of_name(run, index);
+}
+
+[[gnu::noinline]] int32_t scan_number(Run& run, std::size_t start, std::size_t pos) {
   ScannerState& s = run.scanner;
   SourceReader& in = run.files.source;
-  s.token_text.clear();
-  uint16_t value = 0;
-  int c = first;
-  do {
-    s.token_text.push_back(static_cast<char>(c));
-    value = static_cast<uint16_t>(value * 10 + (c - '0'));
-    c = read_char(in);
-  } while (is_digit(c));
-  if (s.token_text.size() == 1 && first == '0' && (c == 'x' || c == 'b')) {
-    value = scan_radix_digits(in, c == 'x' ? 16 : 2);
-    set_hex_text(s, "0x", value);
+  const unsigned char* buf = in.buffer.get();
+  uint32_t value = buf[start] - '0';
+  while (kBits[buf[pos]] & kDigitBit) value = value * 10 + (buf[pos++] - '0');
+  bool lone_zero = pos - start == 1 && buf[start] == '0';
+  if (pos == in.end) [[unlikely]] {  // the digits may go on in the next buffer
+    pos = collect_across_buffers(run, start, kDigitBit);
+    value = 0;
+    for (char d : s.token_text) value = value * 10 + static_cast<uint32_t>(d - '0');
+    lone_zero = s.token_text == "0";
   } else {
-    unread_char(in, c);
+    set_pending(s, reinterpret_cast<const char*>(buf + start), pos - start);
   }
-  s.token_value = value;
+  if (lone_zero) {
+    int next = peek_char(in, pos);  // may refill the buffer under the pending "0"
+    set_pending(s, &kTexts.byte['0'], 1);
+    if (next == 'x' || next == 'b') {
+      ++pos;
+      value = radix_digits(in, pos, next == 'x' ? 16 : 2);
+      set_hex_text(s, "0x", static_cast<uint16_t>(value));
+    }
+  }
+  in.pos = pos;
+  s.token_value = static_cast<uint16_t>(value);
   return NUMBER;
 }
 
 // Skips a comment after its opening pair; false when the input ends inside it.
-bool skip_comment(Run& run) {
+[[gnu::noinline]] bool skip_comment(Run& run, std::size_t& pos) {
   SourceReader& in = run.files.source;
+  const unsigned char* buf = in.buffer.get();
   int64_t& line = run.scanner.line_number;
-  int previous = 0;
   for (;;) {
-    int c = read_char(in);
-    if (c < 0) return false;
-    if (c == '\n') ++line;
-    if (previous == '*' && c == '/') return true;
-    previous = c;
-  }
-}
-
-// Reads a literal up to its unescaped closing quote; "^" escapes the next
-// character, which then neither closes the literal nor counts as a line end.
-// Returns the first character after the opening quote, or -2 when the input
-// ends inside the literal.
-int skip_literal(Run& run, int quote) {
-  SourceReader& in = run.files.source;
-  int64_t& line = run.scanner.line_number;
-  int first = -1;
-  for (;;) {
-    int c = read_char(in);
-    if (c < 0) return -2;
-    if (first < 0) first = c;
-    if (c == '^') {
-      if (read_char(in) < 0) return -2;
-      continue;
+    while (!(kBits[buf[pos]] & kCommentStop)) ++pos;
+    unsigned c = buf[pos];
+    if (c == '\n') {
+      ++line;
+      ++pos;
+    } else if (c == '*') {
+      ++pos;
+      if (peek_char(in, pos) == '/') {
+        ++pos;
+        return true;
+      }
+    } else if (pos < in.end) {  // a NUL inside the comment
+      ++pos;
+    } else {
+      in.pos = pos;
+      bool more = refill(in);
+      pos = 0;
+      if (!more) return false;
     }
-    if (c == '\n') ++line;
-    if (c == quote) return first;
   }
 }
 
-int32_t single(ScannerState& s, int c) {
-  // "%c" of a NUL ends the text at once; end of input shows as the byte 255.
-  if (c == 0) {
-    s.token_text.clear();
-  } else {
-    s.token_text.assign(1, static_cast<char>(c < 0 ? 0xFF : c));
+// Skips a literal after its opening quote up to its unescaped closing quote;
+// "^" escapes the next character, which then neither closes the literal nor
+// counts as a line end. False when the input ends inside the literal.
+bool skip_literal(Run& run, std::size_t& pos, unsigned quote, uint8_t stop) {
+  SourceReader& in = run.files.source;
+  const unsigned char* buf = in.buffer.get();
+  int64_t& line = run.scanner.line_number;
+  for (;;) {
+    while (!(kBits[buf[pos]] & stop)) ++pos;
+    unsigned c = buf[pos];
+    if (c == quote) {
+      ++pos;
+      return true;
+    }
+    if (c == '\n') {
+      ++line;
+      ++pos;
+    } else if (c == '^') {
+      ++pos;
+      if (peek_char(in, pos) < 0) return false;
+      ++pos;
+    } else if (pos < in.end) {  // a NUL inside the literal
+      ++pos;
+    } else {
+      in.pos = pos;
+      bool more = refill(in);
+      pos = 0;
+      if (!more) return false;
+    }
   }
-  return c;
 }
 
-// An operator that becomes `token` when `second` follows it.
-int32_t pair(ScannerState& s, SourceReader& in, int first, int second, int32_t token,
-             const char* text) {
-  int c = read_char(in);
-  if (c == second) {
-    set_text(s, text);
-    return token;
+[[gnu::noinline]] int32_t scan_string(Run& run, std::size_t pos) {
+  int64_t start_line = run.scanner.line_number;
+  if (!skip_literal(run, pos, '"', kStringStop)) {
+    run.files.source.pos = pos;
+    return report_unclosed(run, "String not closed. (line %s)\n", start_line);
   }
-  unread_char(in, c);
-  return single(s, first);
+  run.files.source.pos = pos;
+  static constexpr char kText[] = "\" (string) \"";
+  set_pending(run.scanner, kText, sizeof kText - 1);
+  return STRING;
 }
 
-// "<" or ">": doubled, with "=", or doubled with "=".
-int32_t angle(ScannerState& s, SourceReader& in, int first) {
-  bool less = first == '<';
-  int c = read_char(in);
-  if (c == '=') {
-    set_text(s, less ? "<=" : ">=");
+// The text is an apostrophe, the literal's first character and an apostrophe.
+[[gnu::noinline]] int32_t scan_character(Run& run, std::size_t pos) {
+  ScannerState& s = run.scanner;
+  int64_t start_line = s.line_number;
+  int first = peek_char(run.files.source, pos);
+  if (first < 0 || !skip_literal(run, pos, '\'', kCharacterStop)) {
+    run.files.source.pos = pos;
+    return report_unclosed(run, "Character constant not closed. (line %s)\n", start_line);
+  }
+  run.files.source.pos = pos;
+  s.formed[0] = '\'';
+  s.formed[1] = static_cast<char>(first);
+  s.formed[2] = '\'';
+  set_pending(s, s.formed, first == 0 ? 1 : 3);
+  return CHARACTER;
+}
+
+// "!" "#" "%" "&" "*" "+" "-" "=" "|", alone or with "=".
+[[gnu::noinline]] int32_t scan_with_equals(Run& run, unsigned c, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  ScannerState& s = run.scanner;
+  if (peek_char(in, pos) == '=') {
+    in.pos = pos + 1;
+    set_pending(s, kTexts.with_equals[c].data(), 2);
+    return kTexts.with_equals_token[c];
+  }
+  in.pos = pos;
+  return single(s, static_cast<int>(c));
+}
+
+// "<" or ">": alone, with "=", doubled, or doubled with "=".
+[[gnu::noinline]] int32_t scan_angle(Run& run, unsigned c, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  ScannerState& s = run.scanner;
+  bool less = c == '<';
+  int d = peek_char(in, pos);
+  if (d == '=') {
+    in.pos = pos + 1;
+    set_pending(s, less ? "<=" : ">=", 2);
     return less ? LE : GE;
   }
-  if (c == first) {
-    int d = read_char(in);
-    if (d == '=') {
-      set_text(s, less ? "<<=" : ">>=");
+  if (d == static_cast<int>(c)) {
+    ++pos;
+    if (peek_char(in, pos) == '=') {
+      in.pos = pos + 1;
+      set_pending(s, less ? "<<=" : ">>=", 3);
       return less ? SHL_ASSIGN : SHR_ASSIGN;
     }
-    unread_char(in, d);
-    set_text(s, less ? "<<" : ">>");
+    in.pos = pos;
+    set_pending(s, less ? "<<" : ">>", 2);
     return less ? SHL : SHR;
   }
-  unread_char(in, c);
-  return single(s, first);
+  in.pos = pos;
+  return single(s, static_cast<int>(c));
+}
+
+// "/" alone, "/=", or a comment, which gives no token: the token after it is read.
+[[gnu::noinline]] int32_t scan_slash(Run& run, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  ScannerState& s = run.scanner;
+  int d = peek_char(in, pos);
+  if (d == '*') {
+    ++pos;
+    int64_t start_line = s.line_number;
+    bool closed = skip_comment(run, pos);
+    in.pos = pos;
+    if (!closed) return report_unclosed(run, "Comment not closed. (line %s)\n", start_line);
+    return read_token(run);
+  }
+  if (d == '=') {
+    in.pos = pos + 1;
+    set_pending(s, "/=", 2);
+    return DIV_ASSIGN;
+  }
+  in.pos = pos;
+  return single(s, '/');
+}
+
+[[gnu::noinline]] int32_t scan_dollar(Run& run, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  uint16_t value = radix_digits(in, pos, 16);
+  in.pos = pos;
+  set_hex_text(run.scanner, "$", value);
+  run.scanner.token_value = value;
+  return NUMBER;
+}
+
+// A NUL byte: a token of its own inside the buffer, the buffer's end past it.
+[[gnu::noinline]] int32_t scan_nul(Run& run, std::size_t pos) {
+  SourceReader& in = run.files.source;
+  if (pos < in.end) {
+    in.pos = pos + 1;
+    return single(run.scanner, 0);
+  }
+  in.pos = pos;
+  if (!refill(in)) return end_of_input(run.scanner);
+  return read_token(run);
 }
 
 }  // namespace
 
-int32_t scan_token(Run& run) {
-  ScannerState& s = run.scanner;
-  SourceReader& in = run.files.source;
+// Blanks and newlines are skipped here; every token is finished by a call in
+// tail position, so this loop keeps its state in registers.
+int32_t read_token(Run& run) {
+  const unsigned char* buf = run.files.source.buffer.get();
+  std::size_t pos = run.files.source.pos;
   for (;;) {
-    int c = read_char(in);
-    while (c == ' ' || c == '\t' || c == '\n') {
-      if (c == '\n') ++s.line_number;
-      c = read_char(in);
-    }
-    if (is_letter(c) || c == '_') return scan_identifier(run, c);
-    if (is_digit(c)) return scan_number(run, c);
-    switch (c) {
-      case '!': return pair(s, in, c, '=', NE, "!=");
-      case '#': return pair(s, in, c, '=', HASH_ASSIGN, "#=");
-      case '%': return pair(s, in, c, '=', MOD_ASSIGN, "%=");
-      case '&': return pair(s, in, c, '=', AND_ASSIGN, "&=");
-      case '*': return pair(s, in, c, '=', MUL_ASSIGN, "*=");
-      case '+': return pair(s, in, c, '=', ADD_ASSIGN, "+=");
-      case '-': return pair(s, in, c, '=', SUB_ASSIGN, "-=");
-      case '=': return pair(s, in, c, '=', EQ, "==");
-      case '|': return pair(s, in, c, '=', OR_ASSIGN, "|=");
-      case '<':
-      case '>': return angle(s, in, c);
-      case '/': {
-        int d = read_char(in);
-        if (d == '*') {
-          int64_t start = s.line_number;
-          if (!skip_comment(run)) return report_unclosed(run, "Comment not closed. (line %s)\n", start);
-          continue;
-        }
-        if (d == '=') {
-          set_text(s, "/=");
-          return DIV_ASSIGN;
-        }
-        unread_char(in, d);
-        return single(s, c);
-      }
-      case '$': {
-        uint16_t value = scan_radix_digits(in, 16);
-        set_hex_text(s, "$", value);
-        s.token_value = value;
-        return NUMBER;
-      }
-      case '"': {
-        int64_t start = s.line_number;
-        if (skip_literal(run, '"') == -2) {
-          return report_unclosed(run, "String not closed. (line %s)\n", start);
-        }
-        set_text(s, "\" (string) \"");
-        return STRING;
-      }
-      case '\'': {
-        int64_t start = s.line_number;
-        int first = skip_literal(run, '\'');
-        if (first == -2) {
-          return report_unclosed(run, "Character constant not closed. (line %s)\n", start);
-        }
-        s.token_text.assign(1, '\'');
-        if (first != 0) {
-          s.token_text.push_back(static_cast<char>(first));
-          s.token_text.push_back('\'');
-        }
-        return CHARACTER;
-      }
-      default: return single(s, c);
+    unsigned c = buf[pos];
+    switch (kKind[c]) {
+      case kBlank:
+        do ++pos;
+        while (buf[pos] == ' ');
+        continue;
+      case kNewline:
+        ++run.scanner.line_number;
+        do ++pos;
+        while (buf[pos] == ' ');
+        continue;
+      case kNameStart: return scan_name(run, pos, pos + 1);
+      case kDigit: return scan_number(run, pos, pos + 1);
+      case kWithEquals: return scan_with_equals(run, c, pos + 1);
+      case kAngle: return scan_angle(run, c, pos + 1);
+      case kSlash: return scan_slash(run, pos + 1);
+      case kDollar: return scan_dollar(run, pos + 1);
+      case kQuote: return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
+      case kNul: return scan_nul(run, pos);
+      default:
+        run.files.source.pos = pos + 1;
+        return single(run.scanner, static_cast<int>(c));
     }
   }
+}
+
+int32_t scan_token(Run& run) {
+  int32_t token = read_token(run);
+  settle_token_text(run.scanner);
+  return token;
 }
 
 }  // namespace talint

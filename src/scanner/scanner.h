@@ -1,6 +1,7 @@
 // The token scanner: characters of the source in, one token per call out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,12 +10,32 @@ namespace talint {
 struct Run;
 
 struct ScannerState {
-  std::string token_text;   // printable form of the last token
+  std::string token_text;   // printable form of the last token (see settle_token_text)
   int32_t token_value = 0;  // name index or literal value of the last such token
   int64_t line_number = 1;  // 1 plus the newlines consumed so far
+
+  // read_token leaves the text of its token here and copies it into
+  // token_text only when it is asked for: until the next read the characters
+  // stay where they are (in the source buffer, a constant table, or `formed`).
+  const char* pending_text = nullptr;
+  std::size_t pending_size = 0;
+  bool text_pending = false;
+  char formed[24] = {};  // the text of a literal whose text is made, not read
 };
 
-// Reads the next token and returns its code; -1 at end of input, every time after.
+// Reads the next token and returns its code; -1 at end of input, every time
+// after. token_text holds the token's text on return.
 int32_t scan_token(Run& run);
+
+// The same, for the parse engine: the token's text reaches token_text only
+// when settle_token_text is called (a diagnostic that shows it does).
+int32_t read_token(Run& run);
+
+inline void settle_token_text(ScannerState& s) {
+  if (s.text_pending) {
+    s.token_text.assign(s.pending_text, s.pending_size);
+    s.text_pending = false;
+  }
+}
 
 }  // namespace talint

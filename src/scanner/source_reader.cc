@@ -10,8 +10,11 @@ namespace {
 constexpr unsigned char kEndOfText = 26;
 
 void prepare(SourceReader& reader) {
-  if (!reader.buffer) reader.buffer = std::make_unique<unsigned char[]>(SourceReader::kChunk);
+  if (!reader.buffer) {
+    reader.buffer = std::make_unique<unsigned char[]>(SourceReader::kChunk + SourceReader::kSlack);
+  }
   reader.pos = reader.end = 0;
+  std::memset(reader.buffer.get(), 0, SourceReader::kSlack);
   reader.finished = false;
   reader.read_error = 0;
 }
@@ -30,6 +33,31 @@ std::size_t fill_raw(SourceReader& reader) {
   return n;
 }
 
+// Applies the text-stream rules to n raw bytes in place: stops at the first
+// byte 26 and drops carriage returns. Returns how many characters are kept.
+std::size_t filter(SourceReader& reader, std::size_t n) {
+  unsigned char* data = reader.buffer.get();
+  if (void* stop = std::memchr(data, kEndOfText, n)) {
+    n = static_cast<std::size_t>(static_cast<unsigned char*>(stop) - data);
+    reader.finished = true;
+  }
+  auto* cr = static_cast<unsigned char*>(std::memchr(data, '\r', n));
+  if (!cr) return n;
+  // Move each run between carriage returns down over the ones dropped so far.
+  unsigned char* out = cr;
+  unsigned char* from = cr + 1;
+  unsigned char* limit = data + n;
+  while (from < limit) {
+    auto* next = static_cast<unsigned char*>(std::memchr(from, '\r', static_cast<std::size_t>(limit - from)));
+    unsigned char* run_end = next ? next : limit;
+    std::size_t length = static_cast<std::size_t>(run_end - from);
+    std::memmove(out, from, length);
+    out += length;
+    from = run_end + 1;
+  }
+  return static_cast<std::size_t>(out - data);
+}
+
 }  // namespace
 
 void open_source_file(SourceReader& reader, std::FILE* file) {
@@ -44,31 +72,20 @@ void open_source_memory(SourceReader& reader, std::string_view text) {
   reader.memory = text;
 }
 
-int refill_and_read(SourceReader& reader) {
-  while (!reader.finished) {
+bool refill(SourceReader& reader) {
+  std::size_t kept = 0;
+  while (kept == 0 && !reader.finished) {
     std::size_t n = fill_raw(reader);
     if (n == 0) {
       reader.finished = true;
       break;
     }
-    // Drop carriage returns and stop at the first byte 26, compacting in place.
-    unsigned char* data = reader.buffer.get();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      unsigned char c = data[i];
-      if (c == '\r') continue;
-      if (c == kEndOfText) {
-        reader.finished = true;
-        break;
-      }
-      data[kept++] = c;
-    }
-    reader.pos = 0;
-    reader.end = kept;
-    if (kept > 0) return data[reader.pos++];
+    kept = filter(reader, n);
   }
-  reader.pos = reader.end = 0;
-  return -1;
+  reader.pos = 0;
+  reader.end = kept;
+  std::memset(reader.buffer.get() + kept, 0, SourceReader::kSlack);
+  return kept > 0;
 }
 
 }  // namespace talint

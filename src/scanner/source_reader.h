@@ -1,6 +1,11 @@
 // Buffered reading of the source as a text stream: carriage returns never reach
 // the scanner, and a byte of code 26 ends the input. Both rules are applied
-// once per buffer fill, so reading a character is an index and a compare.
+// once per buffer fill, so the scanner works on the buffer directly.
+//
+// Past the filtered characters the buffer always holds kSlack NUL bytes: the
+// scanner's inner loops stop at the first NUL without a bounds test, and only
+// then ask whether it stands at `end`, and word-at-a-time reads of a name never
+// leave the buffer.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +17,11 @@ namespace talint {
 
 struct SourceReader {
   static constexpr std::size_t kChunk = 64 * 1024;
+  static constexpr std::size_t kSlack = 16;
 
   std::FILE* file = nullptr;     // streamed input, or
   std::string_view memory;       // the unread rest of an in-memory input
-  std::unique_ptr<unsigned char[]> buffer;
+  std::unique_ptr<unsigned char[]> buffer;  // kChunk + kSlack bytes
   std::size_t pos = 0;           // next character in buffer
   std::size_t end = 0;           // end of the filtered characters in buffer
   bool finished = false;         // nothing more to read: end, byte 26 or a read error
@@ -25,13 +31,25 @@ struct SourceReader {
 void open_source_file(SourceReader& reader, std::FILE* file);
 void open_source_memory(SourceReader& reader, std::string_view text);
 
-// Slow path of read_char: fills the buffer; -1 once the input has ended.
-int refill_and_read(SourceReader& reader);
+// Replaces the buffer, all of whose characters have been consumed, with the
+// next ones: pos becomes 0. False, with an empty buffer, once the input has ended.
+bool refill(SourceReader& reader);
+
+// The character at `pos` without consuming it, refilling the buffer (and so
+// setting pos to 0) when pos has reached its end; -1 at end of input.
+inline int peek_char(SourceReader& reader, std::size_t& pos) {
+  if (pos < reader.end) return reader.buffer[pos];
+  reader.pos = pos;
+  pos = 0;
+  return refill(reader) ? reader.buffer[0] : -1;
+}
 
 // The next character 0..255, or -1 at end of input (again on every later call).
 inline int read_char(SourceReader& reader) {
-  if (reader.pos < reader.end) return reader.buffer[reader.pos++];
-  return refill_and_read(reader);
+  std::size_t pos = reader.pos;
+  int c = peek_char(reader, pos);
+  reader.pos = pos + (c >= 0);
+  return c;
 }
 
 // Pushes back the character just read; pushing back -1 leaves the input at its end.
