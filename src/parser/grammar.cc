@@ -70,6 +70,7 @@ struct NamedToken {
   int16_t code;
 };
 
+// clang-format off
 constexpr NamedToken named_tokens[] = {
     {"IDENTIFIER", IDENTIFIER}, {"FUNCTION_NAME", FUNCTION_NAME}, {"LIBRARY_NAME", LIBRARY_NAME},
     {"NUMBER", NUMBER},         {"STRING", STRING},               {"CHARACTER", CHARACTER},
@@ -85,6 +86,7 @@ constexpr NamedToken named_tokens[] = {
     {"GE", GE},                 {"NE", NE},                       {"SHL", SHL},
     {"SHR", SHR},
 };
+// clang-format on
 static_assert(std::size(named_tokens) == kLastToken - kFirstNamedToken + 1);
 
 // Thrown only during constant evaluation: a rule text that does not parse
@@ -144,6 +146,8 @@ consteval GrammarRule rule(int number, const char* text) {
 
 }  // namespace
 
+// One rule to a line, however long.
+// clang-format off
 constexpr GrammarRule grammar_rules[] = {
     rule(0, "start -> program"),
     rule(1, "program -> constant_section global_section prototype_section function_section main_section"),
@@ -279,6 +283,7 @@ constexpr GrammarRule grammar_rules[] = {
     rule(131, "location -> \"*\" primary"),
     rule(132, "location -> \"^\" primary"),
 };
+// clang-format on
 static_assert(std::size(grammar_rules) == grammar_rule_count);
 
 namespace {

@@ -58,10 +58,14 @@ TEST(ParseActionsTest, CallsWithoutArgumentsFireAtTheTokenAfterTheName) {
   const TestHost host = parse_source("proto int f : func int f : { f ; } { f\n; }", result);
   EXPECT_EQ(result, 0);
   const std::vector<std::string> expected = {
-      "1:proto 2 end_constant_section", "1:proto 3 end_global_section",
-      "1:: 27 declare_prototype f",     "1:func 4 end_prototype_section",
-      "1:: 33 define_function f",       "1:; 122 use_function f",
-      "1:} 31 end_function",            "1:{ 5 begin_main",
+      "1:proto 2 end_constant_section",
+      "1:proto 3 end_global_section",
+      "1:: 27 declare_prototype f",
+      "1:func 4 end_prototype_section",
+      "1:: 33 define_function f",
+      "1:; 122 use_function f",
+      "1:} 31 end_function",
+      "1:{ 5 begin_main",
       "2:; 122 use_function f",
   };
   EXPECT_EQ(host.events, expected);

@@ -117,16 +117,16 @@ TEST(ParseEngineTest, ActionsBeforeAnErrorRunAndTheRestIsNotRead) {
   int result = -1;
   TestHost host = parse_source("int a b ; { }", result);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(host.events, (std::vector<std::string>{"1:int 2 end_constant_section",
-                                                   "1:b 19 declare_global a",
-                                                   "1 : syntax error (b)"}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"1:int 2 end_constant_section", "1:b 19 declare_global a",
+                                      "1 : syntax error (b)"}));
   EXPECT_EQ(host.next_word, 3u);
 
   host = parse_source("", result);
-  EXPECT_EQ(host.events, (std::vector<std::string>{
-                             "1:EOF 2 end_constant_section", "1:EOF 3 end_global_section",
-                             "1:EOF 4 end_prototype_section", "1:EOF 5 begin_main",
-                             "1 : syntax error (EOF)"}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"1:EOF 2 end_constant_section", "1:EOF 3 end_global_section",
+                                      "1:EOF 4 end_prototype_section", "1:EOF 5 begin_main",
+                                      "1 : syntax error (EOF)"}));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 namespace talint {
 
 inline constexpr int state_count = 213;
-inline constexpr int shared_row_state_count = 35;   // states 0..34: own row of markers + shared row
-inline constexpr int lookahead_state_count = 104;   // states 0..103 read a lookahead
-inline constexpr int start_state = 104;             // first of the states that only reduce
-inline constexpr int accept_state = 35;             // reached from the start state on program
+inline constexpr int shared_row_state_count = 35;  // states 0..34: own row of markers + shared row
+inline constexpr int lookahead_state_count = 104;  // states 0..103 read a lookahead
+inline constexpr int start_state = 104;            // first of the states that only reduce
+inline constexpr int accept_state = 35;            // reached from the start state on program
 inline constexpr int nonterminal_slot_count = grammar_nonterminal_count + 1;
 
 // action_vector entries: 0..212 a state (a shift, or a goto), accept_entry,

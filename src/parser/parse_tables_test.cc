@@ -43,8 +43,8 @@ TEST(ParseTablesTest, EveryGotoOfTheAutomatonIsFound) {
       if (expected < 0) continue;
       ++transitions;
       ASSERT_EQ(find_goto(nonterminal, state), expected)
-          << "goto from state " << state << " on " << nonterminal_names[nonterminal]
-          << ": packed " << find_goto(nonterminal, state) << ", automaton " << expected;
+          << "goto from state " << state << " on " << nonterminal_names[nonterminal] << ": packed "
+          << find_goto(nonterminal, state) << ", automaton " << expected;
     }
   }
   EXPECT_GT(transitions, 0);

@@ -14,17 +14,14 @@ namespace talint::parser_test {
 namespace {
 
 const std::map<std::string, int32_t, std::less<>> fixed_words = {
-    {"const", CONST},       {"proto", PROTO},           {"func", FUNC},
-    {"if", IF},             {"else", ELSE},             {"while", WHILE},
-    {"do", DO},             {"until", UNTIL},           {"inline", INLINE},
-    {"exit", EXIT},         {"return", RETURN},         {"break", BREAK},
-    {"char", CHAR},         {"int", INT},               {"pnt", PNT},
-    {"+=", ADD_ASSIGN},     {"-=", SUB_ASSIGN},         {"*=", MUL_ASSIGN},
-    {"/=", DIV_ASSIGN},     {"%=", MOD_ASSIGN},         {"&=", AND_ASSIGN},
-    {"|=", OR_ASSIGN},      {"#=", HASH_ASSIGN},        {"<<=", SHL_ASSIGN},
-    {">>=", SHR_ASSIGN},    {"==", EQ},                 {"<=", LE},
-    {">=", GE},             {"!=", NE},                 {"<<", SHL},
-    {">>", SHR},
+    {"const", CONST},    {"proto", PROTO},   {"func", FUNC},      {"if", IF},
+    {"else", ELSE},      {"while", WHILE},   {"do", DO},          {"until", UNTIL},
+    {"inline", INLINE},  {"exit", EXIT},     {"return", RETURN},  {"break", BREAK},
+    {"char", CHAR},      {"int", INT},       {"pnt", PNT},        {"+=", ADD_ASSIGN},
+    {"-=", SUB_ASSIGN},  {"*=", MUL_ASSIGN}, {"/=", DIV_ASSIGN},  {"%=", MOD_ASSIGN},
+    {"&=", AND_ASSIGN},  {"|=", OR_ASSIGN},  {"#=", HASH_ASSIGN}, {"<<=", SHL_ASSIGN},
+    {">>=", SHR_ASSIGN}, {"==", EQ},         {"<=", LE},          {">=", GE},
+    {"!=", NE},          {"<<", SHL},        {">>", SHR},
 };
 
 struct RoutedRule {
@@ -33,15 +30,15 @@ struct RoutedRule {
 };
 
 const std::map<int, RoutedRule> routed_rules = {
-    {2, {"end_constant_section", 0}},   {3, {"end_global_section", 0}},
-    {4, {"end_prototype_section", 0}},  {5, {"begin_main", 0}},
-    {8, {"declare_constant", 2}},       {19, {"declare_global", 1}},
-    {20, {"declare_global", 1}},        {27, {"declare_prototype", 3}},
-    {30, {"end_function", 0}},          {31, {"end_function", 0}},
-    {32, {"define_function", 3}},       {33, {"define_function", 3}},
-    {41, {"declare_parameter", 1}},     {42, {"declare_parameter", 1}},
+    {2, {"end_constant_section", 0}},    {3, {"end_global_section", 0}},
+    {4, {"end_prototype_section", 0}},   {5, {"begin_main", 0}},
+    {8, {"declare_constant", 2}},        {19, {"declare_global", 1}},
+    {20, {"declare_global", 1}},         {27, {"declare_prototype", 3}},
+    {30, {"end_function", 0}},           {31, {"end_function", 0}},
+    {32, {"define_function", 3}},        {33, {"define_function", 3}},
+    {41, {"declare_parameter", 1}},      {42, {"declare_parameter", 1}},
     {49, {"declare_local_variable", 1}}, {50, {"declare_local_variable", 1}},
-    {122, {"use_function", 1}},         {123, {"use_library", 1}},
+    {122, {"use_function", 1}},          {123, {"use_library", 1}},
     {129, {"use_variable", 1}},
 };
 
@@ -55,7 +52,8 @@ int32_t name_index(TestHost& host, const std::string& text) {
 
 const std::string& name_of(const TestHost& host, int32_t index) {
   static const std::string bad = "<not a name>";
-  return index >= 0 && static_cast<std::size_t>(index) < host.names.size() ? host.names[index] : bad;
+  return index >= 0 && static_cast<std::size_t>(index) < host.names.size() ? host.names[index]
+                                                                           : bad;
 }
 
 }  // namespace
@@ -123,7 +121,8 @@ void run_action(TestHost& host, int rule, const int32_t* rhs) {
 }
 
 void report_syntax_error(TestHost& host, const char* message) {
-  const std::string line = std::to_string(host.line) + " : " + message + " (" + host.near_text + ")";
+  const std::string line =
+      std::to_string(host.line) + " : " + message + " (" + host.near_text + ")";
   host.diagnostics.push_back(line);
   host.events.push_back(line);
 }

@@ -193,7 +193,8 @@ Automaton build_lalr_automaton() {
       if (item.rule == 0 || symbol_after_dot(item) != no_symbol) continue;
       Reduction reduction{item.rule, {}};
       for (int t = 0; t < kTokenSymbolCount; ++t) {
-        reduction.lookaheads[static_cast<std::size_t>(t)] = item_la.test(static_cast<std::size_t>(t));
+        reduction.lookaheads[static_cast<std::size_t>(t)] =
+            item_la.test(static_cast<std::size_t>(t));
       }
       state.reductions.push_back(reduction);
     }

@@ -24,10 +24,10 @@ struct Reduction {
 };
 
 struct LrState {
-  std::vector<Item> kernel;          // sorted
-  std::map<int, int> transitions;    // symbol (token code, or minus a nonterminal) -> state
-  int accessing_symbol = 0;          // unused for the start state
-  std::vector<Reduction> reductions; // completed items other than rule 0
+  std::vector<Item> kernel;           // sorted
+  std::map<int, int> transitions;     // symbol (token code, or minus a nonterminal) -> state
+  int accessing_symbol = 0;           // unused for the start state
+  std::vector<Reduction> reductions;  // completed items other than rule 0
 };
 
 // States are numbered in the order of discovery; the start state is 0.

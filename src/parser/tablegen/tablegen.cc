@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   ParseTables tables;
   if (problems.empty()) tables = build_parse_tables(automaton, problems);
   if (!problems.empty()) {
-    for (const std::string& problem : problems) std::fprintf(stderr, "talint_tablegen: %s\n", problem.c_str());
+    for (const std::string& problem : problems)
+      std::fprintf(stderr, "talint_tablegen: %s\n", problem.c_str());
     std::fprintf(stderr, "talint_tablegen: no tables written.\n");
     return 1;
   }

@@ -47,8 +47,7 @@ struct Numbering {
 Numbering number_states(const Automaton& a, const std::vector<ShiftMap>& shifts,
                         std::vector<std::string>& problems) {
   const int n = static_cast<int>(a.states.size());
-  Numbering numbering{std::vector<int>(a.states.size(), -1),
-                      std::vector<int>(a.states.size(), -1)};
+  Numbering numbering{std::vector<int>(a.states.size(), -1), std::vector<int>(a.states.size(), -1)};
   std::vector<int> shared, lookahead{a.accept_state}, default_only{0};
   for (int s = 0; s < n; ++s) {
     if (s == a.accept_state || s == 0) continue;
@@ -219,7 +218,9 @@ ParseTables build_parse_tables(const Automaton& a, std::vector<std::string>& pro
     ++t.goto_rows;
   }
 
-  // Placement: the accept row first at its fixed start, then the fullest rows.
+  // Placement: the accept row first at its fixed start, then the action rows
+  // and then the goto rows, fullest first within each, so that the sparse
+  // goto rows fill the gaps the action rows leave.
   Packer packer;
   const std::size_t accept_row = row_of_state[accept_state];
   packer.place_at(rows[accept_row], required_accept_row_start);
@@ -228,14 +229,16 @@ ParseTables build_parse_tables(const Automaton& a, std::vector<std::string>& pro
     if (r != accept_row) order.push_back(r);
   }
   std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    if (rows[x].is_action != rows[y].is_action) return rows[x].is_action;
     return rows[x].entries.size() > rows[y].entries.size();
   });
   for (std::size_t r : order) packer.place(rows[r]);
   t.action_vector = packer.take();
-  t.empty_entries = static_cast<int>(std::count(t.action_vector.begin(), t.action_vector.end(),
-                                                static_cast<int>(empty_entry)));
+  t.empty_entries = static_cast<int>(
+      std::count(t.action_vector.begin(), t.action_vector.end(), static_cast<int>(empty_entry)));
 
-  for (int s = 0; s < lookahead_state_count; ++s) t.state_row.push_back(rows[row_of_state[s]].start);
+  for (int s = 0; s < lookahead_state_count; ++s)
+    t.state_row.push_back(rows[row_of_state[s]].start);
   for (int s = 0; s < shared_row_state_count; ++s) {
     t.shared_row.push_back(t.state_row[new_of[numbering.model_of[old_of[s]]]]);
   }
@@ -256,7 +259,7 @@ ParseTables build_parse_tables(const Automaton& a, std::vector<std::string>& pro
         t.default_action[s] > 0 ? dense_reduce_base + t.default_action[s] : error_action;
     for (int token = 0; token < kTokenSymbolCount; ++token) {
       const auto it = shifts[old_of[s]].find(token);
-      t.dense_action[s][token] = it != shifts[old_of[s]].end() ? new_of[it->second]
+      t.dense_action[s][token] = it != shifts[old_of[s]].end()       ? new_of[it->second]
                                  : (s == accept_state && token == 0) ? dense_accept
                                                                      : fallback;
     }
@@ -276,7 +279,8 @@ ParseTables build_parse_tables(const Automaton& a, std::vector<std::string>& pro
                        "required are " + std::to_string(required_take_default_markers));
   }
   if (t.goto_rows != required_goto_rows) {
-    problems.push_back(std::to_string(t.goto_rows) + " nonterminals have a goto row; required are " +
+    problems.push_back(std::to_string(t.goto_rows) +
+                       " nonterminals have a goto row; required are " +
                        std::to_string(required_goto_rows));
   }
   if (std::find(t.default_action.begin(), t.default_action.end(), 0) != t.default_action.end()) {
