@@ -20,6 +20,7 @@ void write_head(Run& run) {
 
 void report_syntax_error(Run& run, const char* message) {
   TextSink& out = *run.files.out;
+  settle_token_text(run.scanner);
   write_head(run);
   sink_write(out, message);
   sink_write(out, " (near ");

@@ -10,6 +10,7 @@
 //   void report_syntax_error(Host&, const char* message)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "src/parser/grammar.h"
@@ -85,90 +86,161 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
   return enters_by(target, -nonterminal) ? target : default_goto[nonterminal];
 }
 
+// ---- direct tables
+// The engine runs on the packed tables expanded once, by the lookups above,
+// into direct ones: an action word per lookahead state and token code, and a
+// target per nonterminal and state, so that each step is one indexed read.
+// An action word is a state to shift to (0..212), minus a rule to reduce by,
+// direct_accept or direct_error.
+inline constexpr int16_t direct_accept = -1000;
+inline constexpr int16_t direct_error = -2000;
+
+// What a reduction needs of its rule, in one place.
+struct DirectRule {
+  uint16_t goto_row;  // offset of the row of the rule's left side in goto_state
+  uint8_t shape;      // the rule's length, plus ends_recovery for the two error rules of a block
+};
+inline constexpr uint8_t ends_recovery = 0x80;
+
+struct DirectTables {
+  // The last column serves every code beyond the tokens, which takes the default.
+  int16_t action[lookahead_state_count][kTokenSymbolCount + 1];
+  int16_t default_action[state_count];
+  uint8_t goto_state[nonterminal_slot_count * state_count];  // [nonterminal][state]
+  DirectRule rule[grammar_rule_count];
+};
+static_assert(state_count <= 256, "goto targets are stored in a byte");
+
+inline int16_t direct_word(const ParseAction& a) {
+  switch (a.kind) {
+    case ParseAction::shift: return static_cast<int16_t>(a.value);
+    case ParseAction::reduce: return static_cast<int16_t>(-a.value);
+    case ParseAction::accept: return direct_accept;
+    case ParseAction::error: break;
+  }
+  return direct_error;
+}
+
+inline DirectTables make_direct_tables() {
+  DirectTables t;
+  for (int state = 0; state < lookahead_state_count; ++state) {
+    for (int token = 0; token <= kTokenSymbolCount; ++token) {
+      t.action[state][token] = direct_word(find_action(state, token));
+    }
+  }
+  for (int state = 0; state < state_count; ++state) {
+    t.default_action[state] = direct_word(parse_detail::decode(default_action[state]));
+  }
+  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
+    for (int state = 0; state < state_count; ++state) {
+      t.goto_state[nonterminal * state_count + state] =
+          static_cast<uint8_t>(find_goto(nonterminal, state));
+    }
+  }
+  for (int rule = 0; rule < grammar_rule_count; ++rule) {
+    const bool error_rule = rule == rule_block_error_close || rule == rule_block_error_resume;
+    t.rule[rule] = {static_cast<uint16_t>(rule_lhs[rule] * state_count),
+                    static_cast<uint8_t>(rule_length[rule] | (error_rule ? ends_recovery : 0))};
+  }
+  return t;
+}
+
+// Built before main from the packed tables, which are constant data.
+inline const DirectTables direct_tables = make_direct_tables();
+
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
 int parse_program(Host& host) {
-  int16_t state_stack[parse_stack_depth];
-  int32_t value_stack[parse_stack_depth];  // value_stack[i] belongs to state_stack[i]; [0] unused
-  int depth = 1;
-  state_stack[0] = start_state;
-  value_stack[0] = 0;
-  int32_t lookahead = -1;
+  const DirectTables& t = direct_tables;
+  uint8_t state_stack[parse_stack_depth];
+  // value_stack[i] belongs to state_stack[i]; [0] is unused, and the entry past
+  // the top is what an empty rule takes as its $1, which nothing reads.
+  int32_t value_stack[parse_stack_depth + 1] = {};
+  uint8_t* top = state_stack;        // the current state
+  int32_t* value_top = value_stack;  // its value
+  uint8_t* const last = state_stack + parse_stack_depth - 1;
+  std::size_t state = start_state;   // always *top
+  *top = static_cast<uint8_t>(state);
+  std::size_t lookahead = 0;
+  bool token_pending = false;
   int recovery_countdown = 0;
 
-  auto push = [&](int32_t state, int32_t value) {
-    if (depth == parse_stack_depth) {
+  auto push = [&](std::size_t new_state, int32_t value) {
+    if (top == last) {
       report_syntax_error(host, "parser stack overflow");
       return false;
     }
-    state_stack[depth] = static_cast<int16_t>(state);
-    value_stack[depth] = value;
-    ++depth;
+    *++top = static_cast<uint8_t>(new_state);
+    *++value_top = value;
+    state = new_state;
     return true;
   };
 
   for (;;) {
-    const int32_t state = state_stack[depth - 1];
-    ParseAction action;
+    int32_t action;
     if (state >= lookahead_state_count) {
       // ---- default: a state without a row reduces without reading a token.
-      action = parse_detail::decode(default_action[state]);
+      action = t.default_action[state];
     } else {
-      // ---- read: only here, and only when no token is pending.
-      if (lookahead < 0) {
+      // ---- read: only here, and only when no token is pending. Codes
+      // beyond the tokens all take the state's default, in the last column.
+      if (!token_pending) {
         const int32_t token = scan_token(host);
-        lookahead = token > 0 ? token : 0;
+        lookahead = token <= 0 ? 0 : token < kTokenSymbolCount ? static_cast<std::size_t>(token) : kTokenSymbolCount;
+        token_pending = true;
       }
-      action = find_action(state, lookahead);
+      action = t.action[state][lookahead];
+      if (action >= 0) {
+        // ---- shift
+        if (!push(static_cast<std::size_t>(action), token_value(host))) return 2;
+        token_pending = false;
+        if (recovery_countdown > 0) --recovery_countdown;
+        continue;
+      }
     }
 
-    switch (action.kind) {
-      case ParseAction::shift:
-        // ---- shift
-        if (!push(action.value, token_value(host))) return 2;
-        lookahead = -1;
-        if (recovery_countdown > 0) --recovery_countdown;
-        break;
-
-      case ParseAction::accept:
-        return 0;
-
-      case ParseAction::reduce: {
-        // ---- reduce: action, pop, goto. The tables guarantee that the
-        // right side is on the stack above the bottom state.
-        const int rule = action.value;
-        const int length = rule_length[rule];
-        const int32_t* rhs = value_stack + (depth - length);
-        const int32_t reduce_value = length > 0 ? rhs[0] : 0;
-        if (rule == rule_block_error_close || rule == rule_block_error_resume) {
-          recovery_countdown = 0;
-        }
-        run_action(host, rule, rhs);
-        depth -= length;
-        if (!push(find_goto(rule_lhs[rule], state_stack[depth - 1]), reduce_value)) return 2;
-        break;
+    if (action > direct_accept) {
+      // ---- reduce: action, pop, goto. The tables guarantee that the
+      // right side is on the stack above the bottom state.
+      const auto rule = static_cast<std::size_t>(-action);
+      const DirectRule r = t.rule[rule];
+      if (r.shape == 1) {
+        // A rule of one symbol: its value, $1, stays as the value of the
+        // nonterminal, and the goto replaces the top state.
+        run_action(host, static_cast<int>(rule), value_top);
+        state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
+        *top = static_cast<uint8_t>(state);
+        continue;
       }
-
-      case ParseAction::error: {
-        // ---- recover: report once, resume at the innermost state that
-        // shifts error, and discard tokens until one can be shifted.
-        if (recovery_countdown == 3) {
-          if (lookahead == 0) return 1;  // the end of input is never discarded
-          lookahead = -1;
-          break;
-        }
-        if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
-        recovery_countdown = 3;
-        ParseAction error_shift = find_action(state_stack[depth - 1], ERROR_TOKEN);
-        while (error_shift.kind != ParseAction::shift) {
-          if (depth == 1) return 1;
-          --depth;
-          error_shift = find_action(state_stack[depth - 1], ERROR_TOKEN);
-        }
-        if (!push(error_shift.value, 0)) return 2;
-        break;
+      const std::size_t length = r.shape & ~ends_recovery;
+      const int32_t* rhs = value_top + 1 - length;
+      const int32_t reduce_value = rhs[0];
+      if (r.shape & ends_recovery) recovery_countdown = 0;
+      run_action(host, static_cast<int>(rule), rhs);
+      top -= length;
+      value_top -= length;
+      if (!push(t.goto_state[r.goto_row + std::size_t{*top}], reduce_value)) return 2;
+    } else if (action == direct_accept) {
+      return 0;
+    } else {
+      // ---- recover: report once, resume at the innermost state that
+      // shifts error, and discard tokens until one can be shifted.
+      if (recovery_countdown == 3) {
+        if (lookahead == 0) return 1;  // the end of input is never discarded
+        token_pending = false;
+        continue;
       }
+      if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
+      recovery_countdown = 3;
+      ParseAction error_shift = find_action(*top, ERROR_TOKEN);
+      while (error_shift.kind != ParseAction::shift) {
+        if (top == state_stack) return 1;
+        --top;
+        --value_top;
+        error_shift = find_action(*top, ERROR_TOKEN);
+      }
+      if (!push(static_cast<std::size_t>(error_shift.value), 0)) return 2;
     }
   }
 }

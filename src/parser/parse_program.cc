@@ -7,10 +7,27 @@
 
 namespace talint {
 
-// The run is the engine's host; scan_token, run_action and
-// report_syntax_error are found beside it.
-inline int32_t token_value(const Run& run) { return run.scanner.token_value; }
+namespace {
 
-int parse_program(Run& run) { return parse_program<Run>(run); }
+// The engine's host for a run. It reads tokens with read_token, which leaves
+// a token's text in place until a diagnostic shows it, and it enters the
+// action dispatch only for the rules that have an action.
+struct RunHost {
+  Run& run;
+};
+
+int32_t scan_token(RunHost& host) { return read_token(host.run); }
+int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
+void run_action(RunHost& host, int rule, const int32_t* rhs) {
+  if (rule_has_action(rule)) run_action(host.run, rule, rhs);
+}
+void report_syntax_error(RunHost& host, const char* message) { report_syntax_error(host.run, message); }
+
+}  // namespace
+
+int parse_program(Run& run) {
+  RunHost host{run};
+  return parse_program<RunHost>(host);
+}
 
 }  // namespace talint

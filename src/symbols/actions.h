@@ -1,15 +1,14 @@
 // The semantic actions and the dispatch from a reduced rule to its action.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "src/parser/grammar.h"
 
 namespace talint {
 
 struct Run;
-
-// Runs the action of `rule`, if it has one; rhs[k-1] is the value of the k-th
-// right-hand symbol.
-void run_action(Run& run, int rule, const int32_t* rhs);
 
 void declare_constant(Run& run, int32_t name);
 void declare_global(Run& run, int32_t name);
@@ -20,5 +19,26 @@ void declare_local_variable(Run& run, int32_t name);
 void use_variable(Run& run, int32_t name);
 void use_function(Run& run, int32_t name);
 void use_library(Run& run, int32_t name);
+
+// Runs the action of `rule`, if it has one; rhs[k-1] is the value of the k-th
+// right-hand symbol.
+void run_action(Run& run, int rule, const int32_t* rhs);
+
+// The rules that run_action routes to an action; it does nothing for any other.
+inline constexpr int routed_rules[] = {2,  3,  4,  5,  8,  19, 20,  27,  30, 31,
+                                       32, 33, 41, 42, 49, 50, 122, 123, 129};
+
+namespace action_detail {
+constexpr std::array<bool, grammar_rule_count> make_routed() {
+  std::array<bool, grammar_rule_count> routed{};
+  for (int rule : routed_rules) routed[rule] = true;
+  return routed;
+}
+inline constexpr std::array<bool, grammar_rule_count> kRouted = make_routed();
+}  // namespace action_detail
+
+// True when run_action does something for the rule (0 to 132); the parse
+// calls it only then.
+inline bool rule_has_action(int rule) { return action_detail::kRouted[static_cast<std::size_t>(rule)]; }
 
 }  // namespace talint

@@ -18,13 +18,11 @@ void clear(NameList& list) {
   list.entries.clear();
 }
 
-void set_flag(FlagArray& flags, int32_t position) {
+void set_new_flag(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
   if (p >= flags.value.size()) flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
-  if (flags.value[p] == 0) {
-    flags.value[p] = 1;
-    flags.set_positions.push_back(position);
-  }
+  flags.value[p] = 1;
+  flags.set_positions.push_back(position);
 }
 
 void reset(FlagArray& flags) {

@@ -40,7 +40,12 @@ inline bool is_set(const FlagArray& flags, int32_t position) {
   return p < flags.value.size() && flags.value[p] != 0;
 }
 
-void set_flag(FlagArray& flags, int32_t position);
+// Sets a flag that is not set yet.
+void set_new_flag(FlagArray& flags, int32_t position);
+
+inline void set_flag(FlagArray& flags, int32_t position) {
+  if (!is_set(flags, position)) set_new_flag(flags, position);
+}
 void reset(FlagArray& flags);
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
