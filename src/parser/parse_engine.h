@@ -8,6 +8,11 @@
 //                                        called at every reduction before the pop;
 //                                        rhs[k-1] is $k (not to be read for an empty rule)
 //   void report_syntax_error(Host&, const char* message)
+// and, if it likes, one more:
+//   bool has_action(const Host&, int rule)
+//                                        false for the rules whose run_action does
+//                                        nothing, the same for every host of the type;
+//                                        the engine then leaves out those calls
 #pragma once
 
 #include <cstddef>
@@ -88,28 +93,36 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
 
 // ---- direct tables
 // The engine runs on the packed tables expanded once, by the lookups above,
-// into direct ones: an action word per lookahead state and token code, and a
-// target per nonterminal and state, so that each step is one indexed read.
-// An action word is a state to shift to (0..212), minus a rule to reduce by,
-// direct_accept or direct_error.
+// into direct ones: an action word per lookahead state and token code, a
+// target per nonterminal and state, and per rule and per state without a row
+// what a reduction needs. An action word is a state to shift to (0..212),
+// minus a rule to reduce by, direct_accept or direct_error.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
 
-// What a reduction needs of its rule, in one place.
+// A reduction's rule, as the engine needs it. `shape` holds the rule's length
+// and these flags:
+inline constexpr uint8_t shape_length = 0x07;
+inline constexpr uint8_t shape_runs_action = 0x08;     // the host has an action for it
+inline constexpr uint8_t shape_ends_recovery = 0x10;   // one of the two error rules of a block
+inline constexpr uint8_t shape_no_reduction = 0x80;    // in default_reduce: the default is no reduction
+static_assert(max_rule_length <= shape_length);
+
 struct DirectRule {
   uint16_t goto_row;  // offset of the row of the rule's left side in goto_state
-  uint8_t shape;      // the rule's length, plus ends_recovery for the two error rules of a block
+  uint8_t shape;
+  uint8_t rule;
 };
-inline constexpr uint8_t ends_recovery = 0x80;
 
 struct DirectTables {
   // The last column serves every code beyond the tokens, which takes the default.
   int16_t action[lookahead_state_count][kTokenSymbolCount + 1];
   int16_t default_action[state_count];
+  DirectRule default_reduce[state_count];
   uint8_t goto_state[nonterminal_slot_count * state_count];  // [nonterminal][state]
   DirectRule rule[grammar_rule_count];
 };
-static_assert(state_count <= 256, "goto targets are stored in a byte");
+static_assert(state_count <= 256 && grammar_rule_count <= 256, "states and rules are stored in a byte");
 
 inline int16_t direct_word(const ParseAction& a) {
   switch (a.kind) {
@@ -121,15 +134,14 @@ inline int16_t direct_word(const ParseAction& a) {
   return direct_error;
 }
 
-inline DirectTables make_direct_tables() {
+// `runs_action(rule)` tells whether a reduction by the rule calls run_action.
+template <class RunsAction>
+DirectTables make_direct_tables(RunsAction runs_action) {
   DirectTables t;
   for (int state = 0; state < lookahead_state_count; ++state) {
     for (int token = 0; token <= kTokenSymbolCount; ++token) {
       t.action[state][token] = direct_word(find_action(state, token));
     }
-  }
-  for (int state = 0; state < state_count; ++state) {
-    t.default_action[state] = direct_word(parse_detail::decode(default_action[state]));
   }
   for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
     for (int state = 0; state < state_count; ++state) {
@@ -138,21 +150,39 @@ inline DirectTables make_direct_tables() {
     }
   }
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
-    const bool error_rule = rule == rule_block_error_close || rule == rule_block_error_resume;
-    t.rule[rule] = {static_cast<uint16_t>(rule_lhs[rule] * state_count),
-                    static_cast<uint8_t>(rule_length[rule] | (error_rule ? ends_recovery : 0))};
+    uint8_t shape = rule_length[rule];
+    if (runs_action(rule)) shape |= shape_runs_action;
+    if (rule == rule_block_error_close || rule == rule_block_error_resume) shape |= shape_ends_recovery;
+    t.rule[rule] = {static_cast<uint16_t>(rule_lhs[rule] * state_count), shape,
+                    static_cast<uint8_t>(rule)};
+  }
+  for (int state = 0; state < state_count; ++state) {
+    const ParseAction a = parse_detail::decode(default_action[state]);
+    t.default_action[state] = direct_word(a);
+    t.default_reduce[state] =
+        a.kind == ParseAction::reduce ? t.rule[a.value] : DirectRule{0, shape_no_reduction, 0};
   }
   return t;
 }
 
-// Built before main from the packed tables, which are constant data.
-inline const DirectTables direct_tables = make_direct_tables();
+// The direct tables for a type of host, built at its first parse.
+template <class Host>
+const DirectTables& direct_tables(const Host& host) {
+  static const DirectTables tables = make_direct_tables([&](int rule) {
+    if constexpr (requires { has_action(host, rule); }) {
+      return has_action(host, rule);
+    } else {
+      return true;
+    }
+  });
+  return tables;
+}
 
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
 int parse_program(Host& host) {
-  const DirectTables& t = direct_tables;
+  const DirectTables& t = direct_tables(host);
   uint8_t state_stack[parse_stack_depth];
   // value_stack[i] belongs to state_stack[i]; [0] is unused, and the entry past
   // the top is what an empty rule takes as its $1, which nothing reads.
@@ -177,11 +207,37 @@ int parse_program(Host& host) {
     return true;
   };
 
+  // ---- reduce: action, pop, goto. The tables guarantee that the right
+  // side is on the stack above the bottom state. False on overflow.
+  auto reduce = [&](const DirectRule r) {
+    if (r.shape == 1) {
+      // A rule of one symbol and no action: its value, $1, stays as the
+      // value of the nonterminal, and the goto replaces the top state.
+      state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
+      *top = static_cast<uint8_t>(state);
+      return true;
+    }
+    const std::size_t length = r.shape & shape_length;
+    const int32_t* rhs = value_top + 1 - length;
+    const int32_t reduce_value = rhs[0];
+    if (r.shape & shape_ends_recovery) recovery_countdown = 0;
+    if (r.shape & shape_runs_action) run_action(host, r.rule, rhs);
+    top -= length;
+    value_top -= length;
+    return push(t.goto_state[r.goto_row + std::size_t{*top}], reduce_value);
+  };
+
   for (;;) {
+    // ---- default: a state without a row reduces without reading a token.
+    while (state >= lookahead_state_count) {
+      const DirectRule r = t.default_reduce[state];
+      if (r.shape & shape_no_reduction) break;
+      if (!reduce(r)) return 2;
+    }
+
     int32_t action;
     if (state >= lookahead_state_count) {
-      // ---- default: a state without a row reduces without reading a token.
-      action = t.default_action[state];
+      action = t.default_action[state];  // a default that is no reduction
     } else {
       // ---- read: only here, and only when no token is pending. Codes
       // beyond the tokens all take the state's default, in the last column.
@@ -191,36 +247,15 @@ int parse_program(Host& host) {
         token_pending = true;
       }
       action = t.action[state][lookahead];
-      if (action >= 0) {
-        // ---- shift
-        if (!push(static_cast<std::size_t>(action), token_value(host))) return 2;
-        token_pending = false;
-        if (recovery_countdown > 0) --recovery_countdown;
-        continue;
-      }
     }
 
-    if (action > direct_accept) {
-      // ---- reduce: action, pop, goto. The tables guarantee that the
-      // right side is on the stack above the bottom state.
-      const auto rule = static_cast<std::size_t>(-action);
-      const DirectRule r = t.rule[rule];
-      if (r.shape == 1) {
-        // A rule of one symbol: its value, $1, stays as the value of the
-        // nonterminal, and the goto replaces the top state.
-        run_action(host, static_cast<int>(rule), value_top);
-        state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
-        *top = static_cast<uint8_t>(state);
-        continue;
-      }
-      const std::size_t length = r.shape & ~ends_recovery;
-      const int32_t* rhs = value_top + 1 - length;
-      const int32_t reduce_value = rhs[0];
-      if (r.shape & ends_recovery) recovery_countdown = 0;
-      run_action(host, static_cast<int>(rule), rhs);
-      top -= length;
-      value_top -= length;
-      if (!push(t.goto_state[r.goto_row + std::size_t{*top}], reduce_value)) return 2;
+    if (action >= 0) {
+      // ---- shift
+      if (!push(static_cast<std::size_t>(action), token_value(host))) return 2;
+      token_pending = false;
+      if (recovery_countdown > 0) --recovery_countdown;
+    } else if (action > direct_accept) {
+      if (!reduce(t.rule[-action])) return 2;
     } else if (action == direct_accept) {
       return 0;
     } else {

@@ -92,8 +92,24 @@ NameKey make_key(std::size_t n, Word word) {
 // The key of an identifier of `n` characters at `p`, which must be followed by
 // at least 16 readable bytes (the source buffer's slack guarantees it).
 inline NameKey name_key_padded(const unsigned char* p, std::size_t n) {
+  if (n <= 16) {
+    // The common case, written out: one or two words.
+    NameKey key;
+    key.size = static_cast<uint32_t>(n);
+    uint64_t w0 = load_word(p);
+    uint64_t w1 = load_word(p + 8);
+    if (n <= 8) {
+      w0 = n ? keep_bytes(w0, n) : 0;
+      w1 = 0;
+    } else {
+      w1 = keep_bytes(w1, n - 8);
+    }
+    key.head[0] = fold_name_word(w0);
+    key.head[1] = fold_name_word(w1);
+    key.hash = name_key_detail::short_hash(key.head[0], key.head[1]);
+    return key;
+  }
   return name_key_detail::make_key(n, [=](std::size_t i) {
-    if (i >= n) return uint64_t{0};
     uint64_t w = load_word(p + i);
     return fold_name_word(n - i < 8 ? keep_bytes(w, n - i) : w);
   });

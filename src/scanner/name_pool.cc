@@ -9,7 +9,8 @@ namespace {
 void grow(NamePool& pool) {
   std::vector<NameSlot> old = std::move(pool.slots);
   pool.slots.assign(old.size() * 2, NameSlot{});
-  std::size_t mask = pool.slots.size() - 1;
+  pool.slot_mask = pool.slots.size() - 1;
+  std::size_t mask = pool.slot_mask;
   for (const NameSlot& slot : old) {
     if (slot.index < 0) continue;
     std::size_t s = slot.hash & mask;

@@ -29,6 +29,7 @@ struct NamePool {
   std::vector<NameHead> heads;      // by name index
   std::vector<int32_t> library_of;  // by name index: library index or -1
   std::vector<NameSlot> slots = std::vector<NameSlot>(kFirstSlots);  // a power of two, under half full
+  std::size_t slot_mask = kFirstSlots - 1;                            // slots.size() - 1
 };
 
 inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.names.size()); }
@@ -48,7 +49,7 @@ bool same_long_name(const NamePool& pool, int32_t index, std::string_view name);
 // empty slot where the name belongs.
 inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_view name,
                          std::size_t& slot) {
-  std::size_t mask = pool.slots.size() - 1;
+  std::size_t mask = pool.slot_mask;
   for (std::size_t s = key.hash & mask;; s = (s + 1) & mask) {
     NameSlot candidate = pool.slots[s];
     if (candidate.index < 0) {
@@ -61,6 +62,18 @@ inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_v
         (key.size <= 16 || same_long_name(pool, candidate.index, name))) {
       return candidate.index;
     }
+  }
+}
+
+// The index of the name of at most 16 characters with this key, or -1.
+inline int32_t find_short_name(const NamePool& pool, const NameKey& key) {
+  std::size_t mask = pool.slot_mask;
+  for (std::size_t s = key.hash & mask;; s = (s + 1) & mask) {
+    NameSlot candidate = pool.slots[s];
+    if (candidate.index < 0) return -1;
+    if (candidate.hash != key.hash) continue;
+    const NameHead& h = pool.heads[static_cast<std::size_t>(candidate.index)];
+    if (h.head[0] == key.head[0] && h.head[1] == key.head[1] && h.size == key.size) return candidate.index;
   }
 }
 

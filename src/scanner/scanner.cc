@@ -129,14 +129,17 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   return classify_identifier(run, run.scanner.token_text);
 }
 
-// A name seen for the first time: it enters the pool at `slot`.
-[[gnu::noinline]] int32_t scan_new_name(Run& run, const NameKey& key, std::string_view text,
-                                        std::size_t slot) {
-  int32_t index = add_name(run.names, key, text, slot);
+// A name of more than 16 characters, or one not in the pool yet: the pool's
+// whole lookup, which adds the name when it is new.
+[[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
+  const unsigned char* p = run.files.source.buffer.get() + start;
+  int32_t index = intern_key(run.names, name_key_padded(p, n), {reinterpret_cast<const char*>(p), n});
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
 
+// Every other call is in tail position, so that the common path (a name of
+// up to 16 characters that is in the pool) needs no stack frame.
 [[gnu::noinline]] int32_t scan_name(Run& run, std::size_t start, std::size_t pos) {
   SourceReader& in = run.files.source;
   const unsigned char* buf = in.buffer.get();
@@ -144,15 +147,14 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   if (pos == in.end) [[unlikely]] return scan_long_name(run, start);
   in.pos = pos;
   std::size_t n = pos - start;
-  std::string_view text(reinterpret_cast<const char*>(buf + start), n);
-  set_pending(run.scanner, text.data(), n);
+  set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
+  if (n > 16) return scan_name_in_full(run, start, n);
   NameKey key = name_key_padded(buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
   }
-  std::size_t slot;
-  int32_t index = find_name(run.names, key, text, slot);
-  if (index < 0) [[unlikely]] return scan_new_name(run, key, text, slot);
+  int32_t index = find_short_name(run.names, key);
+  if (index < 0) return scan_name_in_full(run, start, n);
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
