@@ -24,8 +24,9 @@ void grow(NamePool& pool) {
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view name, std::size_t slot) {
   int32_t index = name_count(pool);
   pool.names.emplace_back(name);
-  pool.heads.push_back({{key.head[0], key.head[1]}, key.size});
-  pool.library_of.push_back(library_index(name));
+  int32_t library = library_index(name);
+  pool.heads.push_back({{key.head[0], key.head[1]}, key.size, library >= 0});
+  pool.library_of.push_back(library);
   pool.slots[slot] = {index, key.hash};
   if (pool.names.size() * 2 > pool.slots.size()) grow(pool);
   return index;

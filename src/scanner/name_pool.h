@@ -20,6 +20,7 @@ struct NameSlot {
 struct NameHead {
   uint64_t head[2];  // NameKey::head of the name
   uint32_t size;
+  bool library;      // the name equals a library function name
 };
 
 struct NamePool {
@@ -92,7 +93,7 @@ inline int32_t intern_name(NamePool& pool, std::string_view name) {
 
 // 1 when the name equals a library function name, else 0.
 inline int is_library_name(const NamePool& pool, int32_t index) {
-  return pool.library_of[static_cast<std::size_t>(index)] >= 0 ? 1 : 0;
+  return pool.heads[static_cast<std::size_t>(index)].library ? 1 : 0;
 }
 
 }  // namespace talint

@@ -367,20 +367,29 @@ int32_t read_token(Run& run) {
   const unsigned char* buf = run.files.source.buffer.get();
   std::size_t pos = run.files.source.pos;
   for (;;) {
+    while (buf[pos] == ' ') ++pos;  // most tokens follow a blank or two
     unsigned c = buf[pos];
     switch (kKind[c]) {
       case kBlank:
-        do ++pos;
-        while (buf[pos] == ' ');
+        ++pos;
         continue;
       case kNewline:
         ++run.scanner.line_number;
-        do ++pos;
-        while (buf[pos] == ' ');
+        ++pos;
         continue;
       case kNameStart: return scan_name(run, pos, pos + 1);
       case kDigit: return scan_number(run, pos, pos + 1);
-      case kWithEquals: return scan_with_equals(run, c, pos + 1);
+      case kWithEquals:
+        if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
+          run.files.source.pos = pos + 2;
+          set_pending(run.scanner, kTexts.with_equals[c].data(), 2);
+          return kTexts.with_equals_token[c];
+        }
+        if (pos + 1 < run.files.source.end) {
+          run.files.source.pos = pos + 1;
+          return single(run.scanner, static_cast<int>(c));
+        }
+        return scan_with_equals(run, c, pos + 1);
       case kAngle: return scan_angle(run, c, pos + 1);
       case kSlash: return scan_slash(run, pos + 1);
       case kDollar: return scan_dollar(run, pos + 1);
