@@ -97,9 +97,15 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
 // target per nonterminal and state, and per rule and per state without a row
 // what a reduction needs. An action word is a state to shift to (0..212),
 // minus a rule to reduce by, direct_accept or direct_error.
+//
+// The goto targets are closed over quiet reductions: a state without a row
+// whose default rule has one symbol and no action (for the host at hand) only
+// replaces itself, on top of the same state below, by the goto on the rule's
+// left side. The target of a goto is therefore taken to the end of such a
+// chain, and the states in between are never pushed; the stack, the values,
+// the actions and the reading of tokens are what they would be step by step.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
-
 // A reduction's rule, as the engine needs it. `shape` holds the rule's length
 // and these flags:
 inline constexpr uint8_t shape_length = 0x07;
@@ -143,12 +149,6 @@ DirectTables make_direct_tables(RunsAction runs_action) {
       t.action[state][token] = direct_word(find_action(state, token));
     }
   }
-  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
-    for (int state = 0; state < state_count; ++state) {
-      t.goto_state[nonterminal * state_count + state] =
-          static_cast<uint8_t>(find_goto(nonterminal, state));
-    }
-  }
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     uint8_t shape = rule_length[rule];
     if (runs_action(rule)) shape |= shape_runs_action;
@@ -161,6 +161,20 @@ DirectTables make_direct_tables(RunsAction runs_action) {
     t.default_action[state] = direct_word(a);
     t.default_reduce[state] =
         a.kind == ParseAction::reduce ? t.rule[a.value] : DirectRule{0, shape_no_reduction, 0};
+  }
+  // A quiet reduction: the default of a state without a row, by a rule of one
+  // symbol that has no action and ends no recovery (shape exactly 1).
+  auto reduces_quietly = [&](int state) {
+    return state >= lookahead_state_count && t.default_reduce[state].shape == 1;
+  };
+  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
+    for (int below = 0; below < state_count; ++below) {
+      int target = find_goto(nonterminal, below);
+      for (int step = 0; step < state_count && reduces_quietly(target); ++step) {
+        target = find_goto(rule_lhs[t.default_reduce[target].rule], below);
+      }
+      t.goto_state[nonterminal * state_count + below] = static_cast<uint8_t>(target);
+    }
   }
   return t;
 }
