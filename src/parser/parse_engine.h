@@ -206,31 +206,55 @@ int parse_program(Host& host) {
   uint8_t* const last = state_stack + parse_stack_depth - 1;
   std::size_t state = start_state;   // always *top
   *top = static_cast<uint8_t>(state);
-  std::size_t lookahead = 0;
+  std::size_t lookahead = 0;         // a token code, or kTokenSymbolCount for any beyond
   bool token_pending = false;
   int recovery_countdown = 0;
+  int32_t action;
+  DirectRule r;
 
-  auto push = [&](std::size_t new_state, int32_t value) {
-    if (top == last) {
-      report_syntax_error(host, "parser stack overflow");
-      return false;
-    }
-    *++top = static_cast<uint8_t>(new_state);
-    *++value_top = value;
-    state = new_state;
-    return true;
-  };
+next_state:
+  if (state >= lookahead_state_count) {
+    // ---- default: a state without a row reduces without reading a token.
+    r = t.default_reduce[state];
+    if (!(r.shape & shape_no_reduction)) goto reduce;
+    action = t.default_action[state];
+    goto act;
+  }
 
+  // ---- read: only here, and only when no token is pending.
+  if (!token_pending) {
+    const int32_t token = scan_token(host);
+    lookahead = token <= 0 ? 0 : token < kTokenSymbolCount ? static_cast<std::size_t>(token) : kTokenSymbolCount;
+    token_pending = true;
+  }
+  action = t.action[state][lookahead];
+
+act:
+  if (action >= 0) {
+    // ---- shift
+    if (top == last) goto overflow;
+    *++top = static_cast<uint8_t>(action);
+    *++value_top = token_value(host);
+    state = static_cast<std::size_t>(action);
+    token_pending = false;
+    if (recovery_countdown > 0) --recovery_countdown;
+    goto next_state;
+  }
+  if (action == direct_accept) return 0;
+  if (action == direct_error) goto recover;
+  r = t.rule[-action];
+
+reduce:
   // ---- reduce: action, pop, goto. The tables guarantee that the right
-  // side is on the stack above the bottom state. False on overflow.
-  auto reduce = [&](const DirectRule r) {
-    if (r.shape == 1) {
-      // A rule of one symbol and no action: its value, $1, stays as the
-      // value of the nonterminal, and the goto replaces the top state.
-      state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
-      *top = static_cast<uint8_t>(state);
-      return true;
-    }
+  // side is on the stack above the bottom state.
+  if (r.shape == 1) {
+    // A rule of one symbol and no action: its value, $1, stays as the value
+    // of the nonterminal, and the goto replaces the top state.
+    state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
+    *top = static_cast<uint8_t>(state);
+    goto next_state;
+  }
+  {
     const std::size_t length = r.shape & shape_length;
     const int32_t* rhs = value_top + 1 - length;
     const int32_t reduce_value = rhs[0];
@@ -238,60 +262,39 @@ int parse_program(Host& host) {
     if (r.shape & shape_runs_action) run_action(host, r.rule, rhs);
     top -= length;
     value_top -= length;
-    return push(t.goto_state[r.goto_row + std::size_t{*top}], reduce_value);
-  };
-
-  for (;;) {
-    // ---- default: a state without a row reduces without reading a token.
-    while (state >= lookahead_state_count) {
-      const DirectRule r = t.default_reduce[state];
-      if (r.shape & shape_no_reduction) break;
-      if (!reduce(r)) return 2;
-    }
-
-    int32_t action;
-    if (state >= lookahead_state_count) {
-      action = t.default_action[state];  // a default that is no reduction
-    } else {
-      // ---- read: only here, and only when no token is pending. Codes
-      // beyond the tokens all take the state's default, in the last column.
-      if (!token_pending) {
-        const int32_t token = scan_token(host);
-        lookahead = token <= 0 ? 0 : token < kTokenSymbolCount ? static_cast<std::size_t>(token) : kTokenSymbolCount;
-        token_pending = true;
-      }
-      action = t.action[state][lookahead];
-    }
-
-    if (action >= 0) {
-      // ---- shift
-      if (!push(static_cast<std::size_t>(action), token_value(host))) return 2;
-      token_pending = false;
-      if (recovery_countdown > 0) --recovery_countdown;
-    } else if (action > direct_accept) {
-      if (!reduce(t.rule[-action])) return 2;
-    } else if (action == direct_accept) {
-      return 0;
-    } else {
-      // ---- recover: report once, resume at the innermost state that
-      // shifts error, and discard tokens until one can be shifted.
-      if (recovery_countdown == 3) {
-        if (lookahead == 0) return 1;  // the end of input is never discarded
-        token_pending = false;
-        continue;
-      }
-      if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
-      recovery_countdown = 3;
-      ParseAction error_shift = find_action(*top, ERROR_TOKEN);
-      while (error_shift.kind != ParseAction::shift) {
-        if (top == state_stack) return 1;
-        --top;
-        --value_top;
-        error_shift = find_action(*top, ERROR_TOKEN);
-      }
-      if (!push(static_cast<std::size_t>(error_shift.value), 0)) return 2;
-    }
+    if (top == last) goto overflow;
+    state = t.goto_state[r.goto_row + std::size_t{*top}];
+    *++top = static_cast<uint8_t>(state);
+    *++value_top = reduce_value;
+    goto next_state;
   }
+
+recover:
+  // ---- recover: report once, resume at the innermost state that shifts
+  // error, and discard tokens until one can be shifted.
+  if (recovery_countdown == 3) {
+    if (lookahead == 0) return 1;  // the end of input is never discarded
+    token_pending = false;
+    goto next_state;
+  }
+  if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
+  recovery_countdown = 3;
+  for (ParseAction error_shift = find_action(*top, ERROR_TOKEN);; error_shift = find_action(*top, ERROR_TOKEN)) {
+    if (error_shift.kind == ParseAction::shift) {
+      if (top == last) goto overflow;
+      state = static_cast<std::size_t>(error_shift.value);
+      *++top = static_cast<uint8_t>(state);
+      *++value_top = 0;
+      goto next_state;
+    }
+    if (top == state_stack) return 1;
+    --top;
+    --value_top;
+  }
+
+overflow:
+  report_syntax_error(host, "parser stack overflow");
+  return 2;
 }
 
 }  // namespace talint
