@@ -98,12 +98,13 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
 // what a reduction needs. An action word is a state to shift to (0..212),
 // minus a rule to reduce by, direct_accept or direct_error.
 //
-// The goto targets are closed over quiet reductions: a state without a row
+// Gotos and shifts are closed over quiet reductions: a state without a row
 // whose default rule has one symbol and no action (for the host at hand) only
 // replaces itself, on top of the same state below, by the goto on the rule's
-// left side. The target of a goto is therefore taken to the end of such a
-// chain, and the states in between are never pushed; the stack, the values,
-// the actions and the reading of tokens are what they would be step by step.
+// left side. The target of a goto or a shift is therefore taken to the end of
+// such a chain, and the states in between are never pushed; the stack, the
+// values, the actions and the reading of tokens are what they would be step
+// by step.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
 // A reduction's rule, as the engine needs it. `shape` holds the rule's length
@@ -174,6 +175,13 @@ DirectTables make_direct_tables(RunsAction runs_action) {
         target = find_goto(rule_lhs[t.default_reduce[target].rule], below);
       }
       t.goto_state[nonterminal * state_count + below] = static_cast<uint8_t>(target);
+    }
+  }
+  for (int state = 0; state < lookahead_state_count; ++state) {
+    for (int16_t& word : t.action[state]) {
+      if (word >= 0 && reduces_quietly(word)) {
+        word = t.goto_state[t.default_reduce[word].goto_row + state];
+      }
     }
   }
   return t;
