@@ -262,6 +262,13 @@ reduce:
     *top = static_cast<uint8_t>(state);
     goto next_state;
   }
+  if (r.shape == (1 | shape_runs_action)) {
+    // The same, with the rule's action first.
+    run_action(host, r.rule, value_top);
+    state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
+    *top = static_cast<uint8_t>(state);
+    goto next_state;
+  }
   {
     const std::size_t length = r.shape & shape_length;
     const int32_t* rhs = value_top + 1 - length;
