@@ -215,82 +215,90 @@ int parse_program(Host& host) {
   std::size_t state = start_state;   // always *top
   *top = static_cast<uint8_t>(state);
   std::size_t lookahead = 0;         // a token code, or kTokenSymbolCount for any beyond
-  bool token_pending = false;
   int recovery_countdown = 0;
   int32_t action;
   DirectRule r;
 
-next_state:
+  // ---- reduce: action, pop, goto. The tables guarantee that the right
+  // side is on the stack above the bottom state. False on overflow.
+  auto reduce = [&](const DirectRule rule) {
+    if (rule.shape == 1) {
+      // A rule of one symbol and no action: its value, $1, stays as the
+      // value of the nonterminal, and the goto replaces the top state.
+      state = t.goto_state[rule.goto_row + std::size_t{top[-1]}];
+      *top = static_cast<uint8_t>(state);
+      return true;
+    }
+    if (rule.shape == (1 | shape_runs_action)) {
+      // The same, with the rule's action first.
+      run_action(host, rule.rule, value_top);
+      state = t.goto_state[rule.goto_row + std::size_t{top[-1]}];
+      *top = static_cast<uint8_t>(state);
+      return true;
+    }
+    const std::size_t length = rule.shape & shape_length;
+    const int32_t* rhs = value_top + 1 - length;
+    const int32_t reduce_value = rhs[0];
+    if (rule.shape & shape_ends_recovery) recovery_countdown = 0;
+    if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
+    top -= length;
+    value_top -= length;
+    if (top == last) return false;
+    state = t.goto_state[rule.goto_row + std::size_t{*top}];
+    *++top = static_cast<uint8_t>(state);
+    *++value_top = reduce_value;
+    return true;
+  };
+
+  // Two copies of the loop: before the state's lookahead token has been read
+  // and after. Reductions keep to the copy they started in.
+no_token:
   if (state >= lookahead_state_count) {
     // ---- default: a state without a row reduces without reading a token.
     r = t.default_reduce[state];
-    if (!(r.shape & shape_no_reduction)) goto reduce;
-    action = t.default_action[state];
-    goto act;
+    if (!(r.shape & shape_no_reduction)) {
+      if (!reduce(r)) goto overflow;
+      goto no_token;
+    }
   }
 
-  // ---- read: only here, and only when no token is pending.
-  if (!token_pending) {
+  // ---- read: only here, once the state needs a lookahead token.
+  {
     const int32_t token = scan_token(host);
     lookahead = token <= 0 ? 0 : token < kTokenSymbolCount ? static_cast<std::size_t>(token) : kTokenSymbolCount;
-    token_pending = true;
   }
-  action = t.action[state][lookahead];
 
-act:
+token_read:
+  if (state >= lookahead_state_count) {
+    r = t.default_reduce[state];
+    if (!(r.shape & shape_no_reduction)) {
+      if (!reduce(r)) goto overflow;
+      goto token_read;
+    }
+    action = t.default_action[state];
+  } else {
+    action = t.action[state][lookahead];
+  }
   if (action >= 0) {
     // ---- shift
     if (top == last) goto overflow;
     *++top = static_cast<uint8_t>(action);
     *++value_top = token_value(host);
     state = static_cast<std::size_t>(action);
-    token_pending = false;
     if (recovery_countdown > 0) --recovery_countdown;
-    goto next_state;
+    goto no_token;
   }
   if (action == direct_accept) return 0;
-  if (action == direct_error) goto recover;
-  r = t.rule[-action];
-
-reduce:
-  // ---- reduce: action, pop, goto. The tables guarantee that the right
-  // side is on the stack above the bottom state.
-  if (r.shape == 1) {
-    // A rule of one symbol and no action: its value, $1, stays as the value
-    // of the nonterminal, and the goto replaces the top state.
-    state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
-    *top = static_cast<uint8_t>(state);
-    goto next_state;
-  }
-  if (r.shape == (1 | shape_runs_action)) {
-    // The same, with the rule's action first.
-    run_action(host, r.rule, value_top);
-    state = t.goto_state[r.goto_row + std::size_t{top[-1]}];
-    *top = static_cast<uint8_t>(state);
-    goto next_state;
-  }
-  {
-    const std::size_t length = r.shape & shape_length;
-    const int32_t* rhs = value_top + 1 - length;
-    const int32_t reduce_value = rhs[0];
-    if (r.shape & shape_ends_recovery) recovery_countdown = 0;
-    if (r.shape & shape_runs_action) run_action(host, r.rule, rhs);
-    top -= length;
-    value_top -= length;
-    if (top == last) goto overflow;
-    state = t.goto_state[r.goto_row + std::size_t{*top}];
-    *++top = static_cast<uint8_t>(state);
-    *++value_top = reduce_value;
-    goto next_state;
+  if (action != direct_error) {
+    if (!reduce(t.rule[-action])) goto overflow;
+    goto token_read;
   }
 
-recover:
   // ---- recover: report once, resume at the innermost state that shifts
   // error, and discard tokens until one can be shifted.
   if (recovery_countdown == 3) {
     if (lookahead == 0) return 1;  // the end of input is never discarded
-    token_pending = false;
-    goto next_state;
+    goto no_token;
   }
   if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
   recovery_countdown = 3;
@@ -300,7 +308,7 @@ recover:
       state = static_cast<std::size_t>(error_shift.value);
       *++top = static_cast<uint8_t>(state);
       *++value_top = 0;
-      goto next_state;
+      goto token_read;
     }
     if (top == state_stack) return 1;
     --top;
