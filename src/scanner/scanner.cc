@@ -376,6 +376,9 @@ int32_t read_token(Run& run) {
       case kNewline:
         ++run.scanner.line_number;
         ++pos;
+        // Indentation, eight blanks at a time; the slack past the buffer's end
+        // is NUL bytes, which end the run.
+        while (load_word(buf + pos) == 0x2020202020202020u) pos += 8;
         continue;
       case kNameStart: return scan_name(run, pos, pos + 1);
       case kDigit: return scan_number(run, pos, pos + 1);
