@@ -25,10 +25,6 @@ enum CharKind : uint8_t {
 enum CharBit : uint8_t {
   kNameBit = 1,          // identifier character
   kDigitBit = 2,
-  kHexBit = 4,
-  kCommentStop = 8,      // "*", newline, NUL: where a comment's scan must look
-  kStringStop = 16,      // "\"", "^", newline, NUL
-  kCharacterStop = 32,   // "'", "^", newline, NUL
 };
 
 struct CharTables {
@@ -45,20 +41,15 @@ constexpr CharTables make_char_tables() {
   for (int c = 'A'; c <= 'Z'; ++c) both(c, kNameStart, kNameBit);
   for (int c = 'a'; c <= 'z'; ++c) both(c, kNameStart, kNameBit);
   both('_', kNameStart, kNameBit);
-  for (int c = '0'; c <= '9'; ++c) both(c, kDigit, kNameBit | kDigitBit | kHexBit);
-  for (int c = 'A'; c <= 'F'; ++c) t.bits[c] |= kHexBit;
-  for (int c = 'a'; c <= 'f'; ++c) t.bits[c] |= kHexBit;
+  for (int c = '0'; c <= '9'; ++c) both(c, kDigit, kNameBit | kDigitBit);
   t.kind[' '] = t.kind['\t'] = kBlank;
-  both('\n', kNewline, kCommentStop | kStringStop | kCharacterStop);
-  both(0, kNul, kCommentStop | kStringStop | kCharacterStop);
+  t.kind['\n'] = kNewline;
+  t.kind[0] = kNul;
   for (char c : {'!', '#', '%', '&', '*', '+', '-', '=', '|'}) t.kind[static_cast<unsigned char>(c)] = kWithEquals;
-  t.bits['*'] |= kCommentStop;
   t.kind['<'] = t.kind['>'] = kAngle;
   t.kind['/'] = kSlash;
   t.kind['$'] = kDollar;
-  both('"', kQuote, kStringStop);
-  both('\'', kQuote, kCharacterStop);
-  t.bits['^'] |= kStringStop | kCharacterStop;
+  t.kind['"'] = t.kind['\''] = kQuote;
   return t;
 }
 

@@ -1,6 +1,7 @@
 #include "src/scanner/scanner.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 
 #include "src/driver/diagnostics.h"
@@ -188,13 +189,25 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   return NUMBER;
 }
 
+// The position of the first byte from `pos` on that is one of `stops` or NUL,
+// eight bytes at a time; the NUL bytes past the buffer's end end the search
+// and the reads stay inside the buffer's slack.
+template <class... Stops>
+std::size_t find_first_of(const unsigned char* buf, std::size_t pos, Stops... stops) {
+  for (;; pos += 8) {
+    const uint64_t w = load_word(buf + pos);
+    const uint64_t found = (first_bytes_equal(w, 0) | ... | first_bytes_equal(w, static_cast<unsigned char>(stops)));
+    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+}
+
 // Skips a comment after its opening pair; false when the input ends inside it.
 [[gnu::noinline]] bool skip_comment(Run& run, std::size_t& pos) {
   SourceReader& in = run.files.source;
   const unsigned char* buf = in.buffer.get();
   int64_t& line = run.scanner.line_number;
   for (;;) {
-    while (!(kBits[buf[pos]] & kCommentStop)) ++pos;
+    pos = find_first_of(buf, pos, '*', '\n');
     unsigned c = buf[pos];
     if (c == '\n') {
       ++line;
@@ -219,12 +232,12 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 // Skips a literal after its opening quote up to its unescaped closing quote;
 // "^" escapes the next character, which then neither closes the literal nor
 // counts as a line end. False when the input ends inside the literal.
-bool skip_literal(Run& run, std::size_t& pos, unsigned quote, uint8_t stop) {
+bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   SourceReader& in = run.files.source;
   const unsigned char* buf = in.buffer.get();
   int64_t& line = run.scanner.line_number;
   for (;;) {
-    while (!(kBits[buf[pos]] & stop)) ++pos;
+    pos = find_first_of(buf, pos, quote, '^', '\n');
     unsigned c = buf[pos];
     if (c == quote) {
       ++pos;
@@ -250,7 +263,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote, uint8_t stop) {
 
 [[gnu::noinline]] int32_t scan_string(Run& run, std::size_t pos) {
   int64_t start_line = run.scanner.line_number;
-  if (!skip_literal(run, pos, '"', kStringStop)) {
+  if (!skip_literal(run, pos, '"')) {
     run.files.source.pos = pos;
     return report_unclosed(run, "String not closed. (line %s)\n", start_line);
   }
@@ -265,7 +278,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote, uint8_t stop) {
   ScannerState& s = run.scanner;
   int64_t start_line = s.line_number;
   int first = peek_char(run.files.source, pos);
-  if (first < 0 || !skip_literal(run, pos, '\'', kCharacterStop)) {
+  if (first < 0 || !skip_literal(run, pos, '\'')) {
     run.files.source.pos = pos;
     return report_unclosed(run, "Character constant not closed. (line %s)\n", start_line);
   }
