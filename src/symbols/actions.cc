@@ -59,16 +59,30 @@ void declare_parameter(Run& run, int32_t name) { declare_in_locals(run, name); }
 
 void declare_local_variable(Run& run, int32_t name) { declare_in_locals(run, name); }
 
+namespace {
+
+[[gnu::noinline]] void mark_global_used(SymbolTables& t, int32_t position) {
+  set_flag(t.global_used_here, position);
+  set_flag(t.global_used_anywhere, position);
+}
+
+[[gnu::noinline]] void report_undefined_variable(Run& run, int32_t name) {
+  report_error(run, "Undefined variable. (%s)\n", spelling(run, name));
+}
+
+}  // namespace
+
+// Every call below is in tail position and the flags are mostly set already,
+// so that the common use of a known variable costs no stack frame.
 void use_variable(Run& run, int32_t name) {
   SymbolTables& t = run.symbols;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
-    set_flag(t.local_used, p);
-  } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
-    set_flag(t.global_used_here, g);
-    set_flag(t.global_used_anywhere, g);
-  } else {
-    report_error(run, "Undefined variable. (%s)\n", spelling(run, name));
+    if (!is_set(t.local_used, p)) set_new_flag(t.local_used, p);
+    return;
   }
+  int32_t g = find_first(t.global_list, name);
+  if (g < 0) return report_undefined_variable(run, name);
+  if (!is_set(t.global_used_here, g) || !is_set(t.global_used_anywhere, g)) mark_global_used(t, g);
 }
 
 void use_function(Run& run, int32_t name) {
