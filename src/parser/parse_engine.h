@@ -93,7 +93,7 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
 
 // ---- direct tables
 // The engine runs on the packed tables expanded once, by the lookups above,
-// into direct ones: an action word per lookahead state and token code, a
+// into direct ones: an action word per token code and lookahead state, a
 // target per nonterminal and state, and per rule and per state without a row
 // what a reduction needs. An action word is a state to shift to (0..212),
 // minus a rule to reduce by, direct_accept or direct_error.
@@ -123,7 +123,8 @@ struct DirectRule {
 
 struct DirectTables {
   // The last column serves every code beyond the tokens, which takes the default.
-  int16_t action[lookahead_state_count][kTokenSymbolCount + 1];
+  // By token first: the column of the token at hand serves every state it meets.
+  int16_t action[kTokenSymbolCount + 1][lookahead_state_count];
   int16_t default_action[state_count];
   DirectRule default_reduce[state_count];
   uint8_t goto_state[nonterminal_slot_count * state_count];  // [nonterminal][state]
@@ -145,9 +146,9 @@ inline int16_t direct_word(const ParseAction& a) {
 template <class RunsAction>
 DirectTables make_direct_tables(RunsAction runs_action) {
   DirectTables t;
-  for (int state = 0; state < lookahead_state_count; ++state) {
-    for (int token = 0; token <= kTokenSymbolCount; ++token) {
-      t.action[state][token] = direct_word(find_action(state, token));
+  for (int token = 0; token <= kTokenSymbolCount; ++token) {
+    for (int state = 0; state < lookahead_state_count; ++state) {
+      t.action[token][state] = direct_word(find_action(state, token));
     }
   }
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
@@ -177,8 +178,9 @@ DirectTables make_direct_tables(RunsAction runs_action) {
       t.goto_state[nonterminal * state_count + below] = static_cast<uint8_t>(target);
     }
   }
-  for (int state = 0; state < lookahead_state_count; ++state) {
-    for (int16_t& word : t.action[state]) {
+  for (auto& column : t.action) {
+    for (int state = 0; state < lookahead_state_count; ++state) {
+      int16_t& word = column[state];
       if (word >= 0 && reduces_quietly(word)) {
         word = t.goto_state[t.default_reduce[word].goto_row + state];
       }
@@ -214,7 +216,7 @@ int parse_program(Host& host) {
   uint8_t* const last = state_stack + parse_stack_depth - 1;
   std::size_t state = start_state;   // always *top
   *top = static_cast<uint8_t>(state);
-  std::size_t lookahead = 0;         // a token code, or kTokenSymbolCount for any beyond
+  const int16_t* column = t.action[0];  // the actions on the lookahead token
   int recovery_countdown = 0;
   int32_t action;
   DirectRule r;
@@ -265,7 +267,7 @@ no_token:
   // ---- read: only here, once the state needs a lookahead token.
   {
     const int32_t token = scan_token(host);
-    lookahead = token <= 0 ? 0 : token < kTokenSymbolCount ? static_cast<std::size_t>(token) : kTokenSymbolCount;
+    column = t.action[token <= 0 ? 0 : token < kTokenSymbolCount ? token : kTokenSymbolCount];
   }
 
 token_read:
@@ -277,7 +279,7 @@ token_read:
     }
     action = t.default_action[state];
   } else {
-    action = t.action[state][lookahead];
+    action = column[state];
   }
   if (action >= 0) {
     // ---- shift
@@ -297,7 +299,7 @@ token_read:
   // ---- recover: report once, resume at the innermost state that shifts
   // error, and discard tokens until one can be shifted.
   if (recovery_countdown == 3) {
-    if (lookahead == 0) return 1;  // the end of input is never discarded
+    if (column == t.action[0]) return 1;  // the end of input is never discarded
     goto no_token;
   }
   if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
