@@ -241,11 +241,11 @@ int parse_program(Host& host) {
     const std::size_t length = rule.shape & shape_length;
     const int32_t* rhs = value_top + 1 - length;
     const int32_t reduce_value = rhs[0];
-    if (rule.shape & shape_ends_recovery) recovery_countdown = 0;
+    if (rule.shape & shape_ends_recovery) [[unlikely]] recovery_countdown = 0;
     if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
     top -= length;
     value_top -= length;
-    if (top == last) return false;
+    if (top == last) [[unlikely]] return false;
     state = t.goto_state[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
     *++value_top = reduce_value;
@@ -267,7 +267,9 @@ no_token:
   // ---- read: only here, once the state needs a lookahead token.
   {
     const int32_t token = scan_token(host);
-    column = t.action[token <= 0 ? 0 : token < kTokenSymbolCount ? token : kTokenSymbolCount];
+    auto code = static_cast<uint32_t>(token);
+    if (code > kLastToken) [[unlikely]] code = token <= 0 ? 0 : kTokenSymbolCount;
+    column = t.action[code];
   }
 
 token_read:
@@ -283,7 +285,7 @@ token_read:
   }
   if (action >= 0) {
     // ---- shift
-    if (top == last) goto overflow;
+    if (top == last) [[unlikely]] goto overflow;
     *++top = static_cast<uint8_t>(action);
     *++value_top = token_value(host);
     state = static_cast<std::size_t>(action);
