@@ -52,7 +52,6 @@ constexpr Texts kTexts = make_texts();
 inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
   s.pending_text = text;
   s.pending_size = size;
-  s.text_pending = true;
 }
 
 // A character that is its own token; "%c" of a NUL ends the text at once.
@@ -89,7 +88,7 @@ int32_t report_unclosed(Run& run, const char* message, int64_t start_line) {
   char line[24];
   std::snprintf(line, sizeof line, "%lld", static_cast<long long>(start_line));
   run.scanner.token_text.assign("\xFF");
-  run.scanner.text_pending = false;
+  run.scanner.pending_text = nullptr;
   report_error(run, message, line);
   return END_OF_INPUT;
 }
@@ -101,7 +100,7 @@ std::size_t collect_across_buffers(Run& run, std::size_t start, uint8_t bit) {
   SourceReader& in = run.files.source;
   const unsigned char* buf = in.buffer.get();
   s.token_text.assign(reinterpret_cast<const char*>(buf + start), in.end - start);
-  s.text_pending = false;
+  s.pending_text = nullptr;
   for (;;) {
     in.pos = in.end;
     if (!refill(in)) return 0;

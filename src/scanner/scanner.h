@@ -17,9 +17,9 @@ struct ScannerState {
   // read_token leaves the text of its token here and copies it into
   // token_text only when it is asked for: until the next read the characters
   // stay where they are (in the source buffer, a constant table, or `formed`).
+  // No pending text when pending_text is null.
   const char* pending_text = nullptr;
   std::size_t pending_size = 0;
-  bool text_pending = false;
   char formed[24] = {};  // the text of a literal whose text is made, not read
 };
 
@@ -32,9 +32,9 @@ int32_t scan_token(Run& run);
 int32_t read_token(Run& run);
 
 inline void settle_token_text(ScannerState& s) {
-  if (s.text_pending) {
+  if (s.pending_text) {
     s.token_text.assign(s.pending_text, s.pending_size);
-    s.text_pending = false;
+    s.pending_text = nullptr;
   }
 }
 
