@@ -381,7 +381,7 @@ int32_t read_token(Run& run) {
   for (;;) {
     while (buf[pos] == ' ') ++pos;  // most tokens follow a blank or two
     unsigned c = buf[pos];
-    switch (kKind[c]) {
+    switch (static_cast<CharKind>(kKind[c])) {
       case kBlank:
         ++pos;
         continue;
@@ -410,10 +410,11 @@ int32_t read_token(Run& run) {
       case kDollar: return scan_dollar(run, pos + 1);
       case kQuote: return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
       case kNul: return scan_nul(run, pos);
-      default:
+      case kOther:
         run.files.source.pos = pos + 1;
         return single(run.scanner, static_cast<int>(c));
     }
+    __builtin_unreachable();  // the table holds only CharKind values
   }
 }
 
