@@ -14,12 +14,27 @@ namespace talint {
 // to its name index.
 int32_t classify_identifier(Run& run, std::string_view text);
 
-// The token code of the name at `index`, which is no keyword.
-inline int32_t class_of_name(const Run& run, int32_t index) {
-  if (is_constant(run.symbols, index)) return NUMBER;
-  if (is_library_name(run.names, index)) return LIBRARY_NAME;
-  if (is_function(run.symbols, index)) return FUNCTION_NAME;
-  return IDENTIFIER;
+// The token code of the name at `index`, which is no keyword: worked out from
+// the constant and function lists, and remembered with their versions, so
+// that it is worked out again only once either list has changed.
+inline int32_t class_of_name(Run& run, int32_t index) {
+  const SymbolTables& t = run.symbols;
+  NameHead& h = run.names.heads[static_cast<std::size_t>(index)];
+  if (h.constant_version == t.constant_list.version && h.function_version == t.function_list.version) {
+    return h.token;
+  }
+  int32_t token = IDENTIFIER;
+  if (is_constant(t, index)) {
+    token = NUMBER;
+  } else if (h.library) {
+    token = LIBRARY_NAME;
+  } else if (is_function(t, index)) {
+    token = FUNCTION_NAME;
+  }
+  h.token = static_cast<int16_t>(token);
+  h.constant_version = t.constant_list.version;
+  h.function_version = t.function_list.version;
+  return token;
 }
 
 // The class of a name that is no keyword, given its key; sets token_value.

@@ -25,7 +25,12 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view name, std:
   int32_t index = name_count(pool);
   pool.names.emplace_back(name);
   int32_t library = library_index(name);
-  pool.heads.push_back({{key.head[0], key.head[1]}, key.size, library >= 0});
+  NameHead head;
+  head.head[0] = key.head[0];
+  head.head[1] = key.head[1];
+  head.size = key.size;
+  head.library = library >= 0;
+  pool.heads.push_back(head);
   pool.library_of.push_back(library);
   pool.slots[slot] = {index, key.hash};
   if (pool.names.size() * 2 > pool.slots.size()) grow(pool);

@@ -21,6 +21,11 @@ struct NameHead {
   uint64_t head[2];  // NameKey::head of the name
   uint32_t size;
   bool library;      // the name equals a library function name
+  // The name's token class as last worked out, and the versions of the
+  // constant and function lists it was worked out from (see class_of_name).
+  int16_t token = 0;
+  uint32_t constant_version = ~uint32_t{0};
+  uint32_t function_version = ~uint32_t{0};
 };
 
 struct NamePool {

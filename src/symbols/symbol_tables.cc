@@ -11,11 +11,13 @@ void append(NameList& list, int32_t name) {
   }
   if (list.first_position[n] < 0) list.first_position[n] = count(list);
   list.entries.push_back(name);
+  ++list.version;
 }
 
 void clear(NameList& list) {
   for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
   list.entries.clear();
+  ++list.version;
 }
 
 void set_new_flag(FlagArray& flags, int32_t position) {

@@ -15,6 +15,7 @@ namespace talint {
 struct NameList {
   std::vector<int32_t> entries;         // name indices, in order of declaration
   std::vector<int32_t> first_position;  // by name index: first entry's position, or -1
+  uint32_t version = 0;                 // raised by every append and clear
 };
 
 inline int32_t count(const NameList& list) { return static_cast<int32_t>(list.entries.size()); }
