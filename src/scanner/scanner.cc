@@ -66,12 +66,16 @@ inline int32_t end_of_input(ScannerState& s) {
   return END_OF_INPUT;
 }
 
-inline int hex_digit_value(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr std::array<int8_t, 256> make_hex_values() {
+  std::array<int8_t, 256> v{};
+  for (int c = 0; c < 256; ++c) v[c] = -1;
+  for (int c = '0'; c <= '9'; ++c) v[c] = static_cast<int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) v[c] = static_cast<int8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) v[c] = static_cast<int8_t>(c - 'a' + 10);
+  return v;
 }
+constexpr std::array<int8_t, 256> kHexValue = make_hex_values();
 
 // `prefix` and the value in upper-case hexadecimal without leading zeros.
 void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
@@ -116,7 +120,8 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   uint16_t value = 0;
   for (;;) {
     int c = peek_char(in, pos);
-    int d = radix == 16 ? hex_digit_value(c) : (c == '0' || c == '1' ? c - '0' : -1);
+    if (c < 0) return value;
+    int d = radix == 16 ? kHexValue[static_cast<std::size_t>(c)] : (c == '0' || c == '1' ? c - '0' : -1);
     if (d < 0) return value;
     value = static_cast<uint16_t>(value * radix + d);
     ++pos;
