@@ -1,5 +1,7 @@
 #include "src/symbols/actions.h"
 
+#include <algorithm>
+
 #include "src/driver/diagnostics.h"
 #include "src/driver/run.h"
 #include "src/listing/listing.h"
@@ -61,28 +63,40 @@ void declare_local_variable(Run& run, int32_t name) { declare_in_locals(run, nam
 
 namespace {
 
-[[gnu::noinline]] void mark_global_used(SymbolTables& t, int32_t position) {
-  set_flag(t.global_used_here, position);
-  set_flag(t.global_used_anywhere, position);
-}
-
 [[gnu::noinline]] void report_undefined_variable(Run& run, int32_t name) {
   report_error(run, "Undefined variable. (%s)\n", spelling(run, name));
 }
 
-}  // namespace
+void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
+  auto n = static_cast<std::size_t>(name);
+  if (n >= t.recorded_use.size()) t.recorded_use.resize(std::max(n + 1, t.recorded_use.size() * 2), 0);
+  t.recorded_use[n] = key;
+}
 
-// Every call below is in tail position and the flags are mostly set already,
-// so that the common use of a known variable costs no stack frame.
-void use_variable(Run& run, int32_t name) {
+// The use in full: find the first entry and set its flags.
+[[gnu::noinline]] void record_variable_use(Run& run, int32_t name, uint64_t key) {
   SymbolTables& t = run.symbols;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
-    if (!is_set(t.local_used, p)) set_new_flag(t.local_used, p);
-    return;
+    set_flag(t.local_used, p);
+  } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
+    set_flag(t.global_used_here, g);
+    set_flag(t.global_used_anywhere, g);
+  } else {
+    return report_undefined_variable(run, name);  // reported at every use, so not remembered
   }
-  int32_t g = find_first(t.global_list, name);
-  if (g < 0) return report_undefined_variable(run, name);
-  if (!is_set(t.global_used_here, g) || !is_set(t.global_used_anywhere, g)) mark_global_used(t, g);
+  remember_use(t, name, key);
+}
+
+}  // namespace
+
+// A use that repeats one recorded since the last change of the lists or
+// flags it depends on finds nothing new to do.
+void use_variable(Run& run, int32_t name) {
+  const SymbolTables& t = run.symbols;
+  const uint64_t key = variable_use_key(t);
+  auto n = static_cast<std::size_t>(name);
+  if (n < t.recorded_use.size() && t.recorded_use[n] == key) return;
+  record_variable_use(run, name, key);
 }
 
 void use_function(Run& run, int32_t name) {

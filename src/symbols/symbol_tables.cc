@@ -30,6 +30,7 @@ void set_new_flag(FlagArray& flags, int32_t position) {
 void reset(FlagArray& flags) {
   for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
   flags.set_positions.clear();
+  ++flags.version;
 }
 
 std::vector<int32_t> set_in_order(const FlagArray& flags) {

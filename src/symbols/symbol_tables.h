@@ -34,6 +34,7 @@ void clear(NameList& list);  // count := 0
 struct FlagArray {
   std::vector<uint8_t> value;
   std::vector<int32_t> set_positions;
+  uint32_t version = 0;  // raised by every reset
 };
 
 inline bool is_set(const FlagArray& flags, int32_t position) {
@@ -66,7 +67,19 @@ struct SymbolTables {
 
   std::array<uint8_t, library_count> library_used_here{};
   std::array<uint8_t, library_count> library_used_anywhere{};
+
+  // By name index: the variable_use_key at which a use of the name was last
+  // recorded in full (0 for never). While the key stays the same, another use
+  // of the name would find the same entry and flags already set.
+  std::vector<uint64_t> recorded_use;
 };
+
+// A number that grows whenever anything changes that a variable use depends
+// on: the local and global lists and the resets of their use flags.
+inline uint64_t variable_use_key(const SymbolTables& t) {
+  return uint64_t{1} + t.local_list.version + t.global_list.version + t.local_used.version +
+         t.global_used_here.version + t.global_used_anywhere.version;
+}
 
 inline int is_constant(const SymbolTables& t, int32_t name) {
   return find_first(t.constant_list, name) >= 0;
