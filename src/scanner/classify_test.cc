@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "src/driver/run.h"
+#include "src/scanner/keywords.h"
 #include "src/scanner/token.h"
 
 namespace talint {
@@ -37,6 +41,38 @@ TEST(ClassifyTest, TheClassFollowsEveryChangeOfTheLists) {
   append(t.constant_list, size);
   append(t.function_list, size);
   EXPECT_EQ(classify_identifier(*run, "size"), NUMBER);
+}
+
+// The library lookup against the table searched in order, as names_equal
+// defines equality, for every library name in three letter cases and for the
+// near misses made from each: every prefix, and the name with one more
+// character or one character changed.
+TEST(ClassifyTest, LibraryLookupAgreesWithASearchOfTheTable) {
+  auto searched = [](std::string_view name) {
+    for (int32_t i = 0; i < library_count; ++i) {
+      if (names_equal(name, LIBRARY_NAMES[i]) == 0) return i;
+    }
+    return -1;
+  };
+  int found = 0;
+  for (const char* library_name : LIBRARY_NAMES) {
+    const std::string upper = library_name;
+    std::string lower = upper;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<std::string> texts = {upper, lower, lower.substr(0, 1) + upper.substr(1), upper + "X",
+                                      upper + "1", upper + "_"};
+    for (std::size_t n = 0; n < upper.size(); ++n) {
+      texts.push_back(upper.substr(0, n));
+      std::string changed = upper;
+      changed[n] = changed[n] == 'Q' ? '@' : 'Q';
+      texts.push_back(changed);
+    }
+    for (const std::string& text : texts) {
+      EXPECT_EQ(library_index(text), searched(text)) << text;
+      found += searched(text) >= 0;
+    }
+  }
+  EXPECT_GE(found, 3 * library_count);
 }
 
 }  // namespace

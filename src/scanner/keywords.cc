@@ -24,11 +24,6 @@ int32_t keyword_token(std::string_view text) {
   return keyword_for_word(name_key(text).head[0]);
 }
 
-int32_t library_index(std::string_view name) {
-  for (int32_t i = 0; i < library_count; ++i) {
-    if (names_equal(name, LIBRARY_NAMES[i]) == 0) return i;
-  }
-  return -1;
-}
+int32_t library_index(std::string_view name) { return library_index_of(name_key(name)); }
 
 }  // namespace talint

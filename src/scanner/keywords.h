@@ -40,11 +40,14 @@ constexpr std::size_t slot_of(uint64_t folded_word) {
   return static_cast<std::size_t>((folded_word * kMultiplier) >> (64 - kSlotBits));
 }
 
-constexpr uint64_t folded_word_of(const char* text) {
+// The bytes of a text of up to 8 characters as a word, zero past its end.
+constexpr uint64_t word_of(const char* text) {
   uint64_t w = 0;
   for (int i = 0; text[i] != 0; ++i) w |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return fold_word(w);
+  return w;
 }
+
+constexpr uint64_t folded_word_of(const char* text) { return fold_word(word_of(text)); }
 
 constexpr std::array<Slot, std::size_t{1} << kSlotBits> make_slots() {
   std::array<Slot, std::size_t{1} << kSlotBits> slots{};
@@ -92,6 +95,53 @@ int names_equal(std::string_view a, std::string_view b);
 
 // The token code of a keyword, or 0 when the text is no keyword.
 int32_t keyword_token(std::string_view text);
+
+// The library names by the hash of their keys, in an open-addressed table
+// built at compile time, so that a name is looked up with one or two probes.
+namespace library_detail {
+
+struct Slot {
+  uint64_t word;   // the name folded to upper case, zero past its end (all are 8 or fewer)
+  int32_t index;   // library index, -1 for an empty slot
+};
+
+inline constexpr std::size_t kSlotCount = 256;
+
+constexpr std::array<Slot, kSlotCount> make_slots() {
+  std::array<Slot, kSlotCount> slots{};
+  for (Slot& slot : slots) slot = {0, -1};
+  for (int32_t i = 0; i < static_cast<int32_t>(LIBRARY_NAMES.size()); ++i) {
+    // Folded as NameKey folds an identifier (digits and "_" change too).
+    const uint64_t word = fold_name_word(keyword_detail::word_of(LIBRARY_NAMES[i]));
+    std::size_t s = name_key_detail::short_hash(word, 0) & (kSlotCount - 1);
+    while (slots[s].index >= 0) s = (s + 1) & (kSlotCount - 1);
+    slots[s] = {word, i};
+  }
+  return slots;
+}
+
+inline constexpr auto kSlots = make_slots();
+
+constexpr bool every_name_fits_a_word() {
+  for (const char* name : LIBRARY_NAMES) {
+    int n = 0;
+    while (name[n] != 0) ++n;
+    if (n == 0 || n > 8) return false;
+  }
+  return true;
+}
+static_assert(every_name_fits_a_word(), "library names are looked up by their first word");
+
+}  // namespace library_detail
+
+// The library index of the name with this key, or -1.
+inline int32_t library_index_of(const NameKey& key) {
+  if (key.size == 0 || key.size > 8) return -1;  // also a text that is no name
+  for (std::size_t s = key.hash & (library_detail::kSlotCount - 1);; s = (s + 1) & (library_detail::kSlotCount - 1)) {
+    const library_detail::Slot& slot = library_detail::kSlots[s];
+    if (slot.index < 0 || slot.word == key.head[0]) return slot.index;
+  }
+}
 
 // The library index of a name, or -1 when it names no library function.
 int32_t library_index(std::string_view name);

@@ -57,13 +57,13 @@ inline uint64_t load_word(const unsigned char* p) {
 namespace name_key_detail {
 
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+constexpr uint64_t kSecondMultiplier = 0xC2B2AE3D27D4EB4Fu;
 
-// The high half of a product mixes every bit of the word.
-inline uint32_t short_hash(uint64_t w0, uint64_t w1) {
-  uint64_t h = w0 * kMultiplier;
-  if (w1 != 0) h = (h ^ w1) * kMultiplier;
-  return static_cast<uint32_t>(h >> 32);
-}
+// The high half of a product depends on every bit of the factor's low half:
+// folding the high half in first lets every byte count, the last ones too.
+constexpr uint32_t finish(uint64_t h) { return static_cast<uint32_t>(((h ^ (h >> 32)) * kMultiplier) >> 32); }
+
+constexpr uint32_t short_hash(uint64_t w0, uint64_t w1) { return finish(w0 ^ (w1 * kSecondMultiplier)); }
 
 inline uint64_t mix(uint64_t h, uint64_t word) { return (h ^ word) * kMultiplier; }
 
@@ -92,7 +92,7 @@ NameKey make_key(std::size_t n, Word word) {
   }
   uint64_t h = n;
   for (std::size_t i = 0; i < n; i += 8) h = mix(h, word(i));
-  key.hash = static_cast<uint32_t>(h >> 32);
+  key.hash = finish(h);
   return key;
 }
 

@@ -24,7 +24,7 @@ void grow(NamePool& pool) {
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view name, std::size_t slot) {
   int32_t index = name_count(pool);
   pool.names.emplace_back(name);
-  int32_t library = library_index(name);
+  int32_t library = library_index_of(key);
   NameHead head;
   head.head[0] = key.head[0];
   head.head[1] = key.head[1];
