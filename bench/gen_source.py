@@ -236,7 +236,7 @@ class Program:
                 else:
                     w.write(" ")
         w.write(";")
-        if rng.random() < 0.15:
+        if rng.random() < 0.2:
             w.write("  /* %s */" % rng.choice(COMMENTS))
 
     def condition(self):
@@ -253,7 +253,7 @@ class Program:
         per = budget // STATEMENTS_PER_BLOCK
         for _ in range(STATEMENTS_PER_BLOCK):
             if per < 2 * LEAF_BYTES or level >= MAX_BLOCK_DEPTH or rng.random() < 0.2:
-                if rng.random() < 0.2:
+                if rng.random() < 0.3:
                     self.comment(pad)
                 w.write(pad)
                 self.leaf(max(per, 24), pad)
