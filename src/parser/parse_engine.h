@@ -96,17 +96,21 @@ inline int32_t find_goto(int32_t nonterminal, int32_t state) {
 // into direct ones: an action word per token code and lookahead state, a
 // target per nonterminal and state, and per rule and per state without a row
 // what a reduction needs. An action word is a state to shift to (0..212),
-// minus a rule to reduce by, direct_accept or direct_error.
+// minus a rule to reduce by, direct_accept, direct_error, or, for a quiet
+// reduction (below), direct_quiet minus the goto row of the rule's left side.
 //
-// Gotos and shifts are closed over quiet reductions: a state without a row
-// whose default rule has one symbol and no action (for the host at hand) only
-// replaces itself, on top of the same state below, by the goto on the rule's
-// left side. The target of a goto or a shift is therefore taken to the end of
-// such a chain, and the states in between are never pushed; the stack, the
+// A quiet reduction is one by a rule of one symbol that has no action (for
+// the host at hand) and ends no recovery: it only replaces the top state, on
+// top of the same state below, by the goto on the rule's left side, and the
+// value stays. Where a lookahead token chooses one, its action word carries
+// the goto row itself. And gotos and shifts are closed over the quiet default
+// reductions of states without a row: their target is taken to the end of
+// such a chain, so the states in between are never pushed. The stack, the
 // values, the actions and the reading of tokens are what they would be step
 // by step.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
+inline constexpr int16_t direct_quiet = -3000;
 // A reduction's rule, as the engine needs it. `shape` holds the rule's length
 // and these flags:
 inline constexpr uint8_t shape_length = 0x07;
@@ -131,6 +135,7 @@ struct DirectTables {
   DirectRule rule[grammar_rule_count];
 };
 static_assert(state_count <= 256 && grammar_rule_count <= 256, "states and rules are stored in a byte");
+static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN, "quiet reductions fit an action word");
 
 inline int16_t direct_word(const ParseAction& a) {
   switch (a.kind) {
@@ -183,6 +188,8 @@ DirectTables make_direct_tables(RunsAction runs_action) {
       int16_t& word = column[state];
       if (word >= 0 && reduces_quietly(word)) {
         word = t.goto_state[t.default_reduce[word].goto_row + state];
+      } else if (word < 0 && word > direct_accept && t.rule[-word].shape == 1) {
+        word = static_cast<int16_t>(direct_quiet - t.rule[-word].goto_row);
       }
     }
   }
@@ -291,6 +298,12 @@ token_read:
     state = static_cast<std::size_t>(action);
     if (recovery_countdown > 0) --recovery_countdown;
     goto no_token;
+  }
+  if (action <= direct_quiet) {
+    // A quiet reduction in a state with a row: the goto replaces the top state.
+    state = t.goto_state[static_cast<std::size_t>(direct_quiet - action) + std::size_t{top[-1]}];
+    *top = static_cast<uint8_t>(state);
+    goto token_read;
   }
   if (action == direct_accept) return 0;
   if (action != direct_error) {
