@@ -48,7 +48,7 @@ for source in examples/*.src; do
 
   # Every diagnostic, and nothing else, matches; its groups are file, line, message.
   grep -E "$regex" out.txt >matched.txt || true
-  grep '^Error ' out.txt | grep -v '^Error:' | cmp -s - matched.txt ||
+  { grep '^Error ' out.txt || true; } | cmp -s - matched.txt ||
     fail "$source: the pattern does not match exactly the diagnostic lines"
   errors=$(grep -c . matched.txt || true)
   grep -qE "^	(No error|$errors Errors? detected)" out.txt ||
