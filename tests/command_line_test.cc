@@ -44,9 +44,9 @@ class CommandLineTest : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs `talint <args>` in the scratch folder; args are shell words.
-  Outcome run(const std::string& args, const std::string& redirect = "") {
-    std::string command = "cd '" + dir_.string() + "' && '" TALINT_BINARY "' " + args +
-                          " >out.txt 2>err.txt " + redirect;
+  Outcome run(const std::string& args, const std::string& stdout_path = "out.txt") {
+    std::string command = "cd '" + dir_.string() + "' && '" TALINT_BINARY "' " + args + " >" +
+                          stdout_path + " 2>err.txt";
     int raw = std::system(command.c_str());
     Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir_ / "out.txt"),
               read_file(dir_ / "err.txt")};
@@ -129,6 +129,19 @@ TEST_F(CommandLineTest, ExitStatusTellsWhetherErrorsWereFound) {
                        std::string("Error bad.src 2 : Comment not closed. (line 2)\n"
                                    "\n\t1 Error detected.\n"));
   EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CommandLineTest, FailedWritesAreReportedNeverTakenForSuccess) {
+  write_file(dir_ / "full.src", "{ }");
+  fs::create_symlink("/dev/full", dir_ / "full.lst");
+  Outcome listing = run("full.src");
+  EXPECT_EQ(listing.status, 1);
+  EXPECT_EQ(listing.err, "talint: cannot write full.lst: No space left on device\n");
+
+  write_file(dir_ / "ok.src", "{ }");
+  Outcome out = run("ok.src", "/dev/full");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.err, "talint: cannot write standard output: No space left on device\n");
 }
 
 }  // namespace

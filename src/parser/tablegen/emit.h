@@ -1,0 +1,15 @@
+// Writes the tables as C++ source for reading: ten entries to a line, each
+// line with the index of its first entry, each array under its description.
+#pragma once
+
+#include <string>
+
+#include "src/parser/tablegen/tables.h"
+
+namespace talint::tablegen {
+
+// Writes parse_table_sizes.h, parse_tables.cc and parse_automaton_dense.cc
+// into `directory`; false when a file cannot be written.
+bool write_table_sources(const ParseTables& tables, const std::string& directory);
+
+}  // namespace talint::tablegen

@@ -1,0 +1,33 @@
+// talint_tablegen DIRECTORY: builds the LALR(1) automaton of the grammar,
+// checks that it has the shape the engine relies on, and writes the packed
+// tables (and the dense automaton for the tests) into DIRECTORY.
+#include <cstdio>
+
+#include "src/parser/tablegen/emit.h"
+#include "src/parser/tablegen/lalr.h"
+#include "src/parser/tablegen/tables.h"
+
+int main(int argc, char** argv) {
+  using namespace talint::tablegen;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: talint_tablegen OUTPUT_DIRECTORY\n");
+    return 2;
+  }
+  const Automaton automaton = build_lalr_automaton();
+  std::vector<std::string> problems = check_conflicts(automaton);
+  ParseTables tables;
+  if (problems.empty()) tables = build_parse_tables(automaton, problems);
+  if (!problems.empty()) {
+    for (const std::string& problem : problems)
+      std::fprintf(stderr, "talint_tablegen: %s\n", problem.c_str());
+    std::fprintf(stderr, "talint_tablegen: no tables written.\n");
+    return 1;
+  }
+  if (!write_table_sources(tables, argv[1])) {
+    std::fprintf(stderr, "talint_tablegen: cannot write the tables into %s\n", argv[1]);
+    return 1;
+  }
+  std::printf("talint_tablegen: %zu states, action_vector of %zu entries (%d empty)\n",
+              automaton.states.size(), tables.action_vector.size(), tables.empty_entries);
+  return 0;
+}

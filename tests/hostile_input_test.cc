@@ -1,0 +1,67 @@
+// Inputs no program would hold still give a complete run.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "src/driver/check.h"
+
+namespace {
+
+constexpr const char* kTotalsHeading =
+    "==================== total definitions =======================\n";
+constexpr const char* kEmptySections =
+    "Source file = \"h.src\"\n"
+    "================== constant definitions ======================\n"
+    "    no constants\n\n"
+    "=============== global variable definitions ==================\n"
+    "    no global variables\n\n"
+    "================== prototype definitions =====================\n"
+    "    no prototypes\n\n"
+    "================== function definitions ======================\n"
+    "function : <<<main>>>\n";
+
+struct Outcome {
+  std::string out, listing;
+};
+
+Outcome check(const std::string& text) {
+  Outcome o;
+  talint::TextSink out = talint::sink_to_memory(o.out);
+  talint::TextSink listing = talint::sink_to_memory(o.listing);
+  talint::check_source({"h.src", nullptr, text}, out, listing);
+  return o;
+}
+
+TEST(HostileInputTest, NulBytesEndTheInputAtOnce) {
+  Outcome o = check(std::string(1 << 20, '\0'));
+  EXPECT_EQ(o.out, "Error h.src 1 : syntax error (near )\n\n\t1 Error detected.\n");
+  EXPECT_EQ(o.listing, std::string(kEmptySections) + "\n" + kTotalsHeading + "    LIBRARY :\n");
+}
+
+TEST(HostileInputTest, DeepNestingOverflowsTheParserStackNotTheMachine) {
+  Outcome o = check(std::string(1 << 20, '{'));
+  EXPECT_EQ(o.out, "Error h.src 1 : parser stack overflow (near {)\n\n\t1 Error detected.\n");
+  EXPECT_EQ(o.listing, std::string(kEmptySections) + "\n" + kTotalsHeading + "    LIBRARY :\n");
+}
+
+TEST(HostileInputTest, MegabyteNamesAreKeptWhole) {
+  std::string name(1 << 20, 'n');
+  Outcome o = check("int " + name + ";\n{ }\n");
+  EXPECT_EQ(o.out, "Error h.src 3 : Global variable never used. (" + name +
+                       ")\n\n\t1 Error detected.\n");
+  EXPECT_NE(o.listing.find("    GLOBAL : " + name + "\n"), std::string::npos);
+}
+
+TEST(HostileInputTest, RandomBytesGiveACompleteRun) {
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 20; ++round) {
+    std::string text(64 * 1024, '\0');
+    for (char& c : text) c = static_cast<char>(random());
+    Outcome o = check(text);
+    EXPECT_NE(o.out.find("detected.\n"), std::string::npos);
+    EXPECT_NE(o.listing.find(kTotalsHeading), std::string::npos);
+  }
+}
+
+}  // namespace
