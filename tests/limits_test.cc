@@ -39,6 +39,17 @@ const Limit kLimits[] = {
     {"statements x = 1; in the main body", 96,
      [](int n) { return "int x; {" + repeat(n, [](int) { return " x = 1;"; }) + " }"; },
      "Error t.src 1 : parser stack overflow (near 1)\n"},
+    {"statements x = y + 1; in the main body", 95,
+     [](int n) { return "int x, y; {" + repeat(n, [](int) { return " x = y + 1;"; }) + " }"; },
+     "Error t.src 1 : parser stack overflow (near 1)\n"},
+    {"statements x; in a block inside the main body", 96,
+     [](int n) { return "int x; { {" + repeat(n, [](int) { return " x;"; }) + " }; }"; },
+     "Error t.src 1 : parser stack overflow (near ;)\n"},
+    {"statements x; in a function body after local declarations", 96,
+     [](int n) {
+       return "func int f: int x; {" + repeat(n, [](int) { return " x;"; }) + " } { f; }";
+     },
+     "Error t.src 1 : parser stack overflow (near x)\n"},
     {"function definitions without parameters", 192,
      [](int n) {
        return repeat(n, [](int i) { return "func int f" + std::to_string(i) + ": { } "; }) +
@@ -65,6 +76,12 @@ const Limit kLimits[] = {
               repeat(n, [](int) { return ")"; }) + "; }";
      },
      "Error t.src 1 : parser stack overflow (near ))\n"},
+    {"blocks nested in the main body", 193,
+     [](int n) {
+       return "int x; " + repeat(n, [](int) { return "{ "; }) + "x;" +
+              repeat(n - 1, [](int) { return " };"; }) + " }";
+     },
+     "Error t.src 1 : parser stack overflow (near ;)\n"},
 };
 
 TEST(LimitsTest, LargestSourceChecksAndOneMoreOverflows) {
@@ -76,7 +93,10 @@ TEST(LimitsTest, LargestSourceChecksAndOneMoreOverflows) {
 
     std::string overflows = check_text(limit.source(limit.largest + 1));
     std::size_t line = overflows.find("parser stack overflow");
-    ASSERT_NE(line, std::string::npos) << limit.what << " at " << limit.largest + 1;
+    if (line == std::string::npos) {
+      ADD_FAILURE() << limit.what << " at " << limit.largest + 1 << " does not overflow";
+      continue;
+    }
     line = overflows.rfind("Error ", line);
     EXPECT_EQ(overflows.substr(line, overflows.find('\n', line) + 1 - line), limit.overflow)
         << limit.what;
