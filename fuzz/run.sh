@@ -20,7 +20,7 @@ rm -f "$findings"/*
 
 status=0
 (cd "$findings" && "$build/fuzz/talint_fuzz" "$corpus" -max_total_time="$seconds" -max_len=8192 \
-   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+   -dict="$root/fuzz/talint.dict" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
    $([ "$workers" -gt 1 ] && echo "-fork=$workers -ignore_crashes=0") ) 2>&1 | tail -n 40 || status=$?
 
 for f in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do

@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "src/driver/command_line.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,14 +85,23 @@ TEST_F(CommandLineTest, ListingThatCannotBeCreated) {
   EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: p.lst cannot create.\n");
 }
 
-TEST(ListingNameTest, EverythingBeforeTheFirstDotThenLst) {
+TEST_F(CommandLineTest, ListingIsNamedByWhatStandsBeforeTheFirstDot) {
   struct Case {
     const char* source;
     const char* listing;
   } cases[] = {{"prog", "prog.lst"},          {"prog.src", "prog.lst"},
                {"prog.src.bak", "prog.lst"}, {"./prog.src", ".lst"},
-               {"prog.", "prog.lst"},        {"dir/prog", "dir/prog.lst"}};
-  for (const Case& c : cases) EXPECT_EQ(talint::derive_listing_name(c.source), c.listing);
+               {"prog.", "prog.lst"},        {"sub/prog", "sub/prog.lst"}};
+  fs::create_directory(dir_ / "sub");
+  for (const Case& c : cases) {
+    write_file(dir_ / c.source, "{ }");
+    Outcome o = run(std::string("'") + c.source + "'");
+    EXPECT_EQ(o.status, 0) << c.source;
+    const std::string first_line = std::string("Source file = \"") + c.source + "\"\n";
+    EXPECT_EQ(read_file(dir_ / c.listing).substr(0, first_line.size()), first_line) << c.source;
+    fs::remove(dir_ / c.listing);
+    fs::remove(dir_ / c.source);
+  }
 }
 
 TEST_F(CommandLineTest, ListingIsWrittenBesideTheSourceName) {
