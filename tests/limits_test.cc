@@ -27,9 +27,9 @@ std::string repeat(int n, const std::function<std::string(int)>& piece) {
 
 struct Limit {
   const char* what;
-  int largest;                          // the most that still checks
+  int largest;  // the most that still checks
   std::function<std::string(int)> source;
-  const char* overflow;                 // the diagnostic for one more
+  const char* overflow;  // the diagnostic for one more
 };
 
 const Limit kLimits[] = {
@@ -52,8 +52,7 @@ const Limit kLimits[] = {
      "Error t.src 1 : parser stack overflow (near x)\n"},
     {"function definitions without parameters", 192,
      [](int n) {
-       return repeat(n, [](int i) { return "func int f" + std::to_string(i) + ": { } "; }) +
-              "{ }";
+       return repeat(n, [](int i) { return "func int f" + std::to_string(i) + ": { } "; }) + "{ }";
      },
      "Error t.src 1 : parser stack overflow (near :)\n"},
     {"function definitions with one parameter", 191,
@@ -88,7 +87,8 @@ TEST(LimitsTest, LargestSourceChecksAndOneMoreOverflows) {
   for (const Limit& limit : kLimits) {
     std::string fits = check_text(limit.source(limit.largest));
     EXPECT_EQ(fits.find("parser stack overflow"), std::string::npos)
-        << limit.what << " at " << limit.largest << ":\n" << fits;
+        << limit.what << " at " << limit.largest << ":\n"
+        << fits;
     EXPECT_EQ(fits.find("syntax error"), std::string::npos) << limit.what << ":\n" << fits;
 
     std::string overflows = check_text(limit.source(limit.largest + 1));

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBanner = "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
+constexpr const char* kBanner =
+    "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
