@@ -151,4 +151,27 @@ TEST_F(CommandLineTest, FailedWritesAreReportedNeverTakenForSuccess) {
   EXPECT_EQ(out.err, "talint: cannot write standard output: No space left on device\n");
 }
 
+TEST_F(CommandLineTest, ClosedPipeIsReportedAndTheListingCompleted) {
+  write_file(dir_ / "pipe.src", "{ }");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // nobody will read
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 1);
+    std::FILE* err = std::fopen((dir_ / "err.txt").c_str(), "w");
+    dup2(fileno(err), 2);
+    if (chdir(dir_.c_str()) == 0) execl(TALINT_BINARY, "talint", "pipe.src", nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(read_file(dir_ / "err.txt"), "talint: cannot write standard output: Broken pipe\n");
+  std::string listing = read_file(dir_ / "pipe.lst");
+  EXPECT_EQ(listing.substr(listing.size() - 14), "    LIBRARY :\n");
+}
+
 }  // namespace

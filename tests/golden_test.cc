@@ -1,5 +1,8 @@
 // Every tests/cases/NAME.src and examples/NAME.src is checked against the
 // standard output (after the banner) in NAME.out and the listing in NAME.lst.
+// A case is named by its file name; an example by its path from the top of
+// the tree, as a reader there types it (`talint examples/demo.src`), so that
+// its expected files are exactly what that command prints and writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +50,9 @@ TEST_P(GoldenTest, OutputAndListingMatch) {
   std::string out_text, listing_text;
   talint::TextSink out = talint::sink_to_memory(out_text);
   talint::TextSink listing = talint::sink_to_memory(listing_text);
-  talint::check_source({source.filename().string(), file, {}}, out, listing);
+  const bool example = GetParam().rfind("examples/", 0) == 0;
+  const std::string name = example ? GetParam() : source.filename().string();
+  talint::check_source({name, file, {}}, out, listing);
   std::fclose(file);
 
   fs::path expected = source;
