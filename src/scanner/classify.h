@@ -26,7 +26,7 @@ inline int32_t class_of_name(Run& run, int32_t index) {
   int32_t token = IDENTIFIER;
   if (is_constant(t, index)) {
     token = NUMBER;
-  } else if (h.library) {
+  } else if (is_library_name(run.names, index)) {
     token = LIBRARY_NAME;
   } else if (is_function(t, index)) {
     token = FUNCTION_NAME;

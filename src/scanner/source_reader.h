@@ -44,17 +44,4 @@ inline int peek_char(SourceReader& reader, std::size_t& pos) {
   return refill(reader) ? reader.buffer[0] : -1;
 }
 
-// The next character 0..255, or -1 at end of input (again on every later call).
-inline int read_char(SourceReader& reader) {
-  std::size_t pos = reader.pos;
-  int c = peek_char(reader, pos);
-  reader.pos = pos + (c >= 0);
-  return c;
-}
-
-// Pushes back the character just read; pushing back -1 leaves the input at its end.
-inline void unread_char(SourceReader& reader, int c) {
-  if (c >= 0 && reader.pos > 0) reader.buffer[--reader.pos] = static_cast<unsigned char>(c);
-}
-
 }  // namespace talint
