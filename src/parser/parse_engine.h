@@ -114,9 +114,9 @@ inline constexpr int16_t direct_quiet = -3000;
 // A reduction's rule, as the engine needs it. `shape` holds the rule's length
 // and these flags:
 inline constexpr uint8_t shape_length = 0x07;
-inline constexpr uint8_t shape_runs_action = 0x08;     // the host has an action for it
-inline constexpr uint8_t shape_ends_recovery = 0x10;   // one of the two error rules of a block
-inline constexpr uint8_t shape_no_reduction = 0x80;    // in default_reduce: the default is no reduction
+inline constexpr uint8_t shape_runs_action = 0x08;    // the host has an action for it
+inline constexpr uint8_t shape_ends_recovery = 0x10;  // one of the two error rules of a block
+inline constexpr uint8_t shape_no_reduction = 0x80;   // in default_reduce: no default reduction
 static_assert(max_rule_length <= shape_length);
 
 struct DirectRule {
@@ -134,15 +134,21 @@ struct DirectTables {
   uint8_t goto_state[nonterminal_slot_count * state_count];  // [nonterminal][state]
   DirectRule rule[grammar_rule_count];
 };
-static_assert(state_count <= 256 && grammar_rule_count <= 256, "states and rules are stored in a byte");
-static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN, "quiet reductions fit an action word");
+static_assert(state_count <= 256 && grammar_rule_count <= 256,
+              "states and rules are stored in a byte");
+static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
+              "quiet reductions fit an action word");
 
 inline int16_t direct_word(const ParseAction& a) {
   switch (a.kind) {
-    case ParseAction::shift: return static_cast<int16_t>(a.value);
-    case ParseAction::reduce: return static_cast<int16_t>(-a.value);
-    case ParseAction::accept: return direct_accept;
-    case ParseAction::error: break;
+    case ParseAction::shift:
+      return static_cast<int16_t>(a.value);
+    case ParseAction::reduce:
+      return static_cast<int16_t>(-a.value);
+    case ParseAction::accept:
+      return direct_accept;
+    case ParseAction::error:
+      break;
   }
   return direct_error;
 }
@@ -159,7 +165,8 @@ DirectTables make_direct_tables(RunsAction runs_action) {
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     uint8_t shape = rule_length[rule];
     if (runs_action(rule)) shape |= shape_runs_action;
-    if (rule == rule_block_error_close || rule == rule_block_error_resume) shape |= shape_ends_recovery;
+    if (rule == rule_block_error_close || rule == rule_block_error_resume)
+      shape |= shape_ends_recovery;
     t.rule[rule] = {static_cast<uint16_t>(rule_lhs[rule] * state_count), shape,
                     static_cast<uint8_t>(rule)};
   }
@@ -221,7 +228,7 @@ int parse_program(Host& host) {
   uint8_t* top = state_stack;        // the current state
   int32_t* value_top = value_stack;  // its value
   uint8_t* const last = state_stack + parse_stack_depth - 1;
-  std::size_t state = start_state;   // always *top
+  std::size_t state = start_state;  // always *top
   *top = static_cast<uint8_t>(state);
   const int16_t* column = t.action[0];  // the actions on the lookahead token
   int recovery_countdown = 0;
@@ -248,11 +255,13 @@ int parse_program(Host& host) {
     const std::size_t length = rule.shape & shape_length;
     const int32_t* rhs = value_top + 1 - length;
     const int32_t reduce_value = rhs[0];
-    if (rule.shape & shape_ends_recovery) [[unlikely]] recovery_countdown = 0;
+    if (rule.shape & shape_ends_recovery) [[unlikely]]
+      recovery_countdown = 0;
     if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
     top -= length;
     value_top -= length;
-    if (top == last) [[unlikely]] return false;
+    if (top == last) [[unlikely]]
+      return false;
     state = t.goto_state[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
     *++value_top = reduce_value;
@@ -275,7 +284,8 @@ no_token:
   {
     const int32_t token = scan_token(host);
     auto code = static_cast<uint32_t>(token);
-    if (code > kLastToken) [[unlikely]] code = token <= 0 ? 0 : kTokenSymbolCount;
+    if (code > kLastToken) [[unlikely]]
+      code = token <= 0 ? 0 : kTokenSymbolCount;
     column = t.action[code];
   }
 
@@ -292,7 +302,8 @@ token_read:
   }
   if (action >= 0) {
     // ---- shift
-    if (top == last) [[unlikely]] goto overflow;
+    if (top == last) [[unlikely]]
+      goto overflow;
     *++top = static_cast<uint8_t>(action);
     *++value_top = token_value(host);
     state = static_cast<std::size_t>(action);
@@ -319,7 +330,8 @@ token_read:
   }
   if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
   recovery_countdown = 3;
-  for (ParseAction error_shift = find_action(*top, ERROR_TOKEN);; error_shift = find_action(*top, ERROR_TOKEN)) {
+  for (ParseAction error_shift = find_action(*top, ERROR_TOKEN);;
+       error_shift = find_action(*top, ERROR_TOKEN)) {
     if (error_shift.kind == ParseAction::shift) {
       if (top == last) goto overflow;
       state = static_cast<std::size_t>(error_shift.value);

@@ -20,7 +20,9 @@ int32_t scan_token(RunHost& host) { return read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
 void run_action(RunHost& host, int rule, const int32_t* rhs) { run_action(host.run, rule, rhs); }
 bool has_action(const RunHost&, int rule) { return rule_has_action(rule); }
-void report_syntax_error(RunHost& host, const char* message) { report_syntax_error(host.run, message); }
+void report_syntax_error(RunHost& host, const char* message) {
+  report_syntax_error(host.run, message);
+}
 
 }  // namespace
 

@@ -23,7 +23,9 @@ struct QuietHost {
 
 int32_t scan_token(QuietHost& host) { return scan_token(host.inner); }
 int32_t token_value(const QuietHost& host) { return token_value(host.inner); }
-void run_action(QuietHost& host, int rule, const int32_t* rhs) { run_action(host.inner, rule, rhs); }
+void run_action(QuietHost& host, int rule, const int32_t* rhs) {
+  run_action(host.inner, rule, rhs);
+}
 void report_syntax_error(QuietHost& host, const char* message) {
   report_syntax_error(host.inner, message);
 }
@@ -69,10 +71,11 @@ TEST(QuietReductionTest, TheStackOverflowsAtTheSameToken) {
 
 TEST(QuietReductionTest, RandomTokenSequencesParseAsStepByStep) {
   const std::vector<std::string> words = {
-      "{", "}", ";", ",", "(", ")", "[", "]", "=", "+", "-", "*", "/", "%", "&", "|", "#", "<",
-      ">", "!", "~", "@", "^", ":", "<<", ">>", "==", "<=", "+=", ">>=", "a", "b", "c", "1",
-      "2", "\"s\"", "'c'", "puts", "if", "else", "while", "do", "until", "return", "exit",
-      "break", "inline", "int", "char", "pnt", "const", "proto", "func", "f"};
+      "{",    "}",     ";",      ",",   "(",    ")",   "[",     "]",     "=",    "+",     "-",
+      "*",    "/",     "%",      "&",   "|",    "#",   "<",     ">",     "!",    "~",     "@",
+      "^",    ":",     "<<",     ">>",  "==",   "<=",  "+=",    ">>=",   "a",    "b",     "c",
+      "1",    "2",     "\"s\"",  "'c'", "puts", "if",  "else",  "while", "do",   "until", "return",
+      "exit", "break", "inline", "int", "char", "pnt", "const", "proto", "func", "f"};
   std::mt19937 random(20261220);
   for (int round = 0; round < 3000; ++round) {
     // Most sequences sit inside a main body, so that recovery has a block.

@@ -8,22 +8,22 @@ namespace talint {
 
 // The first character of a token decides its kind.
 enum CharKind : uint8_t {
-  kOther,        // a single-character token
-  kBlank,        // " " and tab
+  kOther,  // a single-character token
+  kBlank,  // " " and tab
   kNewline,
-  kNameStart,    // letter or "_"
+  kNameStart,  // letter or "_"
   kDigit,
-  kNul,          // a NUL byte in the source, or the buffer's end
-  kWithEquals,   // "!" "#" "%" "&" "*" "+" "-" "=" "|": doubled with a following "="
-  kAngle,        // "<" ">"
+  kNul,         // a NUL byte in the source, or the buffer's end
+  kWithEquals,  // "!" "#" "%" "&" "*" "+" "-" "=" "|": doubled with a following "="
+  kAngle,       // "<" ">"
   kSlash,
   kDollar,
-  kQuote,        // "\"" and "'"
+  kQuote,  // "\"" and "'"
 };
 
 // Bits of the classes that runs of characters are scanned by.
 enum CharBit : uint8_t {
-  kNameBit = 1,          // identifier character
+  kNameBit = 1,  // identifier character
   kDigitBit = 2,
 };
 
@@ -45,7 +45,8 @@ constexpr CharTables make_char_tables() {
   t.kind[' '] = t.kind['\t'] = kBlank;
   t.kind['\n'] = kNewline;
   t.kind[0] = kNul;
-  for (char c : {'!', '#', '%', '&', '*', '+', '-', '=', '|'}) t.kind[static_cast<unsigned char>(c)] = kWithEquals;
+  for (char c : {'!', '#', '%', '&', '*', '+', '-', '=', '|'})
+    t.kind[static_cast<unsigned char>(c)] = kWithEquals;
   t.kind['<'] = t.kind['>'] = kAngle;
   t.kind['/'] = kSlash;
   t.kind['$'] = kDollar;

@@ -59,8 +59,8 @@ TEST(ClassifyTest, LibraryLookupAgreesWithASearchOfTheTable) {
     const std::string upper = library_name;
     std::string lower = upper;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::vector<std::string> texts = {upper, lower, lower.substr(0, 1) + upper.substr(1), upper + "X",
-                                      upper + "1", upper + "_"};
+    std::vector<std::string> texts = {
+        upper, lower, lower.substr(0, 1) + upper.substr(1), upper + "X", upper + "1", upper + "_"};
     for (std::size_t n = 0; n < upper.size(); ++n) {
       texts.push_back(upper.substr(0, n));
       std::string changed = upper;

@@ -51,7 +51,8 @@ constexpr uint64_t folded_word_of(const char* text) { return fold_word(word_of(t
 
 constexpr std::array<Slot, std::size_t{1} << kSlotBits> make_slots() {
   std::array<Slot, std::size_t{1} << kSlotBits> slots{};
-  for (const Keyword& k : KEYWORDS) slots[slot_of(folded_word_of(k.text))] = {folded_word_of(k.text), k.token};
+  for (const Keyword& k : KEYWORDS)
+    slots[slot_of(folded_word_of(k.text))] = {folded_word_of(k.text), k.token};
   return slots;
 }
 
@@ -63,7 +64,8 @@ constexpr bool every_keyword_has_its_own_slot() {
   }
   return true;
 }
-static_assert(every_keyword_has_its_own_slot(), "the keyword hash must be perfect: choose another multiplier");
+static_assert(every_keyword_has_its_own_slot(),
+              "the keyword hash must be perfect: choose another multiplier");
 
 }  // namespace keyword_detail
 
@@ -101,8 +103,8 @@ int32_t keyword_token(std::string_view text);
 namespace library_detail {
 
 struct Slot {
-  uint64_t word;   // the name folded to upper case, zero past its end (all are 8 or fewer)
-  int32_t index;   // library index, -1 for an empty slot
+  uint64_t word;  // the name folded to upper case, zero past its end (all are 8 or fewer)
+  int32_t index;  // library index, -1 for an empty slot
 };
 
 inline constexpr std::size_t kSlotCount = 256;
@@ -137,7 +139,8 @@ static_assert(every_name_fits_a_word(), "library names are looked up by their fi
 // The library index of the name with this key, or -1.
 inline int32_t library_index_of(const NameKey& key) {
   if (key.size == 0 || key.size > 8) return -1;  // also a text that is no name
-  for (std::size_t s = key.hash & (library_detail::kSlotCount - 1);; s = (s + 1) & (library_detail::kSlotCount - 1)) {
+  for (std::size_t s = key.hash & (library_detail::kSlotCount - 1);;
+       s = (s + 1) & (library_detail::kSlotCount - 1)) {
     const library_detail::Slot& slot = library_detail::kSlots[s];
     if (slot.index < 0 || slot.word == key.head[0]) return slot.index;
   }

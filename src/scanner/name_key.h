@@ -30,10 +30,10 @@ constexpr uint64_t fold_word(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHigh = 0x8080808080808080u;
   uint64_t low7 = w & ~kHigh;
-  uint64_t at_least_a = low7 + kOnes * (0x80 - 'a');      // bit 7 set where low7 >= 'a'
-  uint64_t above_z = low7 + kOnes * (0x80 - ('z' + 1));   // bit 7 set where low7 > 'z'
-  uint64_t lower = at_least_a & ~above_z & ~w & kHigh;    // and the byte itself is below 128
-  return w - (lower >> 2);                                // 0x80 >> 2 is the case bit 0x20
+  uint64_t at_least_a = low7 + kOnes * (0x80 - 'a');     // bit 7 set where low7 >= 'a'
+  uint64_t above_z = low7 + kOnes * (0x80 - ('z' + 1));  // bit 7 set where low7 > 'z'
+  uint64_t lower = at_least_a & ~above_z & ~w & kHigh;   // and the byte itself is below 128
+  return w - (lower >> 2);                               // 0x80 >> 2 is the case bit 0x20
 }
 
 // Bit 7 of each byte at or below the first byte of `w` equal to `c` is set
@@ -46,7 +46,9 @@ constexpr uint64_t first_bytes_equal(uint64_t w, unsigned char c) {
 }
 
 // The first `n` (1..8) bytes of the word, the rest cleared.
-constexpr uint64_t keep_bytes(uint64_t w, std::size_t n) { return w & (~uint64_t{0} >> (64 - 8 * n)); }
+constexpr uint64_t keep_bytes(uint64_t w, std::size_t n) {
+  return w & (~uint64_t{0} >> (64 - 8 * n));
+}
 
 inline uint64_t load_word(const unsigned char* p) {
   uint64_t w;
@@ -61,9 +63,13 @@ constexpr uint64_t kSecondMultiplier = 0xC2B2AE3D27D4EB4Fu;
 
 // The high half of a product depends on every bit of the factor's low half:
 // folding the high half in first lets every byte count, the last ones too.
-constexpr uint32_t finish(uint64_t h) { return static_cast<uint32_t>(((h ^ (h >> 32)) * kMultiplier) >> 32); }
+constexpr uint32_t finish(uint64_t h) {
+  return static_cast<uint32_t>(((h ^ (h >> 32)) * kMultiplier) >> 32);
+}
 
-constexpr uint32_t short_hash(uint64_t w0, uint64_t w1) { return finish(w0 ^ (w1 * kSecondMultiplier)); }
+constexpr uint32_t short_hash(uint64_t w0, uint64_t w1) {
+  return finish(w0 ^ (w1 * kSecondMultiplier));
+}
 
 inline uint64_t mix(uint64_t h, uint64_t word) { return (h ^ word) * kMultiplier; }
 

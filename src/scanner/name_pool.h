@@ -20,7 +20,7 @@ struct NameSlot {
 struct NameHead {
   uint64_t head[2];  // NameKey::head of the name
   uint32_t size;
-  bool library;      // the name equals a library function name
+  bool library;  // the name equals a library function name
   // The name's token class as last worked out, and the versions of the
   // constant and function lists it was worked out from (see class_of_name).
   int16_t token = 0;
@@ -34,8 +34,9 @@ struct NamePool {
   std::vector<std::string> names;   // by name index, first spelling
   std::vector<NameHead> heads;      // by name index
   std::vector<int32_t> library_of;  // by name index: library index or -1
-  std::vector<NameSlot> slots = std::vector<NameSlot>(kFirstSlots);  // a power of two, under half full
-  std::size_t slot_mask = kFirstSlots - 1;                            // slots.size() - 1
+  std::vector<NameSlot> slots =
+      std::vector<NameSlot>(kFirstSlots);   // a power of two, under half full
+  std::size_t slot_mask = kFirstSlots - 1;  // slots.size() - 1
 };
 
 inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.names.size()); }
@@ -79,7 +80,8 @@ inline int32_t find_short_name(const NamePool& pool, const NameKey& key) {
     if (candidate.index < 0) return -1;
     if (candidate.hash != key.hash) continue;
     const NameHead& h = pool.heads[static_cast<std::size_t>(candidate.index)];
-    if (h.head[0] == key.head[0] && h.head[1] == key.head[1] && h.size == key.size) return candidate.index;
+    if (h.head[0] == key.head[0] && h.head[1] == key.head[1] && h.size == key.size)
+      return candidate.index;
   }
 }
 

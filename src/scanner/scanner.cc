@@ -37,9 +37,9 @@ constexpr Texts make_texts() {
     char c;
     Token token;
   };
-  for (Pair p : {Pair{'!', NE}, Pair{'#', HASH_ASSIGN}, Pair{'%', MOD_ASSIGN}, Pair{'&', AND_ASSIGN},
-                 Pair{'*', MUL_ASSIGN}, Pair{'+', ADD_ASSIGN}, Pair{'-', SUB_ASSIGN}, Pair{'=', EQ},
-                 Pair{'|', OR_ASSIGN}}) {
+  for (Pair p : {Pair{'!', NE}, Pair{'#', HASH_ASSIGN}, Pair{'%', MOD_ASSIGN},
+                 Pair{'&', AND_ASSIGN}, Pair{'*', MUL_ASSIGN}, Pair{'+', ADD_ASSIGN},
+                 Pair{'-', SUB_ASSIGN}, Pair{'=', EQ}, Pair{'|', OR_ASSIGN}}) {
     auto c = static_cast<unsigned char>(p.c);
     t.with_equals[c] = {p.c, '='};
     t.with_equals_token[c] = static_cast<int16_t>(p.token);
@@ -121,7 +121,8 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   for (;;) {
     int c = peek_char(in, pos);
     if (c < 0) return value;
-    int d = radix == 16 ? kHexValue[static_cast<std::size_t>(c)] : (c == '0' || c == '1' ? c - '0' : -1);
+    int d = radix == 16 ? kHexValue[static_cast<std::size_t>(c)]
+                        : (c == '0' || c == '1' ? c - '0' : -1);
     if (d < 0) return value;
     value = static_cast<uint16_t>(value * radix + d);
     ++pos;
@@ -138,7 +139,8 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 // whole lookup, which adds the name when it is new.
 [[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
   const unsigned char* p = run.files.source.buffer.get() + start;
-  int32_t index = intern_key(run.names, name_key_padded(p, n), {reinterpret_cast<const char*>(p), n});
+  int32_t index =
+      intern_key(run.names, name_key_padded(p, n), {reinterpret_cast<const char*>(p), n});
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
@@ -149,7 +151,8 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   SourceReader& in = run.files.source;
   const unsigned char* buf = in.buffer.get();
   while (kBits[buf[pos]] & kNameBit) ++pos;
-  if (pos == in.end) [[unlikely]] return scan_long_name(run, start);
+  if (pos == in.end) [[unlikely]]
+    return scan_long_name(run, start);
   in.pos = pos;
   std::size_t n = pos - start;
   set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
@@ -200,7 +203,8 @@ template <class... Stops>
 std::size_t find_first_of(const unsigned char* buf, std::size_t pos, Stops... stops) {
   for (;; pos += 8) {
     const uint64_t w = load_word(buf + pos);
-    const uint64_t found = (first_bytes_equal(w, 0) | ... | first_bytes_equal(w, static_cast<unsigned char>(stops)));
+    const uint64_t found =
+        (first_bytes_equal(w, 0) | ... | first_bytes_equal(w, static_cast<unsigned char>(stops)));
     if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
 }
@@ -397,8 +401,10 @@ int32_t read_token(Run& run) {
         // is NUL bytes, which end the run.
         while (load_word(buf + pos) == 0x2020202020202020u) pos += 8;
         continue;
-      case kNameStart: return scan_name(run, pos, pos + 1);
-      case kDigit: return scan_number(run, pos, pos + 1);
+      case kNameStart:
+        return scan_name(run, pos, pos + 1);
+      case kDigit:
+        return scan_number(run, pos, pos + 1);
       case kWithEquals:
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           run.files.source.pos = pos + 2;
@@ -410,11 +416,16 @@ int32_t read_token(Run& run) {
           return single(run.scanner, static_cast<int>(c));
         }
         return scan_with_equals(run, c, pos + 1);
-      case kAngle: return scan_angle(run, c, pos + 1);
-      case kSlash: return scan_slash(run, pos + 1);
-      case kDollar: return scan_dollar(run, pos + 1);
-      case kQuote: return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
-      case kNul: return scan_nul(run, pos);
+      case kAngle:
+        return scan_angle(run, c, pos + 1);
+      case kSlash:
+        return scan_slash(run, pos + 1);
+      case kDollar:
+        return scan_dollar(run, pos + 1);
+      case kQuote:
+        return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
+      case kNul:
+        return scan_nul(run, pos);
       case kOther:
         run.files.source.pos = pos + 1;
         return single(run.scanner, static_cast<int>(c));

@@ -48,7 +48,8 @@ std::size_t filter(SourceReader& reader, std::size_t n) {
   unsigned char* from = cr + 1;
   unsigned char* limit = data + n;
   while (from < limit) {
-    auto* next = static_cast<unsigned char*>(std::memchr(from, '\r', static_cast<std::size_t>(limit - from)));
+    auto* next = static_cast<unsigned char*>(
+        std::memchr(from, '\r', static_cast<std::size_t>(limit - from)));
     unsigned char* run_end = next ? next : limit;
     std::size_t length = static_cast<std::size_t>(run_end - from);
     std::memmove(out, from, length);

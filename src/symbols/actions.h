@@ -21,7 +21,6 @@ void use_variable(Run& run, int32_t name);
 void use_function(Run& run, int32_t name);
 void use_library(Run& run, int32_t name);
 
-
 // Runs the action of `rule`, if it has one; rhs[k-1] is the value of the k-th
 // right-hand symbol.
 inline void run_action(Run& run, int rule, const int32_t* rhs) {

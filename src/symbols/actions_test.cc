@@ -36,14 +36,15 @@ Observed run_rule(int rule) {
   const SymbolTables& t = run->symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;
-  return {out_text,
-          listing_text,
-          run->error_count,
-          {count(t.constant_list), count(t.global_list), count(t.function_list), count(t.local_list)},
-          t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
-              t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
-              t.function_used_anywhere.set_positions.size(),
-          library};
+  return {
+      out_text,
+      listing_text,
+      run->error_count,
+      {count(t.constant_list), count(t.global_list), count(t.function_list), count(t.local_list)},
+      t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
+          t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
+          t.function_used_anywhere.set_positions.size(),
+      library};
 }
 
 TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {
