@@ -29,11 +29,12 @@ struct Outcome {
   int64_t error_count;
 };
 
-Outcome check(std::string_view text) {
+Outcome check(std::string_view text, std::size_t read_chunk) {
   Outcome o;
   talint::TextSink out = talint::sink_to_memory(o.out);
   talint::TextSink listing = talint::sink_to_memory(o.listing);
-  o.error_count = talint::check_source({"fuzz.src", nullptr, text}, out, listing).error_count;
+  o.error_count =
+      talint::check_source({"fuzz.src", nullptr, text, read_chunk}, out, listing).error_count;
   return o;
 }
 
@@ -58,7 +59,7 @@ std::string summary(int64_t errors) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  Outcome first = check(text);
+  Outcome first = check(text, 0);
   require(diagnostic_lines(first.out) == first.error_count, "one diagnostic line per error");
   std::string tail = summary(first.error_count);
   require(first.out.size() >= tail.size() &&
@@ -68,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           "the listing starts with its first line and the constant heading");
   require(first.listing.find(kTotalsHeading) != std::string::npos,
           "the listing holds the totals heading");
-  Outcome second = check(text);
+  // The second run reads the input in pieces of 1 to 16 bytes, so that every
+  // token, comment and literal of the input also meets a buffer edge.
+  Outcome second = check(text, size > 0 ? 1 + data[0] % 16 : 1);
   require(first.out == second.out && first.listing == second.listing,
-          "two runs of one input give the same output");
+          "two runs of one input give the same output, however it is read");
   return 0;
 }

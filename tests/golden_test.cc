@@ -55,6 +55,17 @@ TEST_P(GoldenTest, OutputAndListingMatch) {
   talint::check_source({name, file, {}}, out, listing);
   std::fclose(file);
 
+  // Read in pieces of a few bytes, every token also meets a buffer edge.
+  for (std::size_t chunk : {1, 2, 3, 7}) {
+    std::string small_out, small_listing;
+    talint::TextSink out2 = talint::sink_to_memory(small_out);
+    talint::TextSink listing2 = talint::sink_to_memory(small_listing);
+    std::string text = read_file(source);
+    talint::check_source({name, nullptr, text, chunk}, out2, listing2);
+    EXPECT_EQ(small_out, out_text) << GetParam() << " read " << chunk << " bytes at a time";
+    EXPECT_EQ(small_listing, listing_text) << GetParam() << " read " << chunk << " bytes at a time";
+  }
+
   fs::path expected = source;
   EXPECT_EQ(out_text, read_file(expected.replace_extension(".out"))) << GetParam();
   EXPECT_EQ(listing_text, read_file(expected.replace_extension(".lst"))) << GetParam();

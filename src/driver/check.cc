@@ -33,6 +33,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   } else {
     open_source_memory(run->files.source, input.text);
   }
+  if (input.read_chunk > 0) run->files.source.chunk = input.read_chunk;
 
   sink_write(listing, "Source file = \"");
   sink_write(listing, input.source_name);

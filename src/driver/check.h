@@ -16,6 +16,7 @@ struct CheckInput {
   std::string source_name;     // shown in the diagnostics and the listing's first line
   std::FILE* file = nullptr;   // the source as a stream, or
   std::string_view text;       // the source in memory
+  std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
 };
 
 struct CheckResult {

@@ -21,13 +21,14 @@ void prepare(SourceReader& reader) {
 
 // Reads raw bytes into the buffer; returns how many, 0 at the end.
 std::size_t fill_raw(SourceReader& reader) {
+  const std::size_t chunk =
+      reader.chunk > 0 && reader.chunk < SourceReader::kChunk ? reader.chunk : SourceReader::kChunk;
   if (reader.file) {
-    std::size_t n = std::fread(reader.buffer.get(), 1, SourceReader::kChunk, reader.file);
+    std::size_t n = std::fread(reader.buffer.get(), 1, chunk, reader.file);
     if (n == 0 && std::ferror(reader.file)) reader.read_error = errno ? errno : EIO;
     return n;
   }
-  std::size_t n = reader.memory.size() < SourceReader::kChunk ? reader.memory.size()
-                                                               : SourceReader::kChunk;
+  std::size_t n = reader.memory.size() < chunk ? reader.memory.size() : chunk;
   std::memcpy(reader.buffer.get(), reader.memory.data(), n);
   reader.memory.remove_prefix(n);
   return n;

@@ -22,6 +22,7 @@ struct SourceReader {
   std::FILE* file = nullptr;     // streamed input, or
   std::string_view memory;       // the unread rest of an in-memory input
   std::unique_ptr<unsigned char[]> buffer;  // kChunk + kSlack bytes
+  std::size_t chunk = kChunk;    // bytes read per fill; smaller only to test buffer edges
   std::size_t pos = 0;           // next character in buffer
   std::size_t end = 0;           // end of the filtered characters in buffer
   bool finished = false;         // nothing more to read: end, byte 26 or a read error
