@@ -9,9 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using talint_test::read_file;
+using talint_test::write_file;
 
 constexpr const char* kBannerAndBlank = "<<<< Grammar checker for TALON--  talint 1.0 >>>>\n\n";
 
@@ -20,17 +25,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class CommandLineTest : public testing::Test {
  protected:
@@ -89,9 +83,8 @@ TEST_F(CommandLineTest, ListingIsNamedByWhatStandsBeforeTheFirstDot) {
   struct Case {
     const char* source;
     const char* listing;
-  } cases[] = {{"prog", "prog.lst"},          {"prog.src", "prog.lst"},
-               {"prog.src.bak", "prog.lst"}, {"./prog.src", ".lst"},
-               {"prog.", "prog.lst"},        {"sub/prog", "sub/prog.lst"}};
+  } cases[] = {{"prog", "prog.lst"},   {"prog.src", "prog.lst"}, {"prog.src.bak", "prog.lst"},
+               {"./prog.src", ".lst"}, {"prog.", "prog.lst"},    {"sub/prog", "sub/prog.lst"}};
   fs::create_directory(dir_ / "sub");
   for (const Case& c : cases) {
     write_file(dir_ / c.source, "{ }");
@@ -132,9 +125,8 @@ TEST_F(CommandLineTest, ExitStatusTellsWhetherErrorsWereFound) {
   write_file(dir_ / "bad.src", "{ }\n/* never closed");
   Outcome o = run("bad.src");
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.out, kBannerAndBlank +
-                       std::string("Error bad.src 2 : Comment not closed. (line 2)\n"
-                                   "\n\t1 Error detected.\n"));
+  EXPECT_EQ(o.out, kBannerAndBlank + std::string("Error bad.src 2 : Comment not closed. (line 2)\n"
+                                                 "\n\t1 Error detected.\n"));
   EXPECT_EQ(o.err, "");
 }
 

@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "src/driver/check.h"
+#include "tests/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using talint_test::read_file;
 
 std::vector<std::string> golden_sources() {
   std::vector<std::string> sources;
@@ -73,7 +69,8 @@ TEST_P(GoldenTest, OutputAndListingMatch) {
 
 std::string case_name(const testing::TestParamInfo<std::string>& param) {
   std::string name = fs::path(param.param).stem().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
   return (param.param.rfind("examples", 0) == 0 ? "example_" : "") + name;
 }
 

@@ -10,20 +10,16 @@
 #include <vector>
 
 #include "src/driver/check.h"
+#include "tests/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using talint_test::read_file;
+
 constexpr const char* kBanner =
     "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> readme_lines() {
   std::istringstream in(read_file(fs::path(TALINT_SOURCE_DIR) / "README.md"));
