@@ -209,6 +209,19 @@ std::size_t find_first_of(const unsigned char* buf, std::size_t pos, Stops... st
   }
 }
 
+// At a NUL that a comment or literal has reached: steps over a NUL of the text,
+// or refills at the buffer's end. False when the input has ended.
+inline bool pass_nul(SourceReader& in, std::size_t& pos) {
+  if (pos < in.end) {
+    ++pos;
+    return true;
+  }
+  in.pos = pos;
+  bool more = refill(in);
+  pos = 0;
+  return more;
+}
+
 // Skips a comment after its opening pair; false when the input ends inside it.
 [[gnu::noinline]] bool skip_comment(Run& run, std::size_t& pos) {
   SourceReader& in = run.files.source;
@@ -226,13 +239,8 @@ std::size_t find_first_of(const unsigned char* buf, std::size_t pos, Stops... st
         ++pos;
         return true;
       }
-    } else if (pos < in.end) {  // a NUL inside the comment
-      ++pos;
-    } else {
-      in.pos = pos;
-      bool more = refill(in);
-      pos = 0;
-      if (!more) return false;
+    } else if (!pass_nul(in, pos)) {
+      return false;
     }
   }
 }
@@ -258,13 +266,8 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
       ++pos;
       if (peek_char(in, pos) < 0) return false;
       ++pos;
-    } else if (pos < in.end) {  // a NUL inside the literal
-      ++pos;
-    } else {
-      in.pos = pos;
-      bool more = refill(in);
-      pos = 0;
-      if (!more) return false;
+    } else if (!pass_nul(in, pos)) {
+      return false;
     }
   }
 }
