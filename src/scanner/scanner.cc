@@ -340,7 +340,12 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   return single(s, static_cast<int>(c));
 }
 
-// "/" alone, "/=", or a comment, which gives no token: the token after it is read.
+// What a case of read_token returns when it has read no token: after a
+// comment, or at the buffer's end once it is refilled. read_token then goes
+// on from the reader's position.
+constexpr int32_t kNoToken = INT32_MIN;
+
+// "/" alone, "/=", or a comment, which gives no token.
 [[gnu::noinline]] int32_t scan_slash(Run& run, std::size_t pos) {
   SourceReader& in = run.files.source;
   ScannerState& s = run.scanner;
@@ -351,7 +356,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     bool closed = skip_comment(run, pos);
     in.pos = pos;
     if (!closed) return report_unclosed(run, "Comment not closed. (line %s)\n", start_line);
-    return read_token(run);
+    return kNoToken;
   }
   if (d == '=') {
     in.pos = pos + 1;
@@ -380,14 +385,38 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   }
   in.pos = pos;
   if (!refill(in)) return end_of_input(run.scanner);
-  return read_token(run);
+  return kNoToken;
 }
 
-}  // namespace
+// Reads the next token from the reader's position. Blanks and newlines are
+// skipped here; every token is finished by a call in tail position, so this
+// loop keeps its state in registers.
+//
+// A comment, and a refill at the buffer's end, read no token. Where they come
+// back to a loop decides whether the stack grows with the input: as
+// read_token, this function hands them to go_on_after, whose loop reads the
+// token after them with the kStep form, which returns kNoToken for them
+// instead. Either way the calls nest at most three deep, whether or not calls
+// in tail position are compiled as jumps, and read_token needs no stack frame
+// (a loop around the calls here would give it one: 5% more instructions).
+template <bool kStep>
+int32_t next_token(Run& run);
 
-// Blanks and newlines are skipped here; every token is finished by a call in
-// tail position, so this loop keeps its state in registers.
-int32_t read_token(Run& run) {
+int32_t go_on_after(Run& run, int32_t token) {
+  while (token == kNoToken) token = next_token<true>(run);
+  return token;
+}
+
+[[gnu::noinline]] int32_t slash_then_go_on(Run& run, std::size_t pos) {
+  return go_on_after(run, scan_slash(run, pos));
+}
+
+[[gnu::noinline]] int32_t nul_then_go_on(Run& run, std::size_t pos) {
+  return go_on_after(run, scan_nul(run, pos));
+}
+
+template <bool kStep>
+int32_t next_token(Run& run) {
   const unsigned char* buf = run.files.source.buffer.get();
   std::size_t pos = run.files.source.pos;
   for (;;) {
@@ -422,13 +451,16 @@ int32_t read_token(Run& run) {
       case kAngle:
         return scan_angle(run, c, pos + 1);
       case kSlash:
-        return scan_slash(run, pos + 1);
+        // A division needs no loop after it: only a "*", here or after a refill, opens a comment.
+        if (kStep || (buf[pos + 1] != '*' && pos + 1 < run.files.source.end))
+          return scan_slash(run, pos + 1);
+        return slash_then_go_on(run, pos + 1);
       case kDollar:
         return scan_dollar(run, pos + 1);
       case kQuote:
         return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
       case kNul:
-        return scan_nul(run, pos);
+        return kStep ? scan_nul(run, pos) : nul_then_go_on(run, pos);
       case kOther:
         run.files.source.pos = pos + 1;
         return single(run.scanner, static_cast<int>(c));
@@ -436,6 +468,10 @@ int32_t read_token(Run& run) {
     __builtin_unreachable();  // the table holds only CharKind values
   }
 }
+
+}  // namespace
+
+int32_t read_token(Run& run) { return next_token<false>(run); }
 
 int32_t scan_token(Run& run) {
   int32_t token = read_token(run);
