@@ -139,10 +139,10 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 // whole lookup, which adds the name when it is new.
 [[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
   const unsigned char* p = run.files.source.buffer.get() + start;
-  int32_t index =
-      intern_key(run.names, name_key_padded(p, n), {reinterpret_cast<const char*>(p), n});
-  run.scanner.token_value = index;
-  return class_of_name(run, index);
+  const std::string_view text(reinterpret_cast<const char*>(p), n);
+  const NameSeed& seed = run.names.seed;
+  return classify_name(run, n <= kShortName ? short_name_key(seed, p, n) : name_key(seed, text),
+                       text);
 }
 
 // Every other call is in tail position, so that the common path (a name of
@@ -156,8 +156,8 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   in.pos = pos;
   std::size_t n = pos - start;
   set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
-  if (n > 16) return scan_name_in_full(run, start, n);
-  NameKey key = name_key_padded(buf + start, n);
+  if (n > kShortName) return scan_name_in_full(run, start, n);
+  NameKey key = short_name_key(run.names.seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
   }

@@ -10,7 +10,7 @@ namespace talint {
 
 namespace {
 
-const std::string& spelling(const Run& run, int32_t name) { return name_text(run.names, name); }
+std::string_view spelling(const Run& run, int32_t name) { return name_text(run.names, name); }
 
 void append_function(SymbolTables& t, int32_t name, uint8_t state) {
   append(t.function_list, name);
@@ -108,7 +108,7 @@ void use_function(Run& run, int32_t name) {
 }
 
 void use_library(Run& run, int32_t name) {
-  int32_t i = run.names.library_of[static_cast<std::size_t>(name)];
+  int32_t i = library_index_of_name(run.names, name);
   if (i < 0) return;
   run.symbols.library_used_here[static_cast<std::size_t>(i)] = 1;
   run.symbols.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
