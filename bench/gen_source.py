@@ -5,6 +5,8 @@
   gen_source.py names N OUT           N distinct globals, each used once in the main body
   gen_source.py colliding N OUT       the same with names that all had one hash before
                                       the hash was seeded (see colliding_names)
+  gen_source.py uses N OUT            N distinct names used once and never declared:
+                                      they take room in the name pool and nowhere else
 
 The program mixes constants, globals with bounds and initialisers, prototypes,
 functions with parameters and locals, nested blocks of every statement kind,
@@ -491,6 +493,18 @@ def write_names(out, names):
     w.flush()
 
 
+def write_uses(out, names):
+    """One expression using each name, in a main body that declares nothing."""
+    w = Writer(out)
+    w.write("{\n  ")
+    for i, name in enumerate(names):
+        if i:
+            w.write(" +\n  " if i % 16 == 0 else " + ")
+        w.write(name)
+    w.write(";\n}\n")
+    w.flush()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="kind", required=True)
@@ -499,7 +513,8 @@ def main():
     prog.add_argument("out")
     prog.add_argument("--seed", type=int, default=1)
     for kind, what in (("names", "N distinct globals, each used in the main body"),
-                       ("colliding", "the same, with names that collided in the old hash")):
+                       ("colliding", "the same, with names that collided in the old hash"),
+                       ("uses", "N distinct names used once and never declared")):
         names = sub.add_parser(kind, help=what)
         names.add_argument("count", type=int)
         names.add_argument("out")
@@ -509,8 +524,10 @@ def main():
             write_program(out, int(args.size_mb * 1e6), args.seed)
         elif args.kind == "names":
             write_names(out, ["name%d" % i for i in range(args.count)])
-        else:
+        elif args.kind == "colliding":
             write_names(out, colliding_names(args.count))
+        else:
+            write_uses(out, ["name%d" % i for i in range(args.count)])
     return 0
 
 

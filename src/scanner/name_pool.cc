@@ -20,8 +20,8 @@ uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
 void grow(NamePool& pool) {
   pool.chains.assign(pool.chains.size() * 2, -1);
   pool.chain_shift -= 1;
-  for (std::size_t i = 0; i < pool.entries.size(); ++i) {
-    NameEntry& e = pool.entries[i];
+  for (std::size_t i = 0; i < pool.count; ++i) {
+    NameEntry& e = name_entry(pool, i);
     int32_t& first = pool.chains[hash_of(pool, e) >> pool.chain_shift];
     e.next = first;
     first = static_cast<int32_t>(i);
@@ -39,9 +39,15 @@ bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& ke
 
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   const int32_t index = name_count(pool);
+  if ((pool.count & ((1u << NamePool::kChunkBits) - 1)) == 0) {
+    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(1u << NamePool::kChunkBits));
+  }
   NameEntry entry{};
+  entry.constant_version = entry.function_version = ~uint32_t{0};
+  entry.library = -1;
   if (is_short_key(key)) {
     std::memcpy(entry.text, text.data(), text.size());
+    entry.short_size = static_cast<uint8_t>(text.size());
     entry.library = static_cast<int8_t>(library_index_of(key));
   } else {
     const uint64_t position = pool.long_texts.size();
@@ -51,9 +57,9 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   int32_t& first = pool.chains[key.hash >> pool.chain_shift];
   entry.next = first;
   first = index;
-  pool.entries.push_back(entry);
+  name_entry(pool, pool.count++) = entry;
   // Name indices are 32-bit: a table of 2^31 chains holds them all.
-  if (pool.entries.size() > pool.chains.size()) grow(pool);
+  if (pool.count > pool.chains.size()) grow(pool);
   return index;
 }
 

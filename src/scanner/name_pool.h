@@ -8,9 +8,9 @@
 // on the seed.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +24,14 @@ struct NameEntry {
   // A short name as first written, zero past its end. Any other text has a
   // zero first byte and its position in NamePool::long_texts in bytes 8..15.
   char text[kShortName];
-  int32_t next = -1;  // the next name in the same chain, or -1
+  int32_t next;  // the next name in the same chain, or -1
   // The name's token class as last worked out, and the versions of the
   // constant and function lists it was worked out from (see class_of_name).
-  uint32_t constant_version = ~uint32_t{0};
-  uint32_t function_version = ~uint32_t{0};
-  int16_t token = 0;
-  int8_t library = -1;  // the library index of the name, or -1
+  uint32_t constant_version;
+  uint32_t function_version;
+  int16_t token;
+  int8_t library;      // the library index of the name, or -1
+  uint8_t short_size;  // the length of a short name (1 to 16), 0 for any other text
 };
 
 // A text that is no short name, as first written, and its key's hash.
@@ -42,20 +43,29 @@ struct LongText {
 struct NamePool {
   static constexpr int kFirstChainBits = 10;
 
+  static constexpr int kChunkBits = 12;
+
   NameSeed seed = random_name_seed();
-  std::vector<NameEntry> entries;  // by name index
+  // The entries by name index, 2^kChunkBits to a chunk. Chunks never move, so
+  // the pool grows without a copy of what it holds (a copy would double its
+  // memory for a while).
+  std::vector<std::unique_ptr<NameEntry[]>> chunks;
+  std::size_t count = 0;
   std::vector<LongText> long_texts;
   // The first name of each chain, or -1; a power of two, at least one chain a name.
   std::vector<int32_t> chains = std::vector<int32_t>(std::size_t{1} << kFirstChainBits, -1);
   int chain_shift = 32 - kFirstChainBits;  // a hash's chain is hash >> chain_shift
 };
 
-inline int32_t name_count(const NamePool& pool) {
-  return static_cast<int32_t>(pool.entries.size());
+inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.count); }
+
+inline NameEntry& name_entry(NamePool& pool, std::size_t index) {
+  return pool.chunks[index >> NamePool::kChunkBits][index & ((1u << NamePool::kChunkBits) - 1)];
 }
 
 inline const NameEntry& name_entry(const NamePool& pool, int32_t index) {
-  return pool.entries[static_cast<std::size_t>(index)];
+  auto i = static_cast<std::size_t>(index);
+  return pool.chunks[i >> NamePool::kChunkBits][i & ((1u << NamePool::kChunkBits) - 1)];
 }
 
 inline std::size_t long_position(const NameEntry& entry) {
@@ -66,17 +76,8 @@ inline std::size_t long_position(const NameEntry& entry) {
 
 inline std::string_view name_text(const NamePool& pool, int32_t index) {
   const NameEntry& e = name_entry(pool, index);
-  if (e.text[0] == 0) return pool.long_texts[long_position(e)].text;
-  // The length is where the first zero byte stands, if any.
-  const auto* text = reinterpret_cast<const unsigned char*>(e.text);
-  std::size_t n = 0;
-  uint64_t zeros = first_bytes_equal(load_word(text), 0);
-  if (zeros == 0) {
-    n = 8;
-    zeros = first_bytes_equal(load_word(text + 8), 0);
-  }
-  return {e.text,
-          zeros == 0 ? kShortName : n + static_cast<std::size_t>(std::countr_zero(zeros)) / 8};
+  if (e.short_size == 0) return pool.long_texts[long_position(e)].text;
+  return {e.text, e.short_size};
 }
 
 inline int32_t first_in_chain(const NamePool& pool, uint32_t hash) {

@@ -135,14 +135,21 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   return classify_identifier(run, run.scanner.token_text);
 }
 
-// A name of more than 16 characters, or one not in the pool yet: the pool's
-// whole lookup, which adds the name when it is new.
-[[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
+// A name of more than 16 characters: the pool's whole lookup, which adds the
+// name when it is new.
+[[gnu::noinline]] int32_t scan_long_name_in_buffer(Run& run, std::size_t start, std::size_t n) {
+  const std::string_view text(reinterpret_cast<const char*>(run.files.source.buffer.get() + start),
+                              n);
+  return classify_name(run, name_key(run.names.seed, text), text);
+}
+
+// A short name that the pool does not hold yet.
+[[gnu::noinline]] int32_t scan_new_short_name(Run& run, std::size_t start, std::size_t n) {
   const unsigned char* p = run.files.source.buffer.get() + start;
-  const std::string_view text(reinterpret_cast<const char*>(p), n);
-  const NameSeed& seed = run.names.seed;
-  return classify_name(run, n <= kShortName ? short_name_key(seed, p, n) : name_key(seed, text),
-                       text);
+  int32_t index = add_name(run.names, short_name_key(run.names.seed, p, n),
+                           {reinterpret_cast<const char*>(p), n});
+  run.scanner.token_value = index;
+  return class_of_name(run, index);
 }
 
 // Every other call is in tail position, so that the common path (a name of
@@ -156,13 +163,13 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   in.pos = pos;
   std::size_t n = pos - start;
   set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
-  if (n > kShortName) return scan_name_in_full(run, start, n);
+  if (n > kShortName) return scan_long_name_in_buffer(run, start, n);
   NameKey key = short_name_key(run.names.seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
   }
   int32_t index = find_short_name(run.names, key);
-  if (index < 0) return scan_name_in_full(run, start, n);
+  if (index < 0) return scan_new_short_name(run, start, n);
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
