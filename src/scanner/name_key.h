@@ -26,12 +26,12 @@ inline bool is_short_key(const NameKey& key) { return key.size <= kShortName && 
 
 // The random numbers of one run's hash. The hash of a name of up to 8
 // characters is the high half of its word times an odd random number
-// (multiply-shift: two such names agree in b bits of the hash with a
-// probability of at most 2 / 2^b). Longer keys multiply pairs of 32-bit halves
-// of their words with random numbers and keep the high half of the sum (pair
-// multiply-shift, with the same bound); a text of more than 16 characters is
-// first reduced to one word by a polynomial with a random point modulo the
-// prime 2^61 - 1.
+// (multiply-shift: two such names agree in the top b bits of the hash with a
+// probability of at most 2 / 2^b). A name of 9 to 16 characters multiplies
+// pairs of 32-bit halves of its words with random numbers and keeps the high
+// half of the sum (pair multiply-shift, with the same bound). Any other text
+// is first reduced to one word, beside its length, by a polynomial with a
+// random point modulo the prime 2^61 - 1.
 struct NameSeed {
   uint64_t odd;
   uint64_t pair[4];

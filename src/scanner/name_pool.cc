@@ -6,11 +6,11 @@ namespace talint {
 
 namespace {
 
-// The hash of the name at `index`: a short name's is worked out again from
-// its text, which is cheap; a long text's is kept, since a long text can be
-// as long as the source.
+// The hash of the entry's name: a short name's is worked out again from its
+// text, which is cheap; a long text's is kept, since a long text can be as
+// long as the source.
 uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
-  if (e.text[0] == 0) return pool.long_texts[long_position(e)].hash;
+  if (e.short_size == 0) return pool.long_texts[long_position(e)].hash;
   const auto* text = reinterpret_cast<const unsigned char*>(e.text);
   return short_name_hash(pool.seed, fold_name_word(load_word(text)),
                          fold_name_word(load_word(text + 8)));
@@ -32,15 +32,15 @@ void grow(NamePool& pool) {
 
 bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,
                      std::string_view text) {
-  if (e.text[0] != 0) return false;
+  if (e.short_size != 0) return false;
   const LongText& kept = pool.long_texts[long_position(e)];
   return kept.hash == key.hash && kept.text.size() == key.size && names_equal(kept.text, text) == 0;
 }
 
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   const int32_t index = name_count(pool);
-  if ((pool.count & ((1u << NamePool::kChunkBits) - 1)) == 0) {
-    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(1u << NamePool::kChunkBits));
+  if ((pool.count & NamePool::kChunkMask) == 0) {
+    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
   }
   NameEntry entry{};
   entry.constant_version = entry.function_version = ~uint32_t{0};

@@ -21,8 +21,9 @@ namespace talint {
 
 // 32 bytes a name; a short name's text lives here.
 struct NameEntry {
-  // A short name as first written, zero past its end. Any other text has a
-  // zero first byte and its position in NamePool::long_texts in bytes 8..15.
+  // A short name as first written, zero past its end. Any other text has
+  // zero bytes 0..7, which no short name's key matches, and its position in
+  // NamePool::long_texts in bytes 8..15.
   char text[kShortName];
   int32_t next;  // the next name in the same chain, or -1
   // The name's token class as last worked out, and the versions of the
@@ -42,8 +43,8 @@ struct LongText {
 
 struct NamePool {
   static constexpr int kFirstChainBits = 10;
-
   static constexpr int kChunkBits = 12;
+  static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
 
   NameSeed seed = random_name_seed();
   // The entries by name index, 2^kChunkBits to a chunk. Chunks never move, so
@@ -60,12 +61,11 @@ struct NamePool {
 inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.count); }
 
 inline NameEntry& name_entry(NamePool& pool, std::size_t index) {
-  return pool.chunks[index >> NamePool::kChunkBits][index & ((1u << NamePool::kChunkBits) - 1)];
+  return pool.chunks[index >> NamePool::kChunkBits][index & NamePool::kChunkMask];
 }
 
-inline const NameEntry& name_entry(const NamePool& pool, int32_t index) {
-  auto i = static_cast<std::size_t>(index);
-  return pool.chunks[i >> NamePool::kChunkBits][i & ((1u << NamePool::kChunkBits) - 1)];
+inline const NameEntry& name_entry(const NamePool& pool, std::size_t index) {
+  return pool.chunks[index >> NamePool::kChunkBits][index & NamePool::kChunkMask];
 }
 
 inline std::size_t long_position(const NameEntry& entry) {

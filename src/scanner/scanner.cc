@@ -137,7 +137,7 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 
 // A name of more than 16 characters: the pool's whole lookup, which adds the
 // name when it is new.
-[[gnu::noinline]] int32_t scan_long_name_in_buffer(Run& run, std::size_t start, std::size_t n) {
+[[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
   const std::string_view text(reinterpret_cast<const char*>(run.files.source.buffer.get() + start),
                               n);
   return classify_name(run, name_key(run.names.seed, text), text);
@@ -163,7 +163,7 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   in.pos = pos;
   std::size_t n = pos - start;
   set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
-  if (n > kShortName) return scan_long_name_in_buffer(run, start, n);
+  if (n > kShortName) return scan_name_in_full(run, start, n);
   NameKey key = short_name_key(run.names.seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
