@@ -347,9 +347,9 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   return single(s, static_cast<int>(c));
 }
 
-// What a case of read_token returns when it has read no token: after a
-// comment, or at the buffer's end once it is refilled. read_token then goes
-// on from the reader's position.
+// What scan_slash and scan_nul return when they have read no token: after a
+// comment, or at the buffer's end once it is refilled. The scan goes on from
+// the reader's position.
 constexpr int32_t kNoToken = INT32_MIN;
 
 // "/" alone, "/=", or a comment, which gives no token.
