@@ -180,7 +180,8 @@ void run_one(uint8_t shape, std::string_view text) {
   const std::string work = folder().work;
   ArgumentForm form = argument_form(shape & 7);
   const std::string argument = form.argument;
-  const std::string listing = normal(talint::derive_listing_name(argument));
+  const std::string listing_name = talint::derive_listing_name(argument);  // as messages show it
+  const std::string listing = normal(listing_name);
   if (!inside_folder(listing)) return;
   auto listing_shape = static_cast<ListingShape>((shape >> 3) & 7);
   SourceShape source_shape;
@@ -250,9 +251,9 @@ void run_one(uint8_t shape, std::string_view text) {
   if (!source_opens) {
     early = "Error: " + argument + " not found.\n";
   } else if (named_like_listing || listing_shape == ListingShape::kLinkToSource) {
-    early = "Error: " + listing + " would overwrite the source.\n";
+    early = "Error: " + listing_name + " would overwrite the source.\n";
   } else if (listing_shape == ListingShape::kDirectory) {
-    early = "Error: " + listing + " cannot create.\n";
+    early = "Error: " + listing_name + " cannot create.\n";
   }
   if (!early.empty()) expected = {early, "", talint::kExitCouldNotRun};
 

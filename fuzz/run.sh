@@ -18,10 +18,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTALINT_FUZZ=ON -DTALINT_TESTS=OFF -DTALINT_WERROR=ON >/dev/null
 cmake --build "$build" --target talint_fuzz talint_fuzz_large talint_fuzz_files
 
-# The files fuzzer keeps its folders here; a crashed one cannot remove its own.
-export TMPDIR="$build/tmp"
-rm -rf "$TMPDIR"
-mkdir -p "$TMPDIR"
+# The files fuzzer keeps its folders here, in memory where it can (four times
+# the executions), and a crashed one cannot remove its own.
+tmp_base="$build"
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_base=/dev/shm
+TMPDIR="$(mktemp -d "$tmp_base/talint-fuzz.XXXXXX")"
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 cat "$root/fuzz/talint.dict" "$root/fuzz/large.dict" >"$build/large.dict"
 
 # Copies the golden sources into a corpus, each behind the bytes given
@@ -78,5 +81,4 @@ for target in $targets; do
     status=1
   done
 done
-rm -rf "$TMPDIR"
 exit "$status"
