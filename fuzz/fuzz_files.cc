@@ -176,136 +176,164 @@ Expected check_in_memory(const std::string& source_name, std::string_view text) 
   return e;
 }
 
-void run_one(uint8_t shape, std::string_view text) {
-  const std::string work = folder().work;
-  ArgumentForm form = argument_form(shape & 7);
-  const std::string argument = form.argument;
-  const std::string listing_name = talint::derive_listing_name(argument);  // as messages show it
-  const std::string listing = normal(listing_name);
-  if (!inside_folder(listing)) return;
-  auto listing_shape = static_cast<ListingShape>((shape >> 3) & 7);
+// One run's files, as the input's first byte chose them.
+struct Case {
+  std::string argument;
+  std::string listing_name;  // as the command line derives it and its messages show it
+  std::string listing;       // the same as the folder's entries name it
   SourceShape source_shape;
+  ListingShape listing_shape;
+  bool named_like_listing;  // the source stands where its listing would go
+  std::string real_source;  // where the source's text is
+  std::string old_text_at;  // where an old listing's text is, if any
+  mode_t old_mode = 0;      // its permission bits
+};
+
+Case decode(uint8_t shape) {
+  Case c;
+  ArgumentForm form = argument_form(shape & 7);
+  c.argument = form.argument;
+  c.listing_name = talint::derive_listing_name(c.argument);
+  c.listing = normal(c.listing_name);
+  c.listing_shape = static_cast<ListingShape>((shape >> 3) & 7);
   switch (shape >> 6) {
     case 0:
     case 1:
-      source_shape = SourceShape::kFile;
+      c.source_shape = SourceShape::kFile;
       break;
     case 2:
-      source_shape = SourceShape::kSymlink;
+      c.source_shape = SourceShape::kSymlink;
       break;
-    default:
-      source_shape = shape & 8 ? SourceShape::kDirectory : SourceShape::kMissing;
+    default:  // the listing shape's low bit chooses which of the two
+      c.source_shape = shape & 8 ? SourceShape::kDirectory : SourceShape::kMissing;
       break;
   }
-  // A source named like its listing leaves no room for another listing shape.
-  const bool named_like_listing = normal(argument) == listing;
-  if (named_like_listing) listing_shape = ListingShape::kAbsent;
-
-  if (form.directory) fs::create_directory(form.directory);
-  const std::string real_source = source_shape == SourceShape::kSymlink ? "real.src" : argument;
-  const std::string real_source_path = work + "/" + real_source;
-  if (source_shape == SourceShape::kFile || source_shape == SourceShape::kSymlink) {
-    write_file(real_source, text, 0644);
-  }
-  if (source_shape == SourceShape::kSymlink) fs::create_symlink(real_source_path, argument);
-  if (source_shape == SourceShape::kDirectory) fs::create_directory(argument);
-
-  // Where the old listing's text lives, with the bits it must keep.
-  const std::string target = work + "/target.lst";
-  std::string old_text_at;
-  mode_t old_mode = 0;
-  switch (listing_shape) {
-    case ListingShape::kAbsent:
-      break;
+  c.named_like_listing = normal(c.argument) == c.listing;
+  if (c.named_like_listing) c.listing_shape = ListingShape::kAbsent;
+  c.real_source = c.source_shape == SourceShape::kSymlink ? "real.src" : c.argument;
+  switch (c.listing_shape) {
     case ListingShape::kFile:
-      old_text_at = listing, old_mode = 0604;
+      c.old_text_at = c.listing, c.old_mode = 0604;
       break;
     case ListingShape::kPrivateFile:
-      old_text_at = listing, old_mode = 0640;
+      c.old_text_at = c.listing, c.old_mode = 0640;
       break;
     case ListingShape::kSymlink:
-      old_text_at = "target.lst", old_mode = 0660;
+      c.old_text_at = "target.lst", c.old_mode = 0660;
       break;
     case ListingShape::kHardLinked:
-      old_text_at = listing, old_mode = 0600;
+      c.old_text_at = c.listing, c.old_mode = 0600;
       break;
+    default:
+      break;
+  }
+  return c;
+}
+
+bool source_opens(const Case& c) {
+  return c.source_shape == SourceShape::kFile || c.source_shape == SourceShape::kSymlink;
+}
+
+void set_up(const Case& c, const char* directory, std::string_view text) {
+  const std::string& work = folder().work;
+  if (directory) fs::create_directory(directory);
+  if (source_opens(c)) write_file(c.real_source, text, 0644);
+  if (c.source_shape == SourceShape::kSymlink) fs::create_symlink(work + "/real.src", c.argument);
+  if (c.source_shape == SourceShape::kDirectory) fs::create_directory(c.argument);
+  if (!c.old_text_at.empty()) write_file(c.old_text_at, kOldListing, c.old_mode);
+  switch (c.listing_shape) {
+    case ListingShape::kSymlink:
     case ListingShape::kDanglingSymlink:
-      fs::create_symlink(target, listing);
+      fs::create_symlink(work + "/target.lst", c.listing);
+      break;
+    case ListingShape::kHardLinked:
+      fs::create_hard_link(c.listing, "twin.lst");
       break;
     case ListingShape::kDirectory:
-      fs::create_directory(listing);
+      fs::create_directory(c.listing);
       break;
     case ListingShape::kLinkToSource:
-      fs::create_symlink(work + "/" + argument, listing);
+      fs::create_symlink(work + "/" + c.argument, c.listing);
+      break;
+    default:
       break;
   }
-  if (!old_text_at.empty()) write_file(old_text_at, kOldListing, old_mode);
-  if (listing_shape == ListingShape::kSymlink) fs::create_symlink(target, listing);
-  if (listing_shape == ListingShape::kHardLinked) fs::create_hard_link(listing, "twin.lst");
-  const std::set<std::string> before = folder_entries();
+}
 
-  const bool source_opens =
-      source_shape == SourceShape::kFile || source_shape == SourceShape::kSymlink;
-  Expected expected = check_in_memory(argument, text);
+// What the run must give: an early failure the files call for, or else what
+// the same check gives in memory.
+Expected expect(const Case& c, std::string_view text) {
   std::string early;
-  if (!source_opens) {
-    early = "Error: " + argument + " not found.\n";
-  } else if (named_like_listing || listing_shape == ListingShape::kLinkToSource) {
-    early = "Error: " + listing_name + " would overwrite the source.\n";
-  } else if (listing_shape == ListingShape::kDirectory) {
-    early = "Error: " + listing_name + " cannot create.\n";
+  if (!source_opens(c)) {
+    early = "Error: " + c.argument + " not found.\n";
+  } else if (c.named_like_listing || c.listing_shape == ListingShape::kLinkToSource) {
+    early = "Error: " + c.listing_name + " would overwrite the source.\n";
+  } else if (c.listing_shape == ListingShape::kDirectory) {
+    early = "Error: " + c.listing_name + " cannot create.\n";
   }
-  if (!early.empty()) expected = {early, "", talint::kExitCouldNotRun};
+  if (!early.empty()) return {early, "", talint::kExitCouldNotRun};
+  return check_in_memory(c.argument, text);
+}
 
-  const int status = run_talint(argument);
+void check_files(const Case& c, std::string_view text, const Expected& expected, int status,
+                 std::set<std::string> entries) {
+  const std::string target = folder().work + "/target.lst";
+  if (source_opens(c)) {
+    require(read_file(c.real_source) == text && mode_of(c.real_source) == 0644,
+            "the source is never changed");
+  }
+  if (c.source_shape == SourceShape::kSymlink) {
+    require(is_symlink_to(c.argument, folder().work + "/real.src"),
+            "a symbolic link to the source stays one");
+  }
+  if (status == talint::kExitCouldNotRun) {
+    if (!c.old_text_at.empty()) {
+      require(read_file(c.old_text_at) == kOldListing && mode_of(c.old_text_at) == c.old_mode,
+              "a failed run leaves the old listing as it was");
+    }
+    if (c.listing_shape == ListingShape::kAbsent && !c.named_like_listing) {
+      require(absent(c.listing), "a failed run creates no listing");
+    }
+  } else {
+    require(read_file(c.listing) == expected.listing,
+            "a completed run's listing is whole and begins with its first line");
+    if (c.old_mode != 0) {
+      require(mode_of(c.listing) == c.old_mode, "a replaced listing keeps its permission bits");
+    }
+    if (c.listing_shape == ListingShape::kSymlink ||
+        c.listing_shape == ListingShape::kDanglingSymlink) {
+      require(is_symlink_to(c.listing, target) && read_file(target) == expected.listing,
+              "a listing that is a symbolic link is written where it points");
+      entries.insert("target.lst");
+    }
+    if (c.listing_shape == ListingShape::kHardLinked) {
+      require(read_file("twin.lst") == expected.listing,
+              "a listing with a second name is written in place");
+    }
+    entries.insert(c.listing);
+  }
+  require(folder_entries() == entries, "a run leaves no other file behind");
+}
+
+void run_one(uint8_t shape, std::string_view text) {
+  const Case c = decode(shape);
+  if (!inside_folder(c.listing)) return;
+  set_up(c, argument_form(shape & 7).directory, text);
+  const std::set<std::string> before = folder_entries();
+  const Expected expected = expect(c, text);
+
+  const int status = run_talint(c.argument);
   require(status == talint::kExitClean || status == talint::kExitCouldNotRun ||
               status == talint::kExitErrorsFound,
           "the exit status is 0, 1 or 2");
   require(status == expected.status, "the exit status is the one the check and the files call for");
-
   const std::string out = read_file(folder().out);
   const std::size_t banner_end = out.find('\n');
   require(out.compare(0, kBannerStart.size(), kBannerStart) == 0 &&
               banner_end != std::string::npos &&
               out.compare(banner_end + 1, std::string::npos, "\n" + expected.out) == 0,
           "standard output is the banner, a blank line and what the check wrote");
-
-  if (source_opens) {
-    require(read_file(real_source) == text && mode_of(real_source) == 0644,
-            "the source is never changed");
-  }
-  if (source_shape == SourceShape::kSymlink) {
-    require(is_symlink_to(argument, real_source_path), "a symbolic link to the source stays one");
-  }
-
-  std::set<std::string> after_expected = before;
-  if (status == talint::kExitCouldNotRun) {
-    if (!old_text_at.empty()) {
-      require(read_file(old_text_at) == kOldListing && mode_of(old_text_at) == old_mode,
-              "a failed run leaves the old listing as it was");
-    }
-    if (listing_shape == ListingShape::kAbsent && !named_like_listing) {
-      require(absent(listing), "a failed run creates no listing");
-    }
-  } else {
-    require(read_file(listing) == expected.listing,
-            "a completed run's listing is whole and begins with its first line");
-    if (old_mode != 0) {
-      require(mode_of(listing) == old_mode, "a replaced listing keeps its permission bits");
-    }
-    if (listing_shape == ListingShape::kSymlink ||
-        listing_shape == ListingShape::kDanglingSymlink) {
-      require(is_symlink_to(listing, target) && read_file(target) == expected.listing,
-              "a listing that is a symbolic link is written where it points");
-      after_expected.insert("target.lst");
-    }
-    if (listing_shape == ListingShape::kHardLinked) {
-      require(read_file("twin.lst") == expected.listing,
-              "a listing with a second name is written in place");
-    }
-    after_expected.insert(listing);
-  }
-  require(folder_entries() == after_expected, "a run leaves no other file behind");
+  check_files(c, text, expected, status, before);
 }
 
 }  // namespace
