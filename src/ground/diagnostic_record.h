@@ -15,18 +15,18 @@ namespace talint {
 enum class Severity : uint8_t { error, warning };
 
 struct DiagnosticNote {
-  std::string text;           // "first declared here", "did you mean 'total'?"
-  bool has_range = false;     // a hint may stand on its own
+  std::string text;        // "first declared here", "did you mean 'total'?"
+  bool has_range = false;  // a hint may stand on its own
   SourceRange range;
 };
 
 struct DiagnosticRecord {
   SourceRange range;
-  int64_t classic_line = 0;   // the line the classic output prints
+  int64_t classic_line = 0;  // the line the classic output prints
   Severity severity = Severity::error;
-  std::string_view rule;      // "syntax", "undefined", "unused-global", ...
-  std::string message;        // the classic text after "Error FILE LINE : ", no line end
-  std::string name;           // the name it concerns, empty for none
+  std::string_view rule;  // "syntax", "undefined", "unused-global", ...
+  std::string message;    // the classic text after "Error FILE LINE : ", no line end
+  std::string name;       // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
 };
 

@@ -21,14 +21,14 @@ enum class DeclarationKind : uint8_t {
 };
 
 struct Declaration {
-  int32_t name = -1;      // name index, -1 for the main body
+  int32_t name = -1;  // name index, -1 for the main body
   DeclarationKind kind = DeclarationKind::global;
-  std::string type;       // "int", "char" or "pnt"; empty for a constant or the main body
+  std::string type;  // "int", "char" or "pnt"; empty for a constant or the main body
   bool array = false;
-  bool used = false;      // as the checks count it (a call, a use in a body)
-  SourceRange name_range; // the name where it is declared
-  SourceRange range;      // the whole declaration; a function from `func` to its closing brace
-  int32_t scope = -1;     // -1 program-wide, else the index of the function's Declaration
+  bool used = false;       // as the checks count it (a call, a use in a body)
+  SourceRange name_range;  // the name where it is declared
+  SourceRange range;       // the whole declaration; a function from `func` to its closing brace
+  int32_t scope = -1;      // -1 program-wide, else the index of the function's Declaration
 };
 
 struct NameUse {
@@ -37,7 +37,7 @@ struct NameUse {
   bool library = false;      // a call of a library function
   bool call = false;
   SourceRange range;
-  int32_t scope = -1;        // the function (Declaration index) or main body it stands in
+  int32_t scope = -1;  // the function (Declaration index) or main body it stands in
 };
 
 struct CrossReference {
