@@ -50,10 +50,10 @@ struct ScratchFolder {
 
 }  // namespace talint_test
 
-#define TALINT_REQUIRE_TOOL(available, what)                                    \
-  do {                                                                          \
-    if (!(available)) {                                                         \
+#define TALINT_REQUIRE_TOOL(available, what)                                       \
+  do {                                                                             \
+    if (!(available)) {                                                            \
       if (std::getenv("CI")) FAIL() << what << " is missing; .ci/run installs it"; \
-      GTEST_SKIP() << what << " is missing (.ci/run installs it); not tried";  \
-    }                                                                           \
+      GTEST_SKIP() << what << " is missing (.ci/run installs it); not tried";      \
+    }                                                                              \
   } while (0)

@@ -39,9 +39,8 @@ ordered_json record_json(const DiagnosticRecord& record) {
 void write_json(std::span<const SourceResult> sources, std::string& out) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
-    rules.push_back({{"id", rule.id},
-                     {"severity", severity_name(rule.severity)},
-                     {"summary", rule.summary}});
+    rules.push_back(
+        {{"id", rule.id}, {"severity", severity_name(rule.severity)}, {"summary", rule.summary}});
   }
   ordered_json list = ordered_json::array();
   for (const SourceResult& source : sources) {

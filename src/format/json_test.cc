@@ -114,16 +114,18 @@ TEST(JsonTest, OutputValidatesAgainstTheSchema) {
   talint_test::write_file(scratch.path / "no-listing.json", broken.dump());
 
   const std::string validate = "node '" TALINT_SOURCE_DIR "/tests/npm/validate_json.js' '" +
-                               modules.string() + "' '" TALINT_SOURCE_DIR
-                               "/doc/talint-output.schema.json' ";
+                               modules.string() +
+                               "' '" TALINT_SOURCE_DIR "/doc/talint-output.schema.json' ";
   std::string log;
   for (const char* name : {"good.json", "empty.json"}) {
     EXPECT_EQ(talint_test::run_shell(validate + (scratch.path / name).string(), log), 0)
-        << name << ":\n" << log;
+        << name << ":\n"
+        << log;
   }
   for (const char* name : {"bad-column.json", "bad-rule.json", "no-listing.json"}) {
     EXPECT_EQ(talint_test::run_shell(validate + (scratch.path / name).string(), log), 1)
-        << name << " passed:\n" << log;
+        << name << " passed:\n"
+        << log;
   }
 }
 

@@ -52,7 +52,8 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
   }
   std::size_t length = utf8_length(text, at);
   // U+0080 to U+009F are control characters too.
-  const bool c1_control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  const bool c1_control =
+      length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
   if (length == 0 || c < 0x20 || c == 0x7F || c1_control) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '<';
@@ -105,9 +106,8 @@ void write_excerpt(std::string& out, const Painter& paint, const SourceLines& li
       std::clamp<int64_t>(range.begin.column - 1, 0, static_cast<int64_t>(line.size())));
   std::size_t to = line.size();
   if (range.end.line == range.begin.line) {
-    to = static_cast<std::size_t>(
-        std::clamp<int64_t>(range.end.column - 1, static_cast<int64_t>(from),
-                            static_cast<int64_t>(line.size())));
+    to = static_cast<std::size_t>(std::clamp<int64_t>(
+        range.end.column - 1, static_cast<int64_t>(from), static_cast<int64_t>(line.size())));
   }
   // The piece of a long line around the range, cut at character boundaries.
   std::size_t first = 0, last = line.size();

@@ -69,19 +69,20 @@ TEST(PrettyTest, ColoursAsCompilersDo) {
   sources.resize(2);
   std::string out;
   write_pretty(sources, true, out);
-  EXPECT_EQ(out,
-            "\33[01m\33[Kprog.src:1:12:\33[m\33[K \33[01;35m\33[Kwarning: \33[m\33[K"
-            "Global variable never used. (spare) [\33[01;35m\33[Kunused-global\33[m\33[K]\n"
-            "    1 | int total, \33[01;35m\33[Kspare\33[m\33[K;\n"
-            "      |            \33[01;35m\33[K^~~~~\33[m\33[K\n"
-            "\33[01m\33[Ksub/b.src:1:8:\33[m\33[K \33[01;31m\33[Kerror: \33[m\33[K"
-            "Variable redeclaration. (n) [\33[01;31m\33[Kredeclared\33[m\33[K]\n"
-            "    1 | int n, \33[01;31m\33[Kn\33[m\33[K;\n"
-            "      |        \33[01;31m\33[K^\33[m\33[K\n"
-            "\33[01m\33[Ksub/b.src:1:5:\33[m\33[K \33[01;36m\33[Knote: \33[m\33[Kfirst declared here\n"
-            "    1 | int \33[01;36m\33[Kn\33[m\33[K, n;\n"
-            "      |     \33[01;36m\33[K^\33[m\33[K\n"
-            "1 error and 1 warning in 2 files\n");
+  EXPECT_EQ(
+      out,
+      "\33[01m\33[Kprog.src:1:12:\33[m\33[K \33[01;35m\33[Kwarning: \33[m\33[K"
+      "Global variable never used. (spare) [\33[01;35m\33[Kunused-global\33[m\33[K]\n"
+      "    1 | int total, \33[01;35m\33[Kspare\33[m\33[K;\n"
+      "      |            \33[01;35m\33[K^~~~~\33[m\33[K\n"
+      "\33[01m\33[Ksub/b.src:1:8:\33[m\33[K \33[01;31m\33[Kerror: \33[m\33[K"
+      "Variable redeclaration. (n) [\33[01;31m\33[Kredeclared\33[m\33[K]\n"
+      "    1 | int n, \33[01;31m\33[Kn\33[m\33[K;\n"
+      "      |        \33[01;31m\33[K^\33[m\33[K\n"
+      "\33[01m\33[Ksub/b.src:1:5:\33[m\33[K \33[01;36m\33[Knote: \33[m\33[Kfirst declared here\n"
+      "    1 | int \33[01;36m\33[Kn\33[m\33[K, n;\n"
+      "      |     \33[01;36m\33[K^\33[m\33[K\n"
+      "1 error and 1 warning in 2 files\n");
 }
 
 std::string digits(std::size_t length) {
@@ -104,7 +105,8 @@ TEST(PrettyTest, LinesAsTheTerminalShowsThem) {
   } cases[] = {
       // Carriage returns take no column; a tab goes to the next stop of 8.
       {"int a;\r\n\tb = 1;\r\n", range(2, 2, 2, 3), "    2 |         b = 1;\n      |         ^\n"},
-      {"ab\tc\td;", range(1, 3, 1, 6), "    1 | ab      c       d;\n      |   ^" + std::string(13, '~') + "\n"},
+      {"ab\tc\td;", range(1, 3, 1, 6),
+       "    1 | ab      c       d;\n      |   ^" + std::string(13, '~') + "\n"},
       // Control characters and bytes that are no UTF-8 are shown by value.
       {"x = \x01\xff y;", range(1, 8, 1, 9), "    1 | x = <01><ff> y;\n      |              ^\n"},
       {"x = \x01\xff y;", range(1, 5, 1, 7), "    1 | x = <01><ff> y;\n      |     ^~~~~~~~\n"},

@@ -44,8 +44,8 @@ ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
       {"ruleId", record.rule},
       {"level", level_of(record.severity)},
       {"message", text_json(shown_message(record))},
-      {"locations", ordered_json::array({{{"physicalLocation",
-                                           physical_location(place, record.range)}}})},
+      {"locations",
+       ordered_json::array({{{"physicalLocation", physical_location(place, record.range)}}})},
   };
   if (const int index = rule_index(record.rule); index >= 0) result["ruleIndex"] = index;
   if (!record.notes.empty()) {
@@ -97,8 +97,8 @@ std::string relative_uri(std::string_view source_name,
   return uri;
 }
 
-void write_sarif(std::span<const SourceResult> sources,
-                 const std::filesystem::path& current_folder, std::string& out) {
+void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
+                 std::string& out) {
   ordered_json results = ordered_json::array();
   ordered_json failures = ordered_json::array();
   for (const SourceResult& source : sources) {
@@ -112,6 +112,7 @@ void write_sarif(std::span<const SourceResult> sources,
       });
       continue;
     }
+    if (source.records.empty()) continue;
     const SourceLines lines = index_lines(source.text);
     const CharacterIndex characters = index_characters(text_of(lines));
     const Place place{lines, characters, uri};

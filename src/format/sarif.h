@@ -13,12 +13,11 @@
 namespace talint {
 
 // `current_folder` is what relative paths in the log are relative to.
-void write_sarif(std::span<const SourceResult> sources,
-                 const std::filesystem::path& current_folder, std::string& out);
+void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
+                 std::string& out);
 
 // A source's name as a relative URI reference: relative to `current_folder`,
 // without "./", each byte outside letters, digits, "-._~" and "/" as %XX.
-std::string relative_uri(std::string_view source_name,
-                         const std::filesystem::path& current_folder);
+std::string relative_uri(std::string_view source_name, const std::filesystem::path& current_folder);
 
 }  // namespace talint

@@ -21,7 +21,8 @@ SourceLines index_lines(std::string_view raw) {
   }
   const std::string_view text = text_of(lines);
   lines.starts.push_back(0);
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
     lines.starts.push_back(at + 1);
   }
   return lines;
@@ -31,9 +32,8 @@ std::string_view line_at(const SourceLines& lines, int64_t line) {
   if (line < 1 || static_cast<std::size_t>(line) > lines.starts.size()) return {};
   const std::string_view text = text_of(lines);
   const std::size_t begin = lines.starts[line - 1];
-  const std::size_t end = static_cast<std::size_t>(line) < lines.starts.size()
-                              ? lines.starts[line] - 1
-                              : text.size();
+  const std::size_t end =
+      static_cast<std::size_t>(line) < lines.starts.size() ? lines.starts[line] - 1 : text.size();
   return text.substr(begin, end - begin);
 }
 
@@ -91,16 +91,15 @@ uint64_t characters_before(const CharacterIndex& index, std::size_t offset) {
 
 }  // namespace
 
-int64_t character_column(const SourceLines& lines, const CharacterIndex& index,
-                         SourcePosition p) {
+int64_t character_column(const SourceLines& lines, const CharacterIndex& index, SourcePosition p) {
   if (index.bits.empty() || p.line < 1 || static_cast<std::size_t>(p.line) > lines.starts.size()) {
     return p.column;
   }
   const std::size_t line_start = lines.starts[p.line - 1];
   const int64_t line_length = static_cast<int64_t>(line_at(lines, p.line).size());
   const int64_t inside = std::clamp<int64_t>(p.column - 1, 0, line_length);
-  const uint64_t counted = characters_before(index, line_start + inside) -
-                           characters_before(index, line_start);
+  const uint64_t counted =
+      characters_before(index, line_start + inside) - characters_before(index, line_start);
   return 1 + static_cast<int64_t>(counted) + (p.column - 1 - inside);
 }
 

@@ -42,8 +42,8 @@ TEST(SourceLinesTest, Utf8LengthAcceptsWellFormedCharactersOnly) {
       {"\xf4\x8f\xbf\xbf", 4},  // U+10FFFF
       {"\xc3", 0},              // cut short
       {"\xe2\x82", 0},
-      {"\xa9", 0},              // a continuation byte alone
-      {"\xc0\xaf", 0},          // overlong
+      {"\xa9", 0},      // a continuation byte alone
+      {"\xc0\xaf", 0},  // overlong
       {"\xe0\x80\xaf", 0},
       {"\xf0\x80\x80\xaf", 0},
       {"\xed\xa0\x80", 0},      // a surrogate
@@ -64,12 +64,13 @@ TEST(SourceLinesTest, CharacterColumnsCountEachCharacterOnce) {
   const struct {
     SourcePosition byte;
     int64_t column;
-  } cases[] = {
-      {{1, 1}, 1},    {{1, 71}, 71}, {{2, 1}, 1},   {{2, 3}, 2},
-      {{2, 4}, 3},    {{2, 5}, 4},   {{2, 8}, 5},   {{2, 9}, 6},
-      {{2, 109}, 106}, {{2, 110}, 107}, {{2, 112}, 109},  // past the line's end
-      {{3, 1}, 1},    {{3, 2}, 2},   {{9, 4}, 4},  // past the last line
-  };
+  } cases[] =
+      {
+          {{1, 1}, 1},     {{1, 71}, 71},   {{2, 1}, 1},     {{2, 3}, 2},
+          {{2, 4}, 3},     {{2, 5}, 4},     {{2, 8}, 5},     {{2, 9}, 6},
+          {{2, 109}, 106}, {{2, 110}, 107}, {{2, 112}, 109},  // past the line's end
+          {{3, 1}, 1},     {{3, 2}, 2},     {{9, 4}, 4},      // past the last line
+      };
   for (const auto& c : cases) {
     EXPECT_EQ(character_column(lines, index, c.byte), c.column)
         << c.byte.line << ":" << c.byte.column;

@@ -30,7 +30,7 @@ struct DiagnosticRecord {
   // error at the end of input names "end of input", not the raw byte. Empty
   // when it is `message`.
   std::string shown_message;
-  std::string name;       // the name it concerns, empty for none
+  std::string name;  // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
 };
 
