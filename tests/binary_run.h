@@ -18,6 +18,23 @@ namespace talint_test {
 inline constexpr const char* kBannerAndBlank =
     "<<<< Grammar checker for TALON--  talint 1.0 >>>>\n\n";
 
+// The listing of "{ }" after its first line.
+inline constexpr const char* kListingOfEmptyMain =
+    "================== constant definitions ======================\n"
+    "    no constants\n"
+    "\n"
+    "=============== global variable definitions ==================\n"
+    "    no global variables\n"
+    "\n"
+    "================== prototype definitions =====================\n"
+    "    no prototypes\n"
+    "\n"
+    "================== function definitions ======================\n"
+    "function : <<<main>>>\n"
+    "\n"
+    "==================== total definitions =======================\n"
+    "    LIBRARY :\n";
+
 struct Outcome {
   int status = -1;  // the exit status, -1 when a signal ended the run
   int signal = 0;   // that signal

@@ -14,28 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using talint_test::kBannerAndBlank;
+using talint_test::kListingOfEmptyMain;
 using talint_test::Outcome;
 using talint_test::read_file;
 using talint_test::write_file;
 
 using ListingNameTest = talint_test::BinaryTest;
-
-// The listing of "{ }" after its first line.
-constexpr const char* kListingOfEmptyMain =
-    "================== constant definitions ======================\n"
-    "    no constants\n"
-    "\n"
-    "=============== global variable definitions ==================\n"
-    "    no global variables\n"
-    "\n"
-    "================== prototype definitions =====================\n"
-    "    no prototypes\n"
-    "\n"
-    "================== function definitions ======================\n"
-    "function : <<<main>>>\n"
-    "\n"
-    "==================== total definitions =======================\n"
-    "    LIBRARY :\n";
 
 // Every file and folder under `root` with what it holds.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
