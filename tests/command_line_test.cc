@@ -148,7 +148,7 @@ TEST_F(CommandLineTest, ClosedStandardStreamsStayOutOfTheListing) {
   struct Case {
     const char* closing;
     bool output_open;
-  } cases[] = {{"<&-", true},     {">&-", false},         {"2>&-", true},
+  } cases[] = {{"<&-", true},      {">&-", false},          {"2>&-", true},
                {"<&- >&-", false}, {"<&- >&- 2>&-", false}, {">&- 2>&-", false}};
   for (const Case& c : cases) {
     fs::remove(dir_ / "many.lst");

@@ -142,8 +142,8 @@ TEST_F(ListingNameTest, FindOverATreeLeavesEachListingBesideItsSource) {
           "Source file = \"" + top + "/" + source + "\"\n" + kListingOfEmptyMain;
     }
 
-    Outcome o = shell("find " + top + " -name '*.src' -exec \"$TALINT\" {} \\;",
-                      top == "." ? tree : root);
+    Outcome o =
+        shell("find " + top + " -name '*.src' -exec \"$TALINT\" {} \\;", top == "." ? tree : root);
     EXPECT_EQ(o.status, 0) << top;
     EXPECT_EQ(o.err, "") << top;
     EXPECT_EQ(snapshot(root), expected) << top;

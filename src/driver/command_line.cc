@@ -14,7 +14,8 @@ namespace talint {
 
 namespace {
 
-constexpr const char* kBanner = "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
+constexpr const char* kBanner =
+    "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
 
 // True when writing `listing_name` would replace the open source file.
 bool would_overwrite(const std::string& source_name, const std::string& listing_name,
