@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -75,7 +74,7 @@ std::string derive_listing_name(const std::string& source_name) {
 
 int run_command_line(int argc, char** argv) {
   if (argc == 2) {
-    // Before the banner: any byte written now would land in the listing.
+    // Checked before the banner, which would otherwise go into the listing.
     const std::string listing_name = derive_listing_name(argv[1]);
     if (output_is_listing(listing_name)) {
       std::fprintf(stderr, "talint: standard output is the listing %s\n", listing_name.c_str());
