@@ -7,7 +7,7 @@
 
 #include "src/driver/check.h"
 #include "src/driver/listing_file.h"
-#include "src/driver/text_sink.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 
