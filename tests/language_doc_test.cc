@@ -108,8 +108,8 @@ TEST(LanguageDocTest, EveryExamplePrintsWhatItShows) {
     SCOPED_TRACE(std::string(kDoc) + ":" + std::to_string(example.line));
     fs::remove(dir / "prog.lst");
     write_file(dir / "prog.src", example.source);
-    std::string command = "cd '" + dir.string() + "' && '" TALINT_BINARY
-                          "' prog.src >out.txt 2>err.txt";
+    std::string command =
+        "cd '" + dir.string() + "' && '" TALINT_BINARY "' prog.src >out.txt 2>err.txt";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 
