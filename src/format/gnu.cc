@@ -17,8 +17,10 @@ void write_locus(std::string& out, const std::string& file, SourcePosition p) {
 
 }  // namespace
 
-void write_gnu(const SourceResult& source, std::string& out) {
+void write_gnu(const SourceResult& source, TextSink& sink) {
+  std::string out;
   for (const DiagnosticRecord& record : source.records) {
+    out.clear();
     write_locus(out, source.name, record.range.begin);
     out += severity_name(record.severity);
     out += ": ";
@@ -33,10 +35,11 @@ void write_gnu(const SourceResult& source, std::string& out) {
       out += note.text;
       out += '\n';
     }
+    sink_write(sink, out);
   }
 }
 
-void write_gnu(std::span<const SourceResult> sources, std::string& out) {
+void write_gnu(std::span<const SourceResult> sources, TextSink& out) {
   for (const SourceResult& source : sources) write_gnu(source, out);
 }
 

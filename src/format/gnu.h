@@ -7,10 +7,11 @@
 #include <string>
 
 #include "src/format/source_result.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 
-void write_gnu(const SourceResult& source, std::string& out);
-void write_gnu(std::span<const SourceResult> sources, std::string& out);
+void write_gnu(const SourceResult& source, TextSink& out);
+void write_gnu(std::span<const SourceResult> sources, TextSink& out);
 
 }  // namespace talint

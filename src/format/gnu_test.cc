@@ -24,12 +24,18 @@ constexpr const char* kExpected =
 
 TEST(GnuTest, OneLinePerDiagnosticAndNote) {
   std::string out;
-  write_gnu(four_sources(), out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_gnu(four_sources(), sink);
+  }
   EXPECT_EQ(out, kExpected);
 
   // Source by source, the lines are the same.
   std::string each;
-  for (const SourceResult& source : four_sources()) write_gnu(source, each);
+  for (const SourceResult& source : four_sources()) {
+    TextSink sink = sink_to_memory(each);
+    write_gnu(source, sink);
+  }
   EXPECT_EQ(each, kExpected);
 }
 
@@ -39,7 +45,10 @@ TEST(GnuTest, FillsVimsQuickfixListWithTheDefaultErrorformat) {
   TALINT_REQUIRE_TOOL(talint_test::have_command("vim"), "vim");
   talint_test::ScratchFolder scratch;
   std::string out;
-  write_gnu(four_sources(), out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_gnu(four_sources(), sink);
+  }
   talint_test::write_file(scratch.path / "gnu.txt", out);
   std::string log;
   const int status = talint_test::run_shell(

@@ -36,7 +36,7 @@ ordered_json record_json(const DiagnosticRecord& record) {
 
 }  // namespace
 
-void write_json(std::span<const SourceResult> sources, std::string& out) {
+void write_json(std::span<const SourceResult> sources, TextSink& out) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
     rules.push_back(
@@ -61,8 +61,8 @@ void write_json(std::span<const SourceResult> sources, std::string& out) {
   };
   // Names and file names may hold bytes that are not UTF-8; JSON text must
   // be, so such bytes become U+FFFD.
-  out += document.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-  out += '\n';
+  sink_write(out, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
+  sink_write(out, "\n");
 }
 
 }  // namespace talint

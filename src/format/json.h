@@ -6,9 +6,10 @@
 #include <string>
 
 #include "src/format/source_result.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 
-void write_json(std::span<const SourceResult> sources, std::string& out);
+void write_json(std::span<const SourceResult> sources, TextSink& out);
 
 }  // namespace talint

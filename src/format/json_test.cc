@@ -15,7 +15,10 @@ using talint_test::four_sources;
 
 std::string json_of(const std::vector<SourceResult>& sources) {
   std::string out;
-  write_json(sources, out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_json(sources, sink);
+  }
   return out;
 }
 

@@ -183,11 +183,13 @@ void add_to_totals(DiagnosticTotals& totals, const SourceResult& source) {
   }
 }
 
-void write_pretty(const SourceResult& source, bool color, std::string& out) {
+void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   if (!source.checked || source.records.empty()) return;
   const Painter paint{color};
   const SourceLines lines = index_lines(source.text);
+  std::string out;
   for (const DiagnosticRecord& record : source.records) {
+    out.clear();
     const std::string_view kind_color = color_of(record.severity);
     write_head(out, paint, source.name, record.range.begin, severity_name(record.severity),
                kind_color);
@@ -205,24 +207,25 @@ void write_pretty(const SourceResult& source, bool color, std::string& out) {
       out += '\n';
       if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);
     }
+    sink_write(sink, out);
   }
 }
 
-void write_pretty_totals(const DiagnosticTotals& totals, std::string& out) {
+void write_pretty_totals(const DiagnosticTotals& totals, TextSink& out) {
   const auto count = [&](int64_t n, std::string_view one, std::string_view many) {
-    out += std::to_string(n);
-    out += ' ';
-    out += n == 1 ? one : many;
+    sink_write(out, std::to_string(n));
+    sink_write(out, " ");
+    sink_write(out, n == 1 ? one : many);
   };
   count(totals.errors, "error", "errors");
-  out += " and ";
+  sink_write(out, " and ");
   count(totals.warnings, "warning", "warnings");
-  out += " in ";
+  sink_write(out, " in ");
   count(totals.files, "file", "files");
-  out += '\n';
+  sink_write(out, "\n");
 }
 
-void write_pretty(std::span<const SourceResult> sources, bool color, std::string& out) {
+void write_pretty(std::span<const SourceResult> sources, bool color, TextSink& out) {
   DiagnosticTotals totals;
   for (const SourceResult& source : sources) {
     write_pretty(source, color, out);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/format/source_result.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 
@@ -20,10 +21,10 @@ struct DiagnosticTotals {
 void add_to_totals(DiagnosticTotals& totals, const SourceResult& source);
 
 // `source.text` gives the lines shown; a source not checked shows nothing.
-void write_pretty(const SourceResult& source, bool color, std::string& out);
+void write_pretty(const SourceResult& source, bool color, TextSink& out);
 // "N errors and M warnings in K files", with a line end.
-void write_pretty_totals(const DiagnosticTotals& totals, std::string& out);
+void write_pretty_totals(const DiagnosticTotals& totals, TextSink& out);
 // Every source, then the totals.
-void write_pretty(std::span<const SourceResult> sources, bool color, std::string& out);
+void write_pretty(std::span<const SourceResult> sources, bool color, TextSink& out);
 
 }  // namespace talint

@@ -13,7 +13,10 @@ using talint_test::record;
 
 TEST(PrettyTest, EachDiagnosticWithItsLineUnderlinedThenTheTotals) {
   std::string out;
-  write_pretty(four_sources(), false, out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_pretty(four_sources(), false, sink);
+  }
   EXPECT_EQ(out,
             "prog.src:3:20: error: Undefined variable. (totl) [undefined]\n"
             "    3 |         r = n * 2; return totl;\n"
@@ -55,7 +58,10 @@ TEST(PrettyTest, TotalsSayOneAsOne) {
   };
   for (const auto& c : cases) {
     std::string out;
-    write_pretty_totals(c.totals, out);
+    {
+      TextSink sink = sink_to_memory(out);
+      write_pretty_totals(c.totals, sink);
+    }
     EXPECT_EQ(out, c.expected);
   }
 }
@@ -68,7 +74,10 @@ TEST(PrettyTest, ColoursAsCompilersDo) {
   sources[1].records.pop_back();
   sources.resize(2);
   std::string out;
-  write_pretty(sources, true, out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_pretty(sources, true, sink);
+  }
   EXPECT_EQ(
       out,
       "\33[01m\33[Kprog.src:1:12:\33[m\33[K \33[01;35m\33[Kwarning: \33[m\33[K"
@@ -133,7 +142,10 @@ TEST(PrettyTest, LinesAsTheTerminalShowsThem) {
     source.text = c.text;
     source.records.push_back(record("syntax", c.range, 1, "syntax error (near x)"));
     std::string out;
-    write_pretty(source, false, out);
+    {
+      TextSink sink = sink_to_memory(out);
+      write_pretty(source, false, sink);
+    }
     EXPECT_EQ(out, "t.src:" + std::to_string(c.range.begin.line) + ":" +
                        std::to_string(c.range.begin.column) +
                        ": error: syntax error (near x) [syntax]\n" + c.expected)
@@ -149,7 +161,10 @@ TEST(PrettyTest, MessagesShowControlCharactersByValue) {
   source.text = "\x1b";
   source.records.push_back(record("syntax", range(1, 1, 1, 2), 1, "syntax error (near \x1b[2J)"));
   std::string out;
-  write_pretty(source, false, out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_pretty(source, false, sink);
+  }
   EXPECT_EQ(out,
             "t.src:1:1: error: syntax error (near <1b>[2J) [syntax]\n"
             "    1 | <1b>\n"
@@ -167,7 +182,10 @@ TEST(PrettyTest, DiagnosticsOnALongLineEachShowAPiece) {
     source.records.push_back(record("undefined", range(1, column, 1, column + 5), 1, "x"));
   }
   std::string out;
-  write_pretty(source, false, out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_pretty(source, false, sink);
+  }
   EXPECT_LT(out.size(), source.records.size() * 500);
 }
 

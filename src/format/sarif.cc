@@ -98,7 +98,7 @@ std::string relative_uri(std::string_view source_name,
 }
 
 void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
-                 std::string& out) {
+                 TextSink& out) {
   ordered_json results = ordered_json::array();
   ordered_json failures = ordered_json::array();
   for (const SourceResult& source : sources) {
@@ -132,8 +132,8 @@ void write_sarif(std::span<const SourceResult> sources, const std::filesystem::p
                    {"results", std::move(results)},
                }})},
   };
-  out += log.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-  out += '\n';
+  sink_write(out, log.dump(2, ' ', false, ordered_json::error_handler_t::replace));
+  sink_write(out, "\n");
 }
 
 }  // namespace talint

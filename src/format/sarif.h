@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "src/format/source_result.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 
 // `current_folder` is what relative paths in the log are relative to.
 void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
-                 std::string& out);
+                 TextSink& out);
 
 // A source's name as a relative URI reference: relative to `current_folder`,
 // without "./", each byte outside letters, digits, "-._~" and "/" as %XX.

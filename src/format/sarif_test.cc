@@ -16,7 +16,10 @@ using talint_test::four_sources;
 
 std::string sarif_of(const std::vector<SourceResult>& sources) {
   std::string out;
-  write_sarif(sources, "/work/project", out);
+  {
+    TextSink sink = sink_to_memory(out);
+    write_sarif(sources, "/work/project", sink);
+  }
   return out;
 }
 
