@@ -11,7 +11,7 @@
 
 #include "src/parser/parse_engine.h"
 #include "src/parser/test_host.h"
-#include "src/symbols/actions.h"
+#include "src/driver/run_host.h"
 
 namespace talint::parser_test {
 namespace {
