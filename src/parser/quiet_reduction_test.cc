@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "src/driver/run_host.h"
 #include "src/parser/parse_engine.h"
 #include "src/parser/test_host.h"
-#include "src/driver/run_host.h"
 
 namespace talint::parser_test {
 namespace {
