@@ -63,7 +63,9 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
       d.used = pick & 2;
       d.name_range = r;
       d.range = {{line, 1}, {line + pick % 4, 80}};
-      d.scope = pick % 5 == 0 ? wild : pick % 2 == 0 ? -1 : static_cast<int32_t>(x.declarations.size()) - 1;
+      d.scope = pick % 5 == 0   ? wild
+                : pick % 2 == 0 ? -1
+                                : static_cast<int32_t>(x.declarations.size()) - 1;
       x.declarations.push_back(d);
     } else {
       NameUse u;

@@ -124,8 +124,10 @@ json flat(const Document& document, const DocumentText& text) {
   json symbols = json::array();
   for (const Declaration& d : xref.declarations) {
     const Symbol s = symbol_of(xref, d, text);
-    json symbol = {{"name", s.name}, {"kind", symbol_kind(d)}, {"location", location(document.uri, s.range)}};
-    if (has_owner(xref, d)) symbol["containerName"] = spelling(xref, xref.declarations[d.scope].name);
+    json symbol = {
+        {"name", s.name}, {"kind", symbol_kind(d)}, {"location", location(document.uri, s.range)}};
+    if (has_owner(xref, d))
+      symbol["containerName"] = spelling(xref, xref.declarations[d.scope].name);
     symbols.push_back(std::move(symbol));
   }
   return symbols;

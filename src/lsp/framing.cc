@@ -14,7 +14,7 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 bool equal_folded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                             [](char x, char y) { return lower(x) == lower(y); });
+                                            [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string_view trim(std::string_view s) {
@@ -103,8 +103,8 @@ Frame next_frame(FrameReader& reader) {
   const std::size_t available = reader.buffer.size() - reader.start;
   if (reader.body_length > available) return {};
   const auto length = static_cast<std::size_t>(reader.body_length);
-  Frame message{FrameStatus::message, std::string_view(reader.buffer).substr(reader.start, length),
-                {}};
+  Frame message{
+      FrameStatus::message, std::string_view(reader.buffer).substr(reader.start, length), {}};
   reader.start += length;
   reader.have_header = false;
   return message;

@@ -58,8 +58,8 @@ TEST(HoverTest, PlainTextForAClientWithoutMarkdown) {
   s.initialize({}, {{"hover", {{"contentFormat", {"plaintext"}}}}});
   s.open(kUri, sample_text());
   const json h = s.request("textDocument/hover", at(8, 3));
-  EXPECT_EQ(h["contents"],
-            json({{"kind", "plaintext"}, {"value", "total: global int, declared on line 2, used"}}));
+  EXPECT_EQ(h["contents"], json({{"kind", "plaintext"},
+                                 {"value", "total: global int, declared on line 2, used"}}));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // JSON-RPC 2.0 messages as the server writes them.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace talint::lsp {
 

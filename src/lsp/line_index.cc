@@ -9,10 +9,11 @@ namespace {
 // before `end`; 1 for a byte that begins none, so every byte is counted once.
 std::size_t character_length(std::string_view text, std::size_t at, std::size_t end) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                     : lead >= 0xE0 && lead <= 0xEF   ? 3
-                                     : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                      : 1;
+  std::size_t length = lead < 0x80                    ? 1
+                       : lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 1;
   if (at + length > end) return 1;
   for (std::size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
@@ -81,9 +82,8 @@ std::size_t offset_of(const DocumentText& doc, SourcePosition p) {
 SourcePosition source_position_at(const DocumentText& doc, std::size_t offset) {
   const std::vector<std::size_t>& starts = doc.lines.checker_line_starts;
   offset = std::min(offset, doc.text.size());
-  const auto line =
-      static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                               starts.begin() - 1);
+  const auto line = static_cast<std::size_t>(
+      std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1);
   int64_t column = 1 + static_cast<int64_t>(offset - starts[line]);
   if (doc.lines.checker_line_has_cr[line]) {
     column -= std::count(doc.text.begin() + static_cast<std::ptrdiff_t>(starts[line]),

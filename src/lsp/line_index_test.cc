@@ -41,17 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"the start", "abc", {1, 1}, {0, 0}, {0, 0}},
         ConversionCase{"past a line's end", "ab\ncd", {1, 3}, {0, 2}, {0, 2}},
         ConversionCase{"a second line", "ab\ncd", {2, 2}, {1, 1}, {1, 1}},
-        ConversionCase{"after a two-byte character", std::string("x") + kE + "yz", {1, 5},
-                       {0, 4}, {0, 3}},
-        ConversionCase{"after a four-byte character", std::string(kSmile) + "y", {1, 6}, {0, 5},
-                       {0, 3}},
+        ConversionCase{
+            "after a two-byte character", std::string("x") + kE + "yz", {1, 5}, {0, 4}, {0, 3}},
+        ConversionCase{
+            "after a four-byte character", std::string(kSmile) + "y", {1, 6}, {0, 5}, {0, 3}},
         ConversionCase{"on a line after characters of many bytes",
-                       std::string(kE) + "\n" + kE + kSmile + "!", {2, 7}, {1, 6}, {1, 3}},
+                       std::string(kE) + "\n" + kE + kSmile + "!",
+                       {2, 7},
+                       {1, 6},
+                       {1, 3}},
         // The checker never sees a carriage return, so it takes no column.
         ConversionCase{"after a CR LF line end", "ab\r\ncd", {2, 2}, {1, 1}, {1, 1}},
         ConversionCase{"a carriage return inside a line", "a\rbc\nd", {1, 3}, {1, 1}, {1, 1}},
-        ConversionCase{"the end of input after a last line end", "ab\n", {2, 1}, {1, 0},
-                       {1, 0}}));
+        ConversionCase{"the end of input after a last line end", "ab\n", {2, 1}, {1, 0}, {1, 0}}));
 
 TEST(LineIndexTest, PositionsOutsideTheTextAreItsNearestEnd) {
   const std::string text = std::string("a") + kE + "\nbc";

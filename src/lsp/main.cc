@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--help" || arg == "-h") {
-      std::printf("Usage: talint-lsp [--stdio]\n"
-                  "A language server for TALON--: speaks the Language Server Protocol\n"
-                  "on standard input and output, to be started by an editor.\n");
+      std::printf(
+          "Usage: talint-lsp [--stdio]\n"
+          "A language server for TALON--: speaks the Language Server Protocol\n"
+          "on standard input and output, to be started by an editor.\n");
       return 0;
     }
     std::fprintf(stderr, "talint-lsp: unknown option '%s' (try --help)\n", argv[i]);

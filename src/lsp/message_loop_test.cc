@@ -66,9 +66,8 @@ TEST(MessageLoopTest, ASessionEndsWithTheStatusOfItsExit) {
       {"exit without shutdown", start + notification("exit"), 1, 1},
       {"the input ends after shutdown", start + request(2, "shutdown"), 0, 2},
       {"the input ends without shutdown", start, 1, 1},
-      {"nothing after exit is read", start + request(2, "shutdown") + notification("exit") +
-                                         request(3, "shutdown"),
-       0, 2},
+      {"nothing after exit is read",
+       start + request(2, "shutdown") + notification("exit") + request(3, "shutdown"), 0, 2},
       {"no input at all", "", 1, 0},
   };
   for (const Case& c : cases) {
@@ -91,9 +90,10 @@ TEST(MessageLoopTest, MalformedFramesAreSkippedAndTheSessionGoesOn) {
   EXPECT_EQ(run.answers[2]["error"]["code"], -32601);
   EXPECT_EQ(run.answers[3]["id"], 3);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.logs, (std::vector<std::string>{"skipped a message with a header without Content-Length",
-                                                "skipped a message with a header line without a colon",
-                                                "the input ended inside a message"}));
+  EXPECT_EQ(run.logs,
+            (std::vector<std::string>{"skipped a message with a header without Content-Length",
+                                      "skipped a message with a header line without a colon",
+                                      "the input ended inside a message"}));
 }
 
 TEST(MessageLoopTest, AClientThatCannotBeWrittenToEndsTheSession) {

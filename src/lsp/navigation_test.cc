@@ -121,8 +121,8 @@ TEST(NavigationTest, ACrossReferenceThatContradictsItselfGivesNoAnswer) {
     }());
   }
   EXPECT_EQ(s.request("textDocument/definition", at(0, 3)), nullptr);
-  EXPECT_TRUE(s.request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})
-                  .is_array());
+  EXPECT_TRUE(
+      s.request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}).is_array());
 }
 
 }  // namespace

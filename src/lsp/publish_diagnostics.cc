@@ -12,8 +12,8 @@ constexpr int kTagUnnecessary = 1;
 // Unused names are faded, as editors show dead code.
 bool is_unused_rule(std::string_view rule) { return rule.substr(0, 7) == "unused-"; }
 
-json diagnostic(const DiagnosticRecord& record, const Document& document,
-                const DocumentText& text, bool related_information) {
+json diagnostic(const DiagnosticRecord& record, const Document& document, const DocumentText& text,
+                bool related_information) {
   const LspRange range = to_lsp(text, record.range);
   json d = {{"range", to_json(range)},
             {"severity", record.severity == Severity::warning ? kSeverityWarning : kSeverityError},
@@ -25,10 +25,9 @@ json diagnostic(const DiagnosticRecord& record, const Document& document,
     json related = json::array();
     for (const DiagnosticNote& note : record.notes) {
       // A note without a place of its own stands at its diagnostic.
-      related.push_back({{"location", location(document.uri, note.has_range
-                                                                  ? to_lsp(text, note.range)
-                                                                  : range)},
-                         {"message", note.text}});
+      related.push_back(
+          {{"location", location(document.uri, note.has_range ? to_lsp(text, note.range) : range)},
+           {"message", note.text}});
     }
     if (!related.empty()) d["relatedInformation"] = std::move(related);
   } else {

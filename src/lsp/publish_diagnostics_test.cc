@@ -42,32 +42,31 @@ TEST(PublishDiagnosticsTest, EachRecordWithItsRangeSeverityRuleAndNotes) {
   ASSERT_EQ(s.sent.size(), 2u);
   const json& published = s.sent[1];
   EXPECT_EQ(published["method"], "textDocument/publishDiagnostics");
-  const json expected = {
-      {"uri", kUri},
-      {"version", 3},
-      {"diagnostics",
-       {{{"range", range(0, 13, 0, 14)},
-         {"severity", 1},
-         {"code", "redeclared"},
-         {"source", "talint"},
-         {"message", "Variable redeclaration. (a)"},
-         {"relatedInformation",
-          {{{"location", {{"uri", kUri}, {"range", range(0, 10, 0, 11)}}},
-            {"message", "first declared here"}}}}},
-        {{"range", range(0, 13, 0, 14)},
-         {"severity", 2},
-         {"code", "unused-global"},
-         {"source", "talint"},
-         {"message", "Global variable never used. (a)"},
-         {"tags", {1}}},
-        {{"range", range(1, 2, 1, 6)},
-         {"severity", 1},
-         {"code", "undefined"},
-         {"source", "talint"},
-         {"message", "Undefined variable. (totl)"},
-         {"relatedInformation",
-          {{{"location", {{"uri", kUri}, {"range", range(1, 2, 1, 6)}}},
-            {"message", "did you mean 'total'?"}}}}}}}};
+  const json expected = {{"uri", kUri},
+                         {"version", 3},
+                         {"diagnostics",
+                          {{{"range", range(0, 13, 0, 14)},
+                            {"severity", 1},
+                            {"code", "redeclared"},
+                            {"source", "talint"},
+                            {"message", "Variable redeclaration. (a)"},
+                            {"relatedInformation",
+                             {{{"location", {{"uri", kUri}, {"range", range(0, 10, 0, 11)}}},
+                               {"message", "first declared here"}}}}},
+                           {{"range", range(0, 13, 0, 14)},
+                            {"severity", 2},
+                            {"code", "unused-global"},
+                            {"source", "talint"},
+                            {"message", "Global variable never used. (a)"},
+                            {"tags", {1}}},
+                           {{"range", range(1, 2, 1, 6)},
+                            {"severity", 1},
+                            {"code", "undefined"},
+                            {"source", "talint"},
+                            {"message", "Undefined variable. (totl)"},
+                            {"relatedInformation",
+                             {{{"location", {{"uri", kUri}, {"range", range(1, 2, 1, 6)}}},
+                               {"message", "did you mean 'total'?"}}}}}}}};
   EXPECT_EQ(published["params"], expected);
 }
 
@@ -98,7 +97,8 @@ TEST(PublishDiagnosticsTest, AMessageThatIsNoUtf8IsStillSent) {
   TestSession s(a);
   s.initialize();
   s.open(kUri, "{\n");
-  EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["message"], "syntax error (near \xEF\xBF\xBD)");
+  EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["message"],
+            "syntax error (near \xEF\xBF\xBD)");
   EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["range"], range(1, 0, 1, 0));
 }
 

@@ -28,8 +28,8 @@ std::string_view word_at(std::string_view text, std::size_t offset) {
   return text.substr(begin, end - begin);
 }
 
-std::string refusal_for(const Target& target, const CrossReference& xref,
-                        const DocumentText& text, LspPosition at) {
+std::string refusal_for(const Target& target, const CrossReference& xref, const DocumentText& text,
+                        LspPosition at) {
   const std::string_view name = spelling(xref, target.name);
   switch (target.kind) {
     case TargetKind::declared:

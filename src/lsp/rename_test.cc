@@ -88,7 +88,8 @@ TEST_F(Rename, AllowsWhatChangesNoOtherName) {
   // A local may hide a global its function never uses; a name may change case.
   EXPECT_EQ(refusal(rename(4, 2, "table")), "");
   EXPECT_EQ(refusal(rename(1, 12, "r")), "");
-  EXPECT_EQ(rename(4, 2, "R"), edits("R", {range(3, 27, 3, 28), range(4, 2, 4, 3), range(5, 9, 5, 10)}));
+  EXPECT_EQ(rename(4, 2, "R"),
+            edits("R", {range(3, 27, 3, 28), range(4, 2, 4, 3), range(5, 9, 5, 10)}));
 }
 
 }  // namespace

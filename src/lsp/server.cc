@@ -123,13 +123,11 @@ json highlight(const Server& s, const Document& d, const DocumentPosition& at, c
   return highlights(d, s.encoding, at.position);
 }
 
-json describe(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-              Reply&) {
+json describe(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
   return hover(d, s.encoding, at.position, s.client.markdown);
 }
 
-json complete(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-              Reply&) {
+json complete(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
   return completion(d, s.encoding, at.position);
 }
 
@@ -144,8 +142,8 @@ json prepare(const Server& s, const Document& d, const DocumentPosition& at, con
   return answer_rename(prepare_rename(d, s.encoding, at.position), reply);
 }
 
-json rename_name(const Server& s, const Document& d, const DocumentPosition& at,
-                 const json& params, Reply& reply) {
+json rename_name(const Server& s, const Document& d, const DocumentPosition& at, const json& params,
+                 Reply& reply) {
   const std::optional<std::string_view> new_name = string_member(params, "newName");
   if (!new_name) {
     reply = bad_params("textDocument/rename");
@@ -223,8 +221,9 @@ void notification(Server& server, std::string_view method, const json& params,
     changed = change(server.documents, params, server.encoding, server.analyze, problem);
   } else if (method == "textDocument/didClose") {
     const std::optional<std::string> closed = close(server.documents, params, problem);
-    if (closed) out.push_back(notification_message("textDocument/publishDiagnostics",
-                                                   cleared_diagnostics_params(*closed)));
+    if (closed)
+      out.push_back(notification_message("textDocument/publishDiagnostics",
+                                         cleared_diagnostics_params(*closed)));
   }
   // didSave, initialized, $/cancelRequest (each request is answered before
   // the next message is read) and anything unknown need nothing.

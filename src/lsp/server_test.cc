@@ -39,8 +39,8 @@ TEST(ServerTest, InitializeAnnouncesEveryFeature) {
   EXPECT_EQ(caps["textDocumentSync"],
             json({{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}));
   for (const char* provider :
-       {"documentSymbolProvider", "definitionProvider", "declarationProvider",
-        "referencesProvider", "documentHighlightProvider", "hoverProvider"}) {
+       {"documentSymbolProvider", "definitionProvider", "declarationProvider", "referencesProvider",
+        "documentHighlightProvider", "hoverProvider"}) {
     EXPECT_EQ(caps[provider], true) << provider;
   }
   EXPECT_TRUE(caps["completionProvider"].is_object());

@@ -13,8 +13,7 @@ int closeness(const SourceRange& r, SourcePosition p) {
 }
 
 bool same_entity(const Declaration& d, const Target& target) {
-  return d.kind != DeclarationKind::main_body && d.name == target.name &&
-         d.scope == target.scope;
+  return d.kind != DeclarationKind::main_body && d.name == target.name && d.scope == target.scope;
 }
 
 int32_t first_of_kind(const CrossReference& xref, const Target& target, DeclarationKind kind) {
@@ -55,7 +54,11 @@ Target target_at(const CrossReference& xref, SourcePosition p) {
     if (d != nullptr && d->kind != DeclarationKind::main_body) {
       best = {TargetKind::declared, d->name, d->scope, u.declaration, false, u.range};
     } else {
-      best = {u.library ? TargetKind::library : TargetKind::undefined, u.name, u.scope, -1, false,
+      best = {u.library ? TargetKind::library : TargetKind::undefined,
+              u.name,
+              u.scope,
+              -1,
+              false,
               u.range};
     }
   }

@@ -54,7 +54,9 @@ void TestSession::open(std::string_view uri, std::string_view text, int version)
            {{"uri", uri}, {"languageId", "talon"}, {"version", version}, {"text", text}}}});
 }
 
-json position(int64_t line, int64_t character) { return {{"line", line}, {"character", character}}; }
+json position(int64_t line, int64_t character) {
+  return {{"line", line}, {"character", character}};
+}
 
 json at(int64_t line, int64_t character) {
   return {{"textDocument", {{"uri", kUri}}}, {"position", position(line, character)}};
@@ -64,9 +66,7 @@ json range(int64_t line, int64_t start, int64_t end_line, int64_t end) {
   return {{"start", position(line, start)}, {"end", position(end_line, end)}};
 }
 
-SourceRange span(int64_t line, int64_t begin, int64_t end) {
-  return {{line, begin}, {line, end}};
-}
+SourceRange span(int64_t line, int64_t begin, int64_t end) { return {{line, begin}, {line, end}}; }
 
 std::string_view sample_text() {
   return "const SIZE 4;\n"

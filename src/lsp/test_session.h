@@ -13,8 +13,8 @@ namespace talint::lsp::test {
 
 struct TestSession {
   Server server;
-  std::vector<json> sent;         // every message the server sent, in order
-  std::vector<std::string> logs;  // what it logged
+  std::vector<json> sent;             // every message the server sent, in order
+  std::vector<std::string> logs;      // what it logged
   std::vector<std::string> analysed;  // the texts the analysis was given
   int next_id = 1;
 
@@ -49,7 +49,14 @@ Analysis sample_analysis();
 
 // Declaration indices in sample_analysis().
 enum SampleDeclaration : int32_t {
-  kSize, kTotal, kTable, kTwicePrototype, kTwice, kN, kR, kMain,
+  kSize,
+  kTotal,
+  kTable,
+  kTwicePrototype,
+  kTwice,
+  kN,
+  kR,
+  kMain,
 };
 
 }  // namespace talint::lsp::test
