@@ -8,11 +8,12 @@
 // out by hand; turn REAL_ANALYSIS on when the checker provides them.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
-  URI, frame, initializeParams, message, protocol, raw, start, startWith, stop,
+  URI, frame, initializeParams, message, protocol, raw, server, start, startWith, stop,
 } from './client.mjs';
 
 const REAL_ANALYSIS = false;
@@ -77,6 +78,21 @@ describe('lifecycle', () => {
     await s.notify('exit', null);
     assert.equal(await s.exited, 0);
     s.connection.dispose();
+  });
+});
+
+describe('command line', () => {
+  // Clients that start a server on standard input and output may say so.
+  test('--stdio is the only transport; --version and unknown options', () => {
+    const session = Buffer.concat([message({ id: 1, method: 'initialize', params: initializeParams() }),
+      message({ id: 2, method: 'shutdown' }), message({ method: 'exit' })]);
+    const run = spawnSync(server, ['--stdio'], { input: session });
+    assert.equal(run.status, 0);
+    assert.match(run.stdout.toString(), /"id":2/);
+    assert.equal(spawnSync(server, ['--version']).stdout.toString(), 'talint-lsp 1.0\n');
+    const wrong = spawnSync(server, ['--tcp']);
+    assert.equal(wrong.status, 1);
+    assert.equal(wrong.stderr.toString(), "talint-lsp: unknown option '--tcp' (try --help)\n");
   });
 });
 
