@@ -20,7 +20,8 @@ json diagnostic(const DiagnosticRecord& record, const Document& document, const 
             {"source", "talint"}};
   if (!record.rule.empty()) d["code"] = record.rule;
   if (is_unused_rule(record.rule)) d["tags"] = json::array({kTagUnnecessary});
-  std::string message = record.message;
+  // The editor shows what the other outputs show: "end of input", not the raw byte.
+  std::string message = record.shown_message.empty() ? record.message : record.shown_message;
   if (related_information) {
     json related = json::array();
     for (const DiagnosticNote& note : record.notes) {

@@ -102,5 +102,19 @@ TEST(PublishDiagnosticsTest, AMessageThatIsNoUtf8IsStillSent) {
   EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["range"], range(1, 0, 1, 0));
 }
 
+TEST(PublishDiagnosticsTest, TheShownMessageWinsOverTheClassicOne) {
+  Analysis a;
+  DiagnosticRecord at_end;
+  at_end.rule = "syntax";
+  at_end.message = "syntax error (near \xFF)";
+  at_end.shown_message = "syntax error (near end of input)";
+  a.records = {at_end};
+  TestSession s(a);
+  s.initialize();
+  s.open(kUri, "{\n");
+  EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["message"],
+            "syntax error (near end of input)");
+}
+
 }  // namespace
 }  // namespace talint::lsp::test

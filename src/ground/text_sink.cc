@@ -1,4 +1,4 @@
-#include "src/driver/text_sink.h"
+#include "src/ground/text_sink.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -8,6 +8,12 @@ namespace talint {
 TextSink sink_to_file(std::FILE* file) {
   TextSink sink;
   sink.file = file;
+  return sink;
+}
+
+TextSink sink_to_nothing() {
+  TextSink sink;
+  sink.discard = true;
   return sink;
 }
 
