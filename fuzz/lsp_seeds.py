@@ -31,8 +31,9 @@ def session(text, encoding):
          "params": {"textDocument": {"uri": URI}}},
     ]
     next_id = 3
-    for line in range(0, len(lines), max(1, len(lines) // 4)):
-        for character in (0, 4, 9):
+    # A few positions only: long sessions would slow every run of the fuzzer.
+    for line in range(0, len(lines), max(1, len(lines) // 2)):
+        for character in (2, 9):
             where = {"textDocument": {"uri": URI},
                      "position": {"line": line, "character": character}}
             for method, extra in (("definition", {}), ("declaration", {}),

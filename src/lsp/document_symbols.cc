@@ -1,6 +1,7 @@
 #include "src/lsp/document_symbols.h"
 
 #include <string>
+#include <vector>
 
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/symbol_query.h"
@@ -89,31 +90,28 @@ bool has_owner(const CrossReference& xref, const Declaration& d) {
   return is_member(d) && owner != nullptr && owner->kind == DeclarationKind::function;
 }
 
+json symbol_json(const CrossReference& xref, const Declaration& d, const DocumentText& text) {
+  const Symbol s = symbol_of(xref, d, text);
+  return {{"name", s.name},
+          {"detail", detail(d)},
+          {"kind", symbol_kind(d)},
+          {"range", to_json(s.range)},
+          {"selectionRange", to_json(s.selection)}};
+}
+
 json tree(const Document& document, const DocumentText& text) {
   const CrossReference& xref = document.analysis.cross_reference;
+  // Each function's members, gathered in one pass over the declarations.
+  std::vector<json> members(xref.declarations.size(), json::array());
+  for (const Declaration& d : xref.declarations) {
+    if (has_owner(xref, d)) members[d.scope].push_back(symbol_json(xref, d, text));
+  }
   json symbols = json::array();
   for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
     const Declaration& d = xref.declarations[i];
     if (has_owner(xref, d)) continue;
-    const Symbol s = symbol_of(xref, d, text);
-    json symbol = {{"name", s.name},
-                   {"detail", detail(d)},
-                   {"kind", symbol_kind(d)},
-                   {"range", to_json(s.range)},
-                   {"selectionRange", to_json(s.selection)}};
-    if (d.kind == DeclarationKind::function) {
-      json children = json::array();
-      for (const Declaration& member : xref.declarations) {
-        if (!is_member(member) || member.scope != static_cast<int32_t>(i)) continue;
-        const Symbol m = symbol_of(xref, member, text);
-        children.push_back({{"name", m.name},
-                            {"detail", detail(member)},
-                            {"kind", symbol_kind(member)},
-                            {"range", to_json(m.range)},
-                            {"selectionRange", to_json(m.selection)}});
-      }
-      symbol["children"] = std::move(children);
-    }
+    json symbol = symbol_json(xref, d, text);
+    if (d.kind == DeclarationKind::function) symbol["children"] = std::move(members[i]);
     symbols.push_back(std::move(symbol));
   }
   return symbols;

@@ -24,9 +24,55 @@ std::size_t character_length(std::string_view text, std::size_t at, std::size_t 
 // Characters beyond the basic plane take two UTF-16 units.
 int64_t utf16_units(std::size_t length) { return length == 4 ? 2 : 1; }
 
-std::size_t checker_line_end(const DocumentText& doc, std::size_t line) {
-  const std::vector<std::size_t>& starts = doc.lines.checker_line_starts;
-  return line + 1 < starts.size() ? starts[line + 1] - 1 : doc.text.size();
+std::size_t checker_line_end(const std::vector<std::size_t>& starts, std::size_t line,
+                             std::size_t text_size) {
+  return line + 1 < starts.size() ? starts[line + 1] - 1 : text_size;
+}
+
+constexpr std::size_t kMarkStep = 64;
+using Mark = LineIndex::Mark;
+
+// The last mark at or before the offset; the offset's line has one at its start.
+const Mark& mark_before(const std::vector<Mark>& marks, std::size_t offset) {
+  return *(std::upper_bound(marks.begin(), marks.end(), offset,
+                            [](std::size_t o, const Mark& m) { return o < m.offset; }) -
+           1);
+}
+
+// The last mark of the line [start, end) whose count is at most `count`.
+const Mark& mark_for_count(const std::vector<Mark>& marks, std::size_t start, std::size_t end,
+                           uint64_t count) {
+  auto by_offset = [](const Mark& m, std::size_t o) { return m.offset < o; };
+  const auto first = std::lower_bound(marks.begin(), marks.end(), start, by_offset);
+  const auto last = std::lower_bound(first, marks.end(), end, by_offset);
+  return *(std::upper_bound(
+               first + 1, last, count,
+               [](uint64_t c, const Mark& m) { return c < static_cast<uint64_t>(m.count); }) -
+           1);
+}
+
+void mark_columns(std::string_view text, std::size_t start, std::size_t end,
+                  std::vector<Mark>& marks) {
+  int64_t columns = 0;
+  for (std::size_t at = start; at < end; ++at) {
+    if ((at - start) % kMarkStep == 0) marks.push_back({at, columns});
+    if (text[at] != '\r') ++columns;
+  }
+}
+
+void mark_units(std::string_view text, std::size_t start, std::size_t end,
+                std::vector<Mark>& marks) {
+  int64_t units = 0;
+  std::size_t next = start;
+  for (std::size_t at = start; at < end;) {
+    if (at >= next) {
+      marks.push_back({at, units});
+      next = at + kMarkStep;
+    }
+    const std::size_t length = character_length(text, at, end);
+    units += utf16_units(length);
+    at += length;
+  }
 }
 
 }  // namespace
@@ -58,6 +104,16 @@ LineIndex index_lines(std::string_view text) {
     }
   }
   index.lsp_lines.push_back({lsp_start, text.size(), ascii});
+  const std::vector<std::size_t>& starts = index.checker_line_starts;
+  for (std::size_t line = 0; line < starts.size(); ++line) {
+    if (index.checker_line_has_cr[line]) {
+      mark_columns(text, starts[line], checker_line_end(starts, line, text.size()),
+                   index.column_marks);
+    }
+  }
+  for (const LineIndex::LspLine& line : index.lsp_lines) {
+    if (!line.ascii) mark_units(text, line.start, line.end, index.unit_marks);
+  }
   return index;
 }
 
@@ -67,11 +123,12 @@ std::size_t offset_of(const DocumentText& doc, SourcePosition p) {
   if (static_cast<uint64_t>(p.line) > starts.size()) return doc.text.size();
   const auto line = static_cast<std::size_t>(p.line - 1);
   const std::size_t start = starts[line];
-  const std::size_t end = checker_line_end(doc, line);
+  const std::size_t end = checker_line_end(starts, line, doc.text.size());
   const uint64_t skip = p.column < 1 ? 0 : static_cast<uint64_t>(p.column - 1);
   if (!doc.lines.checker_line_has_cr[line]) return skip >= end - start ? end : start + skip;
-  std::size_t at = start;
-  for (uint64_t counted = 0; at < end; ++at) {
+  const Mark& mark = mark_for_count(doc.lines.column_marks, start, end, skip);
+  std::size_t at = mark.offset;
+  for (auto counted = static_cast<uint64_t>(mark.count); at < end; ++at) {
     if (doc.text[at] == '\r') continue;
     if (counted == skip) break;
     ++counted;
@@ -84,12 +141,14 @@ SourcePosition source_position_at(const DocumentText& doc, std::size_t offset) {
   offset = std::min(offset, doc.text.size());
   const auto line = static_cast<std::size_t>(
       std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1);
-  int64_t column = 1 + static_cast<int64_t>(offset - starts[line]);
-  if (doc.lines.checker_line_has_cr[line]) {
-    column -= std::count(doc.text.begin() + static_cast<std::ptrdiff_t>(starts[line]),
-                         doc.text.begin() + static_cast<std::ptrdiff_t>(offset), '\r');
+  if (!doc.lines.checker_line_has_cr[line] || offset == starts[line]) {
+    return {static_cast<int64_t>(line) + 1, 1 + static_cast<int64_t>(offset - starts[line])};
   }
-  return {static_cast<int64_t>(line) + 1, column};
+  const Mark& mark = mark_before(doc.lines.column_marks, offset);
+  const auto from = doc.text.begin() + static_cast<std::ptrdiff_t>(mark.offset);
+  const auto crs = std::count(from, doc.text.begin() + static_cast<std::ptrdiff_t>(offset), '\r');
+  return {static_cast<int64_t>(line) + 1,
+          1 + mark.count + static_cast<int64_t>(offset - mark.offset) - crs};
 }
 
 LspPosition lsp_position_at(const DocumentText& doc, std::size_t offset, Round round) {
@@ -104,8 +163,10 @@ LspPosition lsp_position_at(const DocumentText& doc, std::size_t offset, Round r
   if (doc.encoding == PositionEncoding::utf8 || line.ascii) {
     return {line_number, static_cast<int64_t>(to - line.start)};
   }
-  int64_t units = 0;
-  for (std::size_t at = line.start; at < to;) {
+  if (to == line.start) return {line_number, 0};
+  const Mark& mark = mark_before(doc.lines.unit_marks, to);
+  int64_t units = mark.count;
+  for (std::size_t at = mark.offset; at < to;) {
     const std::size_t length = character_length(doc.text, at, line.end);
     if (at + length > to && round == Round::down) break;
     units += utf16_units(length);
@@ -123,8 +184,10 @@ std::size_t offset_of(const DocumentText& doc, LspPosition p) {
   if (doc.encoding == PositionEncoding::utf8 || line.ascii) {
     return wanted >= line.end - line.start ? line.end : line.start + wanted;
   }
-  std::size_t at = line.start;
-  for (uint64_t units = 0; at < line.end;) {
+  if (line.start == line.end) return line.start;
+  const Mark& mark = mark_for_count(doc.lines.unit_marks, line.start, line.end, wanted);
+  std::size_t at = mark.offset;
+  for (auto units = static_cast<uint64_t>(mark.count); at < line.end;) {
     const std::size_t length = character_length(doc.text, at, line.end);
     units += static_cast<uint64_t>(utf16_units(length));
     if (units > wanted) break;  // inside a surrogate pair: its start

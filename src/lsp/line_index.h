@@ -32,9 +32,18 @@ struct LineIndex {
     std::size_t end;    // offset of its line break, or of the text's end
     bool ascii;         // no byte of 128 or more: a byte is a UTF-16 unit
   };
+  // A count from the start of a line up to an offset in it, kept every few
+  // bytes where a column cannot be computed from the offset alone, so that a
+  // conversion never walks a long line from its start.
+  struct Mark {
+    std::size_t offset;
+    int64_t count;
+  };
   std::vector<LspLine> lsp_lines;
   std::vector<std::size_t> checker_line_starts;
   std::vector<bool> checker_line_has_cr;  // a carriage return stands in the line
+  std::vector<Mark> column_marks;         // bytes but carriage returns, in lines that have one
+  std::vector<Mark> unit_marks;           // UTF-16 units, at characters' starts, in lines not ASCII
 };
 
 LineIndex index_lines(std::string_view text);

@@ -110,5 +110,47 @@ TEST(LineIndexTest, AReversedRangeIsEmptyAtItsStart) {
   EXPECT_EQ(r.end.character, 4);
 }
 
+// Long lines convert through marks kept every few bytes; every offset of
+// such lines must convert as a walk from the line's start would.
+TEST(LineIndexTest, LongLinesConvertAsAWalkFromTheirStart) {
+  // One checker line full of carriage returns, then one long line of many
+  // characters of more than a byte.
+  const char* pieces[] = {"a", kE, kSmile, "bc", "\xFF", "\r"};
+  std::string text;
+  for (unsigned i = 0, r = 7; i < 3000; ++i, r = r * 1103515245u + 12345u) {
+    if (i == 2000) text += "x\n";
+    text += pieces[(r >> 16) % (i < 2000 ? 6 : 5)];
+  }
+  const LineIndex lines = index_lines(text);
+  const DocumentText utf16{text, lines, PositionEncoding::utf16};
+  int64_t lsp_line = 0, units = 0, checker_line = 1, column = 1;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t length = at == text.size()                  ? 1
+                               : text.compare(at, 4, kSmile) == 0 ? 4
+                               : text.compare(at, 2, kE) == 0     ? 2
+                                                                  : 1;
+    const LspPosition p = lsp_position_at(utf16, at, Round::down);
+    ASSERT_EQ(p.line, lsp_line) << at;
+    ASSERT_EQ(p.character, units) << at;
+    ASSERT_EQ(offset_of(utf16, LspPosition{lsp_line, units}), at) << at;
+    const SourcePosition s = source_position_at(utf16, at);
+    ASSERT_EQ(s.line, checker_line) << at;
+    ASSERT_EQ(s.column, column) << at;
+    if (at < text.size() && text[at] != '\r') {
+      ASSERT_EQ(offset_of(utf16, SourcePosition{checker_line, column}), at) << at;
+    }
+    if (at == text.size()) break;
+    const char c = text[at];
+    if (c == '\r' || c == '\n') {
+      ++lsp_line, units = 0;
+    } else {
+      units += length == 4 ? 2 : 1;
+    }
+    if (c == '\n') ++checker_line, column = 0;
+    if (c != '\r') column += static_cast<int64_t>(length);
+    at += length;
+  }
+}
+
 }  // namespace
 }  // namespace talint::lsp
