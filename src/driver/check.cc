@@ -6,6 +6,7 @@
 #include "src/driver/run.h"
 #include "src/driver/run_host.h"
 #include "src/listing/listing.h"
+#include "src/symbols/actions.h"
 
 namespace talint {
 
@@ -28,6 +29,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.records = input.records;
+  run->cross_reference = input.cross_reference;
   run->files.listing = &listing;
   if (input.file) {
     open_source_file(run->files.source, input.file);
@@ -39,9 +41,12 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "Source file = \"");
   sink_write(listing, input.source_name);
   sink_write(listing, "\"\n");
-  Listing l{listing, run->symbols, run->names, run->diagnostics};
+  Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
   parse_program(*run);  // however the parse ended, the listing and summary are completed
+  Declarations d{run->symbols, run->names, run->diagnostics,
+                 listing,      nullptr,    run->cross_reference};
+  close_cross_reference(d, run->lookahead_range.end);
   write_totals(l, run->scanner.line_number);
   if (input.classic_output) write_summary(out, run->diagnostics.error_count);
   return {run->diagnostics.error_count, run->files.source.read_error};
