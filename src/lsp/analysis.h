@@ -20,8 +20,10 @@ struct Analysis {
 // carry. Runs after every change, so it must not touch the file system.
 using AnalyzeDocument = std::function<Analysis(std::string_view text, std::string_view name)>;
 
-// Stands in for the checker until it gives records with ranges and a
-// cross-reference: no records, no names.
+// The checker's answer: the whole check in memory, with no listing and no output.
+Analysis check_document(std::string_view text, std::string_view name);
+
+// No records, no names: for tests of the server's own paths.
 Analysis placeholder_analysis(std::string_view text, std::string_view name);
 
 }  // namespace talint::lsp

@@ -24,7 +24,7 @@ struct ClientSupport {
 enum class Phase : uint8_t { starting, running, shutting_down, exited };
 
 struct Server {
-  AnalyzeDocument analyze = placeholder_analysis;
+  AnalyzeDocument analyze = check_document;
   std::function<void(std::string_view)> log = [](std::string_view) {};
   Phase phase = Phase::starting;
   int exit_status = 1;  // set by exit: 0 after shutdown, else 1
