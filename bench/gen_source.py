@@ -3,8 +3,9 @@
 
   gen_source.py program SIZE_MB OUT   a realistic program of about SIZE_MB megabytes
   gen_source.py names N OUT           N distinct globals, each used once in the main body
-  gen_source.py colliding N OUT       the same with names that all had one hash before
-                                      the hash was seeded (see colliding_names)
+  gen_source.py tables SIZE_MB OUT    mostly declarations: long names, literal tables, comments
+  gen_source.py colliding N OUT       N distinct globals with names that all had one hash
+                                      before the hash was seeded (see colliding_names)
   gen_source.py uses N OUT            N distinct names used once and never declared:
                                       they take room in the name pool and nowhere else
 
@@ -17,12 +18,12 @@ uses is declared, every local, global and function is used and every
 prototype is defined, so a correct checker reports no error on it. The output
 depends only on the arguments.
 
-The parser keeps at most 200 states. Statement lists, prototypes and function
-definitions are right-recursive: each pending statement of an open block and
-each function definition holds its states until the list ends. The generator
-therefore bounds the statements per block, the block nesting, the bracket
+The generator bounds the statements per block, the block nesting, the bracket
 nesting inside expressions and the number of functions, and gets its volume
-from many nested blocks and long (left-recursive) expressions.
+from many nested blocks and long (left-recursive) expressions. The bounds were
+set to fit a parser stack of 200 states, which the parser no longer has; they
+stay as they are so that the benchmark input, and with it every figure
+measured on it, stays the same.
 """
 
 import argparse
@@ -505,6 +506,87 @@ def write_uses(out, names):
     w.flush()
 
 
+NAME_PARTS = ["Max", "Buf", "Len", "Table", "Entry", "Cursor", "Pos", "Col", "Row", "Flag",
+              "Mask", "Shift", "Base", "Addr", "Msg", "Text", "Key", "Code", "Unit", "Scale"]
+
+
+def long_name(rng, serial):
+    """A name of 10 to 20 characters in mixed case with digits, unique by its serial:
+    its letters end where its digits begin."""
+    tail = "%d" % serial
+    length = rng.randrange(10, 21)
+    parts = []
+    while len("_".join(parts)) + len(tail) < length:
+        part = rng.choice(NAME_PARTS)
+        parts.append(part.upper() if rng.random() < 0.2 else part)
+    return "_".join(parts)[:max(1, length - len(tail))] + tail
+
+
+def write_tables(out, size, seed):
+    """Large constant and global sections, then a main body that uses every global.
+
+    Constants have hexadecimal, binary and decimal values or expressions of
+    earlier constants; globals carry initialiser lists of strings and
+    literals; long comment blocks stand between the groups."""
+    rng = random.Random(seed)
+    w = Writer(out)
+    p = Program(rng, w)
+    serial = 0
+
+    def comment_block():
+        lines = rng.randrange(4, 14)
+        w.write("/*\n" + "".join(" * %s.\n" % rng.choice(COMMENTS) for _ in range(lines)) + " */\n")
+
+    def literal():
+        r = rng.random()
+        if r < 0.35:
+            return "0x%X" % rng.randrange(0, 65536)
+        if r < 0.6:
+            return "0b" + "".join(rng.choice("01") for _ in range(rng.randrange(4, 17)))
+        if r < 0.7:
+            return "$%x" % rng.randrange(0, 4096)
+        if r < 0.85 and p.constants:
+            return spell(rng, rng.choice(p.constants))
+        return str(rng.randrange(0, 30000))
+
+    while w.size < size * 2 // 5:
+        if rng.random() < 0.08:
+            comment_block()
+        name = long_name(rng, serial)
+        serial += 1
+        value = literal()
+        if p.constants and rng.random() < 0.3:
+            value = "%s %s %s" % (value, rng.choice(["+", "|", "<<", "*"]), literal())
+        w.write("const %s %s;\n" % (name, value))
+        p.constants.append(name)
+    while w.size < size * 17 // 20:
+        if rng.random() < 0.08:
+            comment_block()
+        parts = []
+        for _ in range(rng.randrange(1, 4)):
+            name = long_name(rng, serial)
+            serial += 1
+            r = rng.random()
+            if r < 0.45:
+                items = [p.string() if rng.random() < 0.6 else literal()
+                         for _ in range(rng.randrange(2, 7))]
+                parts.append("%s[%d] = {%s}" % (name, len(items), ", ".join(items)))
+            elif r < 0.75:
+                parts.append("%s = %s" % (name, literal()))
+            else:
+                parts.append(name)
+            p.globals.append(name)
+        w.write("%s %s;\n" % (rng.choice(TYPES), ", ".join(parts)))
+    # One long sum uses every global: a left-recursive expression holds no stack.
+    w.write("\n/* The main body uses every global once. */\n{\n  ")
+    for i, name in enumerate(p.globals):
+        if i:
+            w.write(" +\n  " if i % 6 == 0 else " + ")
+        w.write(spell(rng, name))
+    w.write(";\n}\n")
+    w.flush()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="kind", required=True)
@@ -512,6 +594,10 @@ def main():
     prog.add_argument("size_mb", type=float)
     prog.add_argument("out")
     prog.add_argument("--seed", type=int, default=1)
+    tables = sub.add_parser("tables", help="mostly declarations, of about SIZE_MB megabytes")
+    tables.add_argument("size_mb", type=float)
+    tables.add_argument("out")
+    tables.add_argument("--seed", type=int, default=1)
     for kind, what in (("names", "N distinct globals, each used in the main body"),
                        ("colliding", "the same, with names that collided in the old hash"),
                        ("uses", "N distinct names used once and never declared")):
@@ -522,6 +608,8 @@ def main():
     with open(args.out, "w", newline="\n") as out:
         if args.kind == "program":
             write_program(out, int(args.size_mb * 1e6), args.seed)
+        elif args.kind == "tables":
+            write_tables(out, int(args.size_mb * 1e6), args.seed)
         elif args.kind == "names":
             write_names(out, ["name%d" % i for i in range(args.count)])
         elif args.kind == "colliding":

@@ -39,6 +39,7 @@ echo "== inputs in $work"
 generate "program${size_mb}mb.src" program "$size_mb"
 generate names10k.src names 10000
 generate names100k.src names 100000
+generate "tables${size_mb}mb.src" tables "$size_mb"
 generate names200k.src names 200000
 generate colliding100k.src colliding 100000
 generate colliding200k.src colliding 200000
@@ -81,7 +82,8 @@ summary_line() { (cd "$work" && "$talint" "$(basename "$1")" | tail -n 1 | tr -d
 printf "\n%-20s %8s %12s %12s %11s %13s  %s\n" input "MB" "talint MB/s" "wc -l MB/s" "instr/byte" \
   "peak RSS MB" "talint says"
 declare -A talint_ns
-for name in "program${size_mb}mb" names10k names100k names200k colliding100k colliding200k; do
+for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k names200k colliding100k \
+  colliding200k; do
   src=$work/$name.src
   bytes=$(stat -c %s "$src")
   t=$(cd "$work" && best_ns "$talint" "$name.src")

@@ -2,31 +2,32 @@
 // many checks in one process.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "src/driver/text_sink.h"
+#include "src/ground/diagnostics.h"
+#include "src/ground/source_range.h"
+#include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
 #include "src/scanner/scanner.h"
 #include "src/scanner/source_reader.h"
+#include "src/symbols/cross_reference.h"
+#include "src/symbols/suggest.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
 
 struct RunFiles {
-  std::string source_name;   // as given by the caller, shown in every diagnostic
-  std::string listing_name;
   SourceReader source;
-  TextSink* out = nullptr;      // standard output
   TextSink* listing = nullptr;  // the listing file
 };
 
 struct Run {
   RunFiles files;
-  int64_t error_count = 0;
+  Diagnostics diagnostics;  // the source's name, standard output and the error count
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;
+  Suggestions suggestions;                    // for the records' hints
+  CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
+  SourceRange lookahead_range;                // where the last token read stands, when kept
 };
 
 }  // namespace talint

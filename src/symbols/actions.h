@@ -1,68 +1,58 @@
-// The semantic actions and the dispatch from a reduced rule to its action.
+// The declaration and use checks: each updates the symbol tables for one
+// declared or used name and reports what is wrong with it at the line the
+// scanner has reached. When a cross-reference is kept, each also records the
+// declaration or use with where it stands.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "src/listing/listing.h"
-#include "src/parser/grammar.h"
+#include "src/ground/diagnostics.h"
+#include "src/ground/source_range.h"
+#include "src/ground/text_sink.h"
+#include "src/scanner/name_pool.h"
+#include "src/symbols/cross_reference.h"
+#include "src/symbols/suggest.h"
+#include "src/symbols/symbol_tables.h"
 
 namespace talint {
 
-struct Run;
+// What the checks read and change: the tables, the names' spellings, the
+// diagnostics, and the listing, which gets each function's heading.
+struct Declarations {
+  SymbolTables& tables;
+  NamePool& names;
+  Diagnostics& diagnostics;
+  TextSink& listing;
+  Suggestions* suggestions = nullptr;  // when set, undefined names get a "did you mean"
+  CrossReference* xref = nullptr;      // when set, every declaration and use is kept
+};
 
-void declare_constant(Run& run, int32_t name);
-void declare_global(Run& run, int32_t name);
-void declare_prototype(Run& run, int32_t name);
-void define_function(Run& run, int32_t name);
-void declare_parameter(Run& run, int32_t name);
-void declare_local_variable(Run& run, int32_t name);
-void use_variable(Run& run, int32_t name);
-void use_function(Run& run, int32_t name);
-void use_library(Run& run, int32_t name);
+// `where` is the name's range; it is read only when a cross-reference or
+// records are kept.
+void declare_constant(Declarations& d, int32_t name, const SourceRange& where);
+void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                    bool array);
+void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                       bool array);
+void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                            bool array);
+void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void use_function(Declarations& d, int32_t name, const SourceRange& where);
+void use_library(Declarations& d, int32_t name, const SourceRange& where);
 
-// Runs the action of `rule`, if it has one; rhs[k-1] is the value of the k-th
-// right-hand symbol.
-inline void run_action(Run& run, int rule, const int32_t* rhs) {
-  switch (rule) {
-    case 2: end_constant_section(run); break;       // constant_section -> constant_declarations
-    case 3: end_global_section(run); break;         // global_section -> global_declarations
-    case 4: end_prototype_section(run); break;      // prototype_section -> prototype_declarations
-    case 5: begin_main(run); break;                 // function_section -> function_definitions
-    case 8: declare_constant(run, rhs[1]); break;   // constant_declaration -> CONST IDENTIFIER expression ";"
-    case 19:                                        // global_declarator -> IDENTIFIER
-    case 20: declare_global(run, rhs[0]); break;    // global_declarator -> IDENTIFIER "[" expression "]"
-    case 27: declare_prototype(run, rhs[2]); break; // prototype_declaration -> PROTO type_name IDENTIFIER ":"
-    case 30:                                        // function_definition -> function_head local_declarations ";" block
-    case 31: end_function(run); break;              // function_definition -> function_head block
-    case 32:                                        // function_head -> FUNC type_name IDENTIFIER parameter_part ":"
-    case 33: define_function(run, rhs[2]); break;   // function_head -> FUNC type_name FUNCTION_NAME parameter_part ":"
-    case 41:                                        // parameter -> IDENTIFIER
-    case 42: declare_parameter(run, rhs[0]); break; // parameter -> IDENTIFIER "[" expression "]"
-    case 49:                                        // local_declarator -> IDENTIFIER
-    case 50: declare_local_variable(run, rhs[0]); break;  // local_declarator -> IDENTIFIER "[" expression "]"
-    case 122: use_function(run, rhs[0]); break;     // call -> FUNCTION_NAME arguments
-    case 123: use_library(run, rhs[0]); break;      // call -> LIBRARY_NAME arguments
-    case 129: use_variable(run, rhs[0]); break;     // location -> IDENTIFIER
-    default: break;  // 55, 56: the engine resets error recovery itself
-  }
-}
+// The type ("int", "char", "pnt") of the declarations made since the last
+// call, as the declaration that holds them ends.
+void set_declared_type(Declarations& d, std::string_view type);
 
-// The rules that run_action routes to an action; it does nothing for any other.
-inline constexpr int routed_rules[] = {2,  3,  4,  5,  8,  19, 20,  27,  30, 31,
-                                       32, 33, 41, 42, 49, 50, 122, 123, 129};
-
-namespace action_detail {
-constexpr std::array<bool, grammar_rule_count> make_routed() {
-  std::array<bool, grammar_rule_count> routed{};
-  for (int rule : routed_rules) routed[rule] = true;
-  return routed;
-}
-inline constexpr std::array<bool, grammar_rule_count> kRouted = make_routed();
-}  // namespace action_detail
-
-// True when run_action does something for the rule (0 to 132); the parse
-// calls it only then.
-inline bool rule_has_action(int rule) { return action_detail::kRouted[static_cast<std::size_t>(rule)]; }
+// The function whose body closes spans `whole`; its parameters and locals
+// keep whether they were used. Runs before the listing ends the function.
+void close_function(Declarations& d, const SourceRange& whole);
+// The main body begins at `where`; its uses belong to it from here on.
+void open_main_body(Declarations& d, const SourceRange& where);
+// After the parse: whether each global and function was used, and the end of
+// the main body.
+void close_cross_reference(Declarations& d, const SourcePosition& end);
 
 }  // namespace talint

@@ -17,6 +17,7 @@ void append(NameList& list, int32_t name) {
 void clear(NameList& list) {
   for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
   list.entries.clear();
+  list.declarations.clear();
   ++list.version;
 }
 
@@ -37,6 +38,15 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   std::vector<int32_t> positions = flags.set_positions;
   std::sort(positions.begin(), positions.end());
   return positions;
+}
+
+void reset_function_scope(SymbolTables& t) {
+  clear(t.local_list);
+  t.parameter_count = 0;
+  reset(t.global_used_here);
+  reset(t.local_used);
+  reset(t.function_used_here);
+  t.library_used_here.fill(0);
 }
 
 }  // namespace talint

@@ -1,0 +1,37 @@
+// One diagnostic as every output reads it: the classic line and text, and
+// where exactly the fault stands. The renderers (classic, gnu, pretty, json,
+// sarif, the language server) read these records, never each other's text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ground/source_range.h"
+
+namespace talint {
+
+enum class Severity : uint8_t { error, warning };
+
+struct DiagnosticNote {
+  std::string text;        // "first declared here", "did you mean 'total'?"
+  bool has_range = false;  // a hint may stand on its own
+  SourceRange range;
+};
+
+struct DiagnosticRecord {
+  SourceRange range;
+  int64_t classic_line = 0;  // the line the classic output prints
+  Severity severity = Severity::error;
+  std::string_view rule;  // "syntax", "undefined", "unused-global", ...
+  std::string message;    // the classic text after "Error FILE LINE : ", no line end
+  // What the other outputs show where it differs from `message`: a syntax
+  // error at the end of input names "end of input", not the raw byte. Empty
+  // when it is `message`.
+  std::string shown_message;
+  std::string name;  // the name it concerns, empty for none
+  std::vector<DiagnosticNote> notes;
+};
+
+}  // namespace talint

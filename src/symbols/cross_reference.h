@@ -1,0 +1,49 @@
+// Every declaration and every use of a name in one source, with its range and
+// scope: what the listing, the structured outputs and the language server read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "src/ground/source_range.h"
+
+namespace talint {
+
+enum class DeclarationKind : uint8_t {
+  constant,
+  global,
+  prototype,
+  function,
+  parameter,
+  local,
+  main_body,  // the program's main block; it has no name
+};
+
+struct Declaration {
+  int32_t name = -1;  // name index, -1 for the main body
+  DeclarationKind kind = DeclarationKind::global;
+  std::string type;  // "int", "char" or "pnt"; empty for a constant or the main body
+  bool array = false;
+  bool used = false;       // as the checks count it (a call, a use in a body)
+  SourceRange name_range;  // the name where it is declared
+  SourceRange range;       // the whole declaration; a function from `func` to its closing brace
+  int32_t scope = -1;      // -1 program-wide, else the index of the function's Declaration
+};
+
+struct NameUse {
+  int32_t name = -1;         // name index
+  int32_t declaration = -1;  // index into declarations; -1 undefined or a library function
+  bool library = false;      // a call of a library function
+  bool call = false;
+  SourceRange range;
+  int32_t scope = -1;  // the function (Declaration index) or main body it stands in
+};
+
+struct CrossReference {
+  std::vector<Declaration> declarations;  // in source order
+  std::vector<NameUse> uses;              // in source order
+  std::vector<std::string> names;         // spellings by name index, first spelling kept
+};
+
+}  // namespace talint
