@@ -8,17 +8,6 @@ namespace talint {
 
 namespace {
 
-constexpr uint64_t kPrime = (uint64_t{1} << 61) - 1;
-
-// h * point + c modulo kPrime, for h and point below it and c below 2^32.
-uint64_t polynomial_step(uint64_t h, uint64_t point, uint64_t c) {
-  __extension__ using Wide = unsigned __int128;
-  Wide x = static_cast<Wide>(h) * point + c;
-  uint64_t y = (static_cast<uint64_t>(x) & kPrime) + static_cast<uint64_t>(x >> 61);
-  y = (y & kPrime) + (y >> 61);
-  return y >= kPrime ? y - kPrime : y;
-}
-
 // The word of up to 8 bytes at p, zero past them, reading no byte beyond.
 uint64_t load_tail(const unsigned char* p, std::size_t n) {
   if (n >= 8) return load_word(p);
@@ -44,6 +33,7 @@ NameSeed random_name_seed() {
   seed.odd = next_mixed(state) | 1;
   for (uint64_t& a : seed.pair) a = next_mixed(state);
   seed.add = next_mixed(state);
+  constexpr uint64_t kPrime = (uint64_t{1} << 61) - 1;
   seed.point = next_mixed(state) % (kPrime - 1) + 1;
   return seed;
 }
@@ -60,17 +50,10 @@ NameKey name_key(const NameSeed& seed, std::string_view text) {
   }
   // Folded as a name or as any text: equal texts give equal words either way,
   // and a name never equals a text that is none.
-  uint64_t reduced = 0;
-  for (std::size_t i = 0; i < n; i += 8) {
-    uint64_t w = load_tail(p + i, n - i);
-    w = is_name ? fold_name_word(w) : fold_word(w);
-    reduced = polynomial_step(reduced, seed.point, w & 0xFFFFFFFFu);
-    reduced = polynomial_step(reduced, seed.point, w >> 32);
-  }
-  NameKey key;
-  key.size = n;
-  key.hash = pair_hash(seed, reduced, n);
-  return key;
+  return long_key(seed, n, [=](std::size_t i) {
+    const uint64_t w = load_tail(p + i, n - i);
+    return is_name ? fold_name_word(w) : fold_word(w);
+  });
 }
 
 }  // namespace talint

@@ -24,17 +24,22 @@ struct NameKey {
 // compared in full.
 inline bool is_short_key(const NameKey& key) { return key.size <= kShortName && key.head[0] != 0; }
 
+// A text that is no short name is hashed word by word, with random numbers
+// of its own for each word, when it has at most this many bytes.
+inline constexpr std::size_t kPairedBytes = 64;
+
 // The random numbers of one run's hash. The hash of a name of up to 8
 // characters is the high half of its word times an odd random number
 // (multiply-shift: two such names agree in the top b bits of the hash with a
-// probability of at most 2 / 2^b). A name of 9 to 16 characters multiplies
-// pairs of 32-bit halves of its words with random numbers and keeps the high
-// half of the sum (pair multiply-shift, with the same bound). Any other text
-// is first reduced to one word, beside its length, by a polynomial with a
-// random point modulo the prime 2^61 - 1.
+// probability of at most 2 / 2^b). Longer texts multiply the two 32-bit
+// halves of each word, each plus a random number, and keep the high half of
+// the sum of these products and a random number (pair multiply-shift, with the
+// same bound); a text that is no short name adds its length as one more word.
+// A text of more than kPairedBytes is first reduced to one word by a
+// polynomial with a random point modulo the prime 2^61 - 1.
 struct NameSeed {
   uint64_t odd;
-  uint64_t pair[4];
+  uint64_t pair[2 * (kPairedBytes / 8 + 1)];  // two for each word, two for the length
   uint64_t add;
   uint64_t point;  // 1 .. 2^61 - 2
 };
@@ -82,12 +87,14 @@ inline uint32_t word_hash(const NameSeed& seed, uint64_t w) {
   return static_cast<uint32_t>((seed.odd * w) >> 32);
 }
 
+// The product for word `j` of a text.
+inline uint64_t pair_term(const NameSeed& seed, std::size_t j, uint64_t w) {
+  return (seed.pair[2 * j] + (w & 0xFFFFFFFFu)) * (seed.pair[2 * j + 1] + (w >> 32));
+}
+
 // The hash of two words.
 inline uint32_t pair_hash(const NameSeed& seed, uint64_t w0, uint64_t w1) {
-  constexpr uint64_t kLow = 0xFFFFFFFFu;
-  uint64_t h = seed.add + (seed.pair[0] + (w0 & kLow)) * (seed.pair[1] + (w0 >> 32)) +
-               (seed.pair[2] + (w1 & kLow)) * (seed.pair[3] + (w1 >> 32));
-  return static_cast<uint32_t>(h >> 32);
+  return static_cast<uint32_t>((seed.add + pair_term(seed, 0, w0) + pair_term(seed, 1, w1)) >> 32);
 }
 
 // The hash of a short name by its folded words; a name of up to 8 characters
@@ -115,8 +122,49 @@ inline NameKey short_name_key(const NameSeed& seed, const unsigned char* p, std:
   return key;
 }
 
-// The key of any text, reading no byte beyond it; for a short name the same
-// as short_name_key.
+// h * point + c modulo 2^61 - 1, for h and point below it and c below 2^32.
+inline uint64_t polynomial_step(uint64_t h, uint64_t point, uint64_t c) {
+  constexpr uint64_t kPrime = (uint64_t{1} << 61) - 1;
+  __extension__ using Wide = unsigned __int128;
+  Wide x = static_cast<Wide>(h) * point + c;
+  uint64_t y = (static_cast<uint64_t>(x) & kPrime) + static_cast<uint64_t>(x >> 61);
+  y = (y & kPrime) + (y >> 61);
+  return y >= kPrime ? y - kPrime : y;
+}
+
+// The key of a text of `n` bytes that is no short name; word(i) gives its
+// folded word at byte i, zero past its end.
+template <class Word>
+NameKey long_key(const NameSeed& seed, std::size_t n, Word word) {
+  uint64_t h = seed.add + pair_term(seed, kPairedBytes / 8, n);
+  if (n <= kPairedBytes) {
+    for (std::size_t i = 0; i < n; i += 8) h += pair_term(seed, i / 8, word(i));
+  } else {
+    uint64_t reduced = 0;
+    for (std::size_t i = 0; i < n; i += 8) {
+      const uint64_t w = word(i);
+      reduced = polynomial_step(reduced, seed.point, w & 0xFFFFFFFFu);
+      reduced = polynomial_step(reduced, seed.point, w >> 32);
+    }
+    h += pair_term(seed, 0, reduced);
+  }
+  NameKey key;
+  key.size = n;
+  key.hash = static_cast<uint32_t>(h >> 32);
+  return key;
+}
+
+// The key of a name of more than kShortName characters at `p`, which must be
+// followed by at least 8 readable bytes.
+inline NameKey long_name_key(const NameSeed& seed, const unsigned char* p, std::size_t n) {
+  return long_key(seed, n, [=](std::size_t i) {
+    const uint64_t w = load_word(p + i);
+    return fold_name_word(n - i < 8 ? keep_bytes(w, n - i) : w);
+  });
+}
+
+// The key of any text, reading no byte beyond it; for a name the same as
+// short_name_key or long_name_key.
 NameKey name_key(const NameSeed& seed, std::string_view text);
 
 }  // namespace talint

@@ -10,17 +10,19 @@
 namespace talint {
 namespace {
 
-// The scanner keys short names in its buffer, the rest of the system keys
-// texts; both must give one key, or a name read across a buffer boundary
-// would enter the pool twice.
-TEST(NamePoolTest, BufferAndTextKeysAgreeForEveryShortLength) {
+// The scanner keys names in its buffer, the rest of the system keys texts;
+// both must give one key, or a name read across a buffer boundary would
+// enter the pool twice.
+TEST(NamePoolTest, BufferAndTextKeysAgreeForEveryLength) {
   const NameSeed seed = random_name_seed();
-  const std::string letters = "aZ_9bY8cX7dW6eV5fU4";
-  for (std::size_t n = 1; n <= kShortName; ++n) {
-    unsigned char padded[kShortName + 16];
+  std::string letters;
+  while (letters.size() < 2 * kPairedBytes) letters += "aZ_9bY8cX7dW6eV5fU4";
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    unsigned char padded[2 * kPairedBytes + 16];
     std::memset(padded, 0xAA, sizeof padded);  // what follows the name must not count
     std::memcpy(padded, letters.data(), n);
-    const NameKey a = short_name_key(seed, padded, n);
+    const NameKey a =
+        n <= kShortName ? short_name_key(seed, padded, n) : long_name_key(seed, padded, n);
     const NameKey b = name_key(seed, std::string_view(letters.data(), n));
     EXPECT_EQ(a.hash, b.hash) << n;
     EXPECT_EQ(a.size, b.size) << n;

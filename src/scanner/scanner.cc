@@ -136,9 +136,9 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 // A name of more than 16 characters: the pool's whole lookup, which adds the
 // name when it is new.
 [[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
-  const std::string_view text(reinterpret_cast<const char*>(run.files.source.buffer.get() + start),
-                              n);
-  return classify_name(run, name_key(run.names.seed, text), text);
+  const unsigned char* p = run.files.source.buffer.get() + start;
+  return classify_name(run, long_name_key(run.names.seed, p, n),
+                       {reinterpret_cast<const char*>(p), n});
 }
 
 // A short name that the pool does not hold yet.
