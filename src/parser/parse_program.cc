@@ -10,8 +10,7 @@ namespace talint {
 namespace {
 
 // The engine's host for a run. It reads tokens with read_token, which leaves
-// a token's text in place until a diagnostic shows it, and it tells the
-// engine which rules have an action, so that the others cost no call.
+// a token's text in place until a diagnostic shows it.
 struct RunHost {
   Run& run;
 };
@@ -19,7 +18,6 @@ struct RunHost {
 int32_t scan_token(RunHost& host) { return read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
 void run_action(RunHost& host, int rule, const int32_t* rhs) { run_action(host.run, rule, rhs); }
-bool has_action(const RunHost&, int rule) { return rule_has_action(rule); }
 void report_syntax_error(RunHost& host, const char* message) {
   report_syntax_error(host.run, message);
 }

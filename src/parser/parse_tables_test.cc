@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "src/parser/parse_automaton_dense.h"
-#include "src/parser/parse_engine.h"
+#include "src/parser/parse_tables.h"
 
 namespace talint {
 namespace {

@@ -1,4 +1,4 @@
-// routed_rules, which the parse uses to leave out calls, against run_action.
+// rule_has_action, which the parse uses to leave out calls, against run_action.
 #include "src/symbols/actions.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "src/parser/grammar.h"
+#include "src/scanner/token.h"
+
 namespace talint::tablegen {
 
 namespace {
@@ -31,6 +34,35 @@ constexpr const char* encoding_prose = R"(//
 // is -A, and default_goto[A] otherwise. 32767 marks an empty position.
 )";
 
+constexpr const char* direct_prose = R"(//
+// How the engine reads these tables. A state s below 104 reads a lookahead
+// token t (a code past the tokens reads as 294) and takes the action word
+// w = direct_action[t][s]:
+//   w of 0 or more: shift to state w;
+//   w from -1 to -132: reduce by rule -w;
+//   w == -1000: accept; w == -2000: error;
+//   w of -3000 or less: a quiet reduction: the top state gives way to
+//     direct_goto[-3000 - w + p], where p is the state below it; the value
+//     and the lookahead stay.
+// A state of 104 or more reduces without reading a token, as
+// direct_default[s - 104] says. A reduction by a rule pops shape & 7 states
+// and values, calls the rule's action if shape has 0x08, ends error recovery
+// if it has 0x10, and goes to direct_goto[goto_row + p] from the uncovered
+// state p.
+// A quiet reduction is one by a rule of one symbol that has no action and
+// ends no recovery: it only replaces the top state. The shifts and gotos into
+// a state without a row that makes one lead on to where it goes, and a token
+// that chooses one in a state with a row carries the goto row in its word.
+)";
+
+// The label of a column of direct_action.
+std::string column_label(int column) {
+  if (column == direct_column_count - 1) return "codes past the tokens";
+  if (const char* name = token_name(column)) return name;
+  if (column >= 0x21 && column <= 0x7E) return "'" + std::string(1, static_cast<char>(column)) + "'";
+  return "code " + std::to_string(column);
+}
+
 void write_values(std::ostream& out, const std::vector<int>& values) {
   char text[32];
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -57,6 +89,14 @@ void write_rows(std::ostream& out, const std::vector<std::vector<int>>& rows) {
     write_values(out, rows[s]);
     out << "  },\n";
   }
+}
+
+// One reduction to a line, with its rule's text.
+void write_rule(std::ostream& out, const char* index, const DirectRule& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "    /* %s */ {%5d, 0x%02X, %3d},  // ", index, r.goto_row,
+                r.shape, r.rule);
+  out << text << grammar_rules[r.rule].text << "\n";
 }
 
 bool write_file(const std::string& path, const std::string& content) {
@@ -123,11 +163,54 @@ std::string dense_source(const ParseTables& t) {
   return out.str();
 }
 
+std::string direct_source(const DirectTables& d) {
+  std::ostringstream out;
+  out << banner << direct_prose
+      << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n";
+  out << "\n// direct_action[token code][state] -- the action word of a state that reads a "
+         "lookahead.\n"
+         "const int16_t direct_action[direct_column_count][lookahead_state_count] = {\n";
+  for (int column = 0; column < direct_column_count; ++column) {
+    out << "  {  // " << column << " " << column_label(column) << "\n";
+    write_values(out, d.action[static_cast<std::size_t>(column)]);
+    out << "  },\n";
+  }
+  out << "};\n";
+  out << "\n// direct_goto[goto row + state] -- where a reduction to the row's nonterminal goes "
+         "from the uncovered state.\n"
+         "const uint8_t direct_goto[nonterminal_slot_count * state_count] = {\n";
+  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
+    out << "    // " << nonterminal << " " << nonterminal_names[nonterminal] << ", row "
+        << nonterminal * state_count << "\n";
+    const auto row = d.goto_state.begin() + nonterminal * state_count;
+    write_values(out, std::vector<int>(row, row + state_count));
+  }
+  out << "};\n";
+  out << "\n// direct_rule[rule] -- {goto_row, shape, rule} of a reduction by the rule.\n"
+         "const DirectRule direct_rule[grammar_rule_count] = {\n";
+  char index[32];
+  for (std::size_t rule = 0; rule < d.rule.size(); ++rule) {
+    std::snprintf(index, sizeof index, "%3zu", rule);
+    write_rule(out, index, d.rule[rule]);
+  }
+  out << "};\n";
+  out << "\n// direct_default[state - 104] -- the reduction of a state without a row.\n"
+         "const DirectRule direct_default[rowless_state_count] = {\n";
+  for (std::size_t i = 0; i < d.default_reduction.size(); ++i) {
+    std::snprintf(index, sizeof index, "state %3zu", i + lookahead_state_count);
+    write_rule(out, index, d.default_reduction[i]);
+  }
+  out << "};\n\n}  // namespace talint\n";
+  return out.str();
+}
+
 }  // namespace
 
-bool write_table_sources(const ParseTables& tables, const std::string& directory) {
+bool write_table_sources(const ParseTables& tables, const DirectTables& direct,
+                         const std::string& directory) {
   return write_file(directory + "/parse_table_sizes.h", sizes_header(tables)) &&
          write_file(directory + "/parse_tables.cc", tables_source(tables)) &&
+         write_file(directory + "/parse_direct_tables.cc", direct_source(direct)) &&
          write_file(directory + "/parse_automaton_dense.cc", dense_source(tables));
 }
 
