@@ -33,21 +33,10 @@ enum class RuleAction : uint8_t {
 
 // Indexed by RuleAction, for traces.
 inline constexpr std::array<const char*, 15> rule_action_names = {
-    "none",
-    "end_constant_section",
-    "end_global_section",
-    "end_prototype_section",
-    "begin_main",
-    "declare_constant",
-    "declare_global",
-    "declare_prototype",
-    "end_function",
-    "define_function",
-    "declare_parameter",
-    "declare_local_variable",
-    "use_function",
-    "use_library",
-    "use_variable",
+    "none",         "end_constant_section", "end_global_section", "end_prototype_section",
+    "begin_main",   "declare_constant",     "declare_global",     "declare_prototype",
+    "end_function", "define_function",      "declare_parameter",  "declare_local_variable",
+    "use_function", "use_library",          "use_variable",
 };
 static_assert(rule_action_names.size() == static_cast<std::size_t>(RuleAction::use_variable) + 1);
 
@@ -96,14 +85,15 @@ extern const GrammarRule grammar_rules[grammar_rule_count];
 // Indexed by nonterminal number; 0 is "start".
 extern const std::array<const char*, grammar_nonterminal_count + 1> nonterminal_names;
 
-// True when a reduction by the rule calls an action.
-inline bool rule_has_action(int rule) { return grammar_rules[rule].action != RuleAction::none; }
+// True when a reduction by the rule calls an action; the engine calls
+// run_action only then.
+constexpr bool has_action(const GrammarRule& rule) { return rule.action != RuleAction::none; }
 
 // A quiet rule has one symbol, no action and ends no recovery: its reduction
 // only replaces the top state by the goto on its left side, and the value
 // stays. The table generator folds these reductions away.
 constexpr bool is_quiet(const GrammarRule& rule) {
-  return rule.length == 1 && rule.action == RuleAction::none && !rule.ends_recovery;
+  return rule.length == 1 && !has_action(rule) && !rule.ends_recovery;
 }
 
 }  // namespace talint

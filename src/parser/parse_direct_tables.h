@@ -35,7 +35,8 @@ struct DirectRule {
   uint8_t rule;
 };
 
-inline constexpr int direct_column_count = kTokenSymbolCount + 1;  // the last: codes past the tokens
+inline constexpr int direct_column_count =
+    kTokenSymbolCount + 1;  // the last: codes past the tokens
 inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 
 static_assert(state_count <= 256 && grammar_rule_count <= 256,

@@ -23,6 +23,9 @@ namespace talint {
 
 inline constexpr int parse_stack_depth = 200;
 
+// After a syntax error, the tokens to shift before the next one is reported.
+inline constexpr int recovery_shifts = 3;
+
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
@@ -77,13 +80,13 @@ int parse_program(Host& host) {
       if (action == direct_error) {
         // ---- recover: report once, resume at the innermost state that shifts
         // error, and discard tokens until one can be shifted.
-        if (recovery_countdown == 3) {
+        if (recovery_countdown == recovery_shifts) {
           if (column == direct_action[0]) return 1;  // the end of input is never discarded
           column = nullptr;
           continue;
         }
         if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
-        recovery_countdown = 3;
+        recovery_countdown = recovery_shifts;
         const int16_t* const on_error = direct_action[ERROR_TOKEN];
         while (*top >= lookahead_state_count || on_error[*top] < 0) {
           if (top == state_stack) return 1;

@@ -1,10 +1,11 @@
 // The packed tables against the automaton they were packed from.
+#include "src/parser/parse_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "src/parser/parse_automaton_dense.h"
-#include "src/parser/parse_tables.h"
 
 namespace talint {
 namespace {

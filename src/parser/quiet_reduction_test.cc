@@ -51,20 +51,20 @@ int parse_step_by_step(TestHost& host) {
       if (!is_quiet(r)) trace_reduce(host, rule);
       const int32_t* rhs = values.data() + values.size() - r.length;
       if (r.ends_recovery) recovery_countdown = 0;
-      if (r.action != RuleAction::none) run_action(host, rule, rhs);
+      if (has_action(r)) run_action(host, rule, rhs);
       const int32_t value = r.length > 0 ? rhs[0] : 0;
       states.resize(states.size() - r.length);
       values.resize(values.size() - r.length);
       if (!push(dense_goto[states.back()][r.lhs], value)) break;
       continue;
     }
-    if (recovery_countdown == 3) {
+    if (recovery_countdown == recovery_shifts) {
       if (lookahead == 0) return 1;
       lookahead = -1;
       continue;
     }
     if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
-    recovery_countdown = 3;
+    recovery_countdown = recovery_shifts;
     auto shifts_error = [](int s) {
       return s < lookahead_state_count && dense_action[s][ERROR_TOKEN] >= 0 &&
              dense_action[s][ERROR_TOKEN] < state_count;

@@ -17,10 +17,10 @@ namespace {
 // The keywords are the lower-case names of the tokens CONST to PNT.
 std::map<std::string, int32_t, std::less<>> make_fixed_words() {
   std::map<std::string, int32_t, std::less<>> words = {
-      {"+=", ADD_ASSIGN},  {"-=", SUB_ASSIGN}, {"*=", MUL_ASSIGN}, {"/=", DIV_ASSIGN},
-      {"%=", MOD_ASSIGN},  {"&=", AND_ASSIGN}, {"|=", OR_ASSIGN},  {"#=", HASH_ASSIGN},
-      {"<<=", SHL_ASSIGN}, {">>=", SHR_ASSIGN}, {"==", EQ},        {"<=", LE},
-      {">=", GE},          {"!=", NE},         {"<<", SHL},        {">>", SHR},
+      {"+=", ADD_ASSIGN},  {"-=", SUB_ASSIGN},  {"*=", MUL_ASSIGN}, {"/=", DIV_ASSIGN},
+      {"%=", MOD_ASSIGN},  {"&=", AND_ASSIGN},  {"|=", OR_ASSIGN},  {"#=", HASH_ASSIGN},
+      {"<<=", SHL_ASSIGN}, {">>=", SHR_ASSIGN}, {"==", EQ},         {"<=", LE},
+      {">=", GE},          {"!=", NE},          {"<<", SHL},        {">>", SHR},
   };
   for (int32_t code = CONST; code <= PNT; ++code) {
     std::string word = token_name(code);

@@ -59,15 +59,17 @@ static_assert(CONST == 263 && PNT == 277 && ADD_ASSIGN == 278 && SHR == 293,
 
 // The printable names of the named tokens, in the order of their codes from
 // IDENTIFIER; the grammar's rule texts spell tokens by these names.
+// clang-format off
 inline constexpr std::array<const char*, kLastToken - kFirstNamedToken + 1> token_names = {
-    "IDENTIFIER", "FUNCTION_NAME", "LIBRARY_NAME", "NUMBER",      "STRING",     "CHARACTER",
-    "CONST",      "PROTO",         "FUNC",         "IF",          "ELSE",       "WHILE",
-    "DO",         "UNTIL",         "INLINE",       "EXIT",        "RETURN",     "BREAK",
-    "CHAR",       "INT",           "PNT",          "ADD_ASSIGN",  "SUB_ASSIGN", "MUL_ASSIGN",
-    "DIV_ASSIGN", "MOD_ASSIGN",    "AND_ASSIGN",   "OR_ASSIGN",   "HASH_ASSIGN", "SHL_ASSIGN",
-    "SHR_ASSIGN", "EQ",            "LE",           "GE",          "NE",         "SHL",
+    "IDENTIFIER", "FUNCTION_NAME", "LIBRARY_NAME", "NUMBER",     "STRING",      "CHARACTER",
+    "CONST",      "PROTO",         "FUNC",         "IF",         "ELSE",        "WHILE",
+    "DO",         "UNTIL",         "INLINE",       "EXIT",       "RETURN",      "BREAK",
+    "CHAR",       "INT",           "PNT",          "ADD_ASSIGN", "SUB_ASSIGN",  "MUL_ASSIGN",
+    "DIV_ASSIGN", "MOD_ASSIGN",    "AND_ASSIGN",   "OR_ASSIGN",  "HASH_ASSIGN", "SHL_ASSIGN",
+    "SHR_ASSIGN", "EQ",            "LE",           "GE",         "NE",          "SHL",
     "SHR",
 };
+// clang-format on
 static_assert(token_names.back() != nullptr, "one name for every named token");
 
 // Printable name of a named token ("IDENTIFIER"), "error" for the error

@@ -25,6 +25,8 @@ void use_library(Run& run, int32_t name);
 inline void run_action(Run& run, int rule, const int32_t* rhs) {
   const GrammarRule& r = grammar_rules[rule];
   auto name = [&] { return rhs[r.operand - 1]; };
+  // One action to a line.
+  // clang-format off
   switch (r.action) {
     case RuleAction::none: break;
     case RuleAction::end_constant_section: end_constant_section(run); break;
@@ -42,6 +44,7 @@ inline void run_action(Run& run, int rule, const int32_t* rhs) {
     case RuleAction::use_library: use_library(run, name()); break;
     case RuleAction::use_variable: use_variable(run, name()); break;
   }
+  // clang-format on
 }
 
 }  // namespace talint

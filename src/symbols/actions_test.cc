@@ -1,4 +1,4 @@
-// rule_has_action, which the parse uses to leave out calls, against run_action.
+// has_action, by which the parse leaves out calls, against run_action.
 #include "src/symbols/actions.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ Observed run_rule(int rule) {
 TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {
   const Observed untouched = run_rule(-1);
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
-    EXPECT_EQ(run_rule(rule) != untouched, rule_has_action(rule)) << "rule " << rule;
+    EXPECT_EQ(run_rule(rule) != untouched, has_action(grammar_rules[rule])) << "rule " << rule;
   }
 }
 

@@ -26,8 +26,8 @@ struct Outcome {
 };
 
 std::string describe(const Outcome& o) {
-  static const char* const kinds[] = {"shift", "reduce", "quiet reduction", "accept", "error",
-                                      "no such step"};
+  static const char* const kinds[] = {"shift",  "reduce", "quiet reduction",
+                                      "accept", "error",  "no such step"};
   std::string text = kinds[o.kind];
   if (o.kind == Outcome::reduce) text += " by rule " + std::to_string(o.rule);
   text += ", stack";
@@ -38,7 +38,8 @@ std::string describe(const Outcome& o) {
 std::string describe_token(int code) {
   if (code == direct_column_count - 1) return "the codes past the tokens";
   if (const char* name = token_name(code)) return std::string("token ") + name;
-  if (code >= 0x21 && code <= 0x7E) return "token '" + std::string(1, static_cast<char>(code)) + "'";
+  if (code >= 0x21 && code <= 0x7E)
+    return "token '" + std::string(1, static_cast<char>(code)) + "'";
   return "token " + std::to_string(code);
 }
 
@@ -178,8 +179,8 @@ std::vector<std::string> check_direct_tables(const DirectTables& d, const ParseT
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     const GrammarRule& r = grammar_rules[rule];
     const DirectRule& got = d.rule[rule];
-    const int flags = (r.action != RuleAction::none ? shape_runs_action : 0) |
-                      (r.ends_recovery ? shape_ends_recovery : 0);
+    const int flags =
+        (has_action(r) ? shape_runs_action : 0) | (r.ends_recovery ? shape_ends_recovery : 0);
     if (got.goto_row != r.lhs * state_count || got.shape != (r.length | flags) ||
         got.rule != rule) {
       problems.push_back("the reduction by rule " + std::to_string(rule) + " (" + r.text +

@@ -10,7 +10,7 @@ namespace {
 DirectRule direct_rule_of(int rule) {
   const GrammarRule& r = grammar_rules[rule];
   auto shape = static_cast<uint8_t>(r.length);
-  if (r.action != RuleAction::none) shape |= shape_runs_action;
+  if (has_action(r)) shape |= shape_runs_action;
   if (r.ends_recovery) shape |= shape_ends_recovery;
   return {static_cast<uint16_t>(r.lhs * state_count), shape, static_cast<uint8_t>(rule)};
 }
@@ -52,8 +52,8 @@ DirectTables fold_direct_tables(const ParseTables& t) {
   d.action.assign(direct_column_count, std::vector<int>(lookahead_state_count));
   for (int column = 0; column < direct_column_count; ++column) {
     for (int state = 0; state < lookahead_state_count; ++state) {
-      const int dense = column < kTokenSymbolCount ? t.dense_action[state][column]
-                                                   : dense_default(t, state);
+      const int dense =
+          column < kTokenSymbolCount ? t.dense_action[state][column] : dense_default(t, state);
       int& word = d.action[column][state];
       if (dense == dense_accept) {
         word = direct_accept;

@@ -22,7 +22,6 @@ DirectTables fold_direct_tables(const ParseTables& tables);
 
 // Each configuration in which the folded tables take the engine elsewhere
 // than the unfolded steps do, with both answers.
-std::vector<std::string> check_direct_tables(const DirectTables& direct,
-                                             const ParseTables& tables);
+std::vector<std::string> check_direct_tables(const DirectTables& direct, const ParseTables& tables);
 
 }  // namespace talint::tablegen

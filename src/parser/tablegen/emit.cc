@@ -59,7 +59,8 @@ constexpr const char* direct_prose = R"(//
 std::string column_label(int column) {
   if (column == direct_column_count - 1) return "codes past the tokens";
   if (const char* name = token_name(column)) return name;
-  if (column >= 0x21 && column <= 0x7E) return "'" + std::string(1, static_cast<char>(column)) + "'";
+  if (column >= 0x21 && column <= 0x7E)
+    return "'" + std::string(1, static_cast<char>(column)) + "'";
   return "code " + std::to_string(column);
 }
 
