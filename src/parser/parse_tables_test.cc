@@ -63,7 +63,7 @@ TEST(ParseTablesTest, CodesBeyondTheTokensTakeTheDefault) {
   }
 }
 
-// The engine indexes by table values without checking them; these hold for
+// The packed lookups index by table values without checking them; these hold for
 // every entry.
 TEST(ParseTablesTest, TableValuesStayInsideTheTables) {
   for (int16_t a : action_vector) {
