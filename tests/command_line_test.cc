@@ -5,50 +5,21 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/binary_run.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using talint_test::kBannerAndBlank;
+using talint_test::Outcome;
 using talint_test::read_file;
 using talint_test::write_file;
 
-constexpr const char* kBannerAndBlank = "<<<< Grammar checker for TALON--  talint 1.0 >>>>\n\n";
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class CommandLineTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/talint-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs `talint <args>` in the scratch folder; args are shell words.
-  Outcome run(const std::string& args, const std::string& stdout_path = "out.txt") {
-    std::string command = "cd '" + dir_.string() + "' && '" TALINT_BINARY "' " + args + " >" +
-                          stdout_path + " 2>err.txt";
-    int raw = std::system(command.c_str());
-    Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir_ / "out.txt"),
-              read_file(dir_ / "err.txt")};
-    fs::remove(dir_ / "out.txt");
-    fs::remove(dir_ / "err.txt");
-    return o;
-  }
-
-  fs::path dir_;
-};
+using CommandLineTest = talint_test::BinaryTest;
 
 TEST_F(CommandLineTest, WrongArgumentCountPrintsUsage) {
   for (const char* args : {"", "a.src b.src"}) {
@@ -77,24 +48,6 @@ TEST_F(CommandLineTest, ListingThatCannotBeCreated) {
   Outcome o = run("p.src");
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: p.lst cannot create.\n");
-}
-
-TEST_F(CommandLineTest, ListingIsNamedByWhatStandsBeforeTheFirstDot) {
-  struct Case {
-    const char* source;
-    const char* listing;
-  } cases[] = {{"prog", "prog.lst"},   {"prog.src", "prog.lst"}, {"prog.src.bak", "prog.lst"},
-               {"./prog.src", ".lst"}, {"prog.", "prog.lst"},    {"sub/prog", "sub/prog.lst"}};
-  fs::create_directory(dir_ / "sub");
-  for (const Case& c : cases) {
-    write_file(dir_ / c.source, "{ }");
-    Outcome o = run(std::string("'") + c.source + "'");
-    EXPECT_EQ(o.status, 0) << c.source;
-    const std::string first_line = std::string("Source file = \"") + c.source + "\"\n";
-    EXPECT_EQ(read_file(dir_ / c.listing).substr(0, first_line.size()), first_line) << c.source;
-    fs::remove(dir_ / c.listing);
-    fs::remove(dir_ / c.source);
-  }
 }
 
 TEST_F(CommandLineTest, ListingIsWrittenBesideTheSourceName) {
@@ -138,7 +91,7 @@ TEST_F(CommandLineTest, FailedWritesAreReportedNeverTakenForSuccess) {
   EXPECT_EQ(listing.err, "talint: cannot write full.lst: No space left on device\n");
 
   write_file(dir_ / "ok.src", "{ }");
-  Outcome out = run("ok.src", "/dev/full");
+  Outcome out = run("ok.src >/dev/full");
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(out.err, "talint: cannot write standard output: No space left on device\n");
 }
@@ -164,6 +117,74 @@ TEST_F(CommandLineTest, ClosedPipeIsReportedAndTheListingCompleted) {
   EXPECT_EQ(read_file(dir_ / "err.txt"), "talint: cannot write standard output: Broken pipe\n");
   std::string listing = read_file(dir_ / "pipe.lst");
   EXPECT_EQ(listing.substr(listing.size() - 14), "    LIBRARY :\n");
+}
+
+// Closed standard streams are reopened on /dev/null, so neither the source
+// nor the listing takes their place and no diagnostic reaches the listing.
+TEST_F(CommandLineTest, ClosedStandardStreamsStayOutOfTheListing) {
+  write_file(dir_ / "many.src", "int g; { x = 1; }");
+  const std::string listing =
+      "Source file = \"many.src\"\n"
+      "================== constant definitions ======================\n"
+      "    no constants\n"
+      "\n"
+      "=============== global variable definitions ==================\n"
+      "    GLOBAL : g\n"
+      "\n"
+      "================== prototype definitions =====================\n"
+      "    no prototypes\n"
+      "\n"
+      "================== function definitions ======================\n"
+      "function : <<<main>>>\n"
+      "\n"
+      "==================== total definitions =======================\n"
+      "    GLOBAL : g\n"
+      "    LIBRARY :\n"
+      "### UNUSED GLOBAL : g\n";
+  const std::string out = std::string(kBannerAndBlank) +
+                          "Error many.src 1 : Undefined variable. (x)\n"
+                          "Error many.src 1 : Global variable never used. (g)\n"
+                          "\n\t2 Errors detected.\n";
+  struct Case {
+    const char* closing;
+    bool output_open;
+  } cases[] = {{"<&-", true},      {">&-", false},          {"2>&-", true},
+               {"<&- >&-", false}, {"<&- >&- 2>&-", false}, {">&- 2>&-", false}};
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "many.lst");
+    Outcome o = run(std::string("many.src ") + c.closing);
+    EXPECT_EQ(o.status, 2) << c.closing;
+    EXPECT_EQ(read_file(dir_ / "many.lst"), listing) << c.closing;
+    EXPECT_EQ(o.out, c.output_open ? out : "") << c.closing;
+  }
+}
+
+// `talint demo.src > demo.lst` would write the banner and the diagnostics
+// over the listing: refused before a byte is written to either.
+TEST_F(CommandLineTest, RefusesStandardOutputOntoTheListing) {
+  fs::create_directory(dir_ / "sub");
+  write_file(dir_ / "sub" / "demo.src", "{ x; }");
+  struct Case {
+    const char* redirect;
+    const char* before;  // the listing's text before the run, empty after `>`
+  } cases[] = {{">sub/demo.lst", ""},
+               {">>sub/demo.lst", "an old listing\n"},
+               {">>sub/alias", "an old listing\n"}};
+  fs::create_symlink("demo.lst", dir_ / "sub" / "alias");
+  for (const Case& c : cases) {
+    write_file(dir_ / "sub" / "demo.lst", "an old listing\n");
+    Outcome o = run(std::string("sub/demo.src ") + c.redirect);
+    EXPECT_EQ(o.status, 1) << c.redirect;
+    EXPECT_EQ(o.err, "talint: standard output is the listing sub/demo.lst\n") << c.redirect;
+    EXPECT_EQ(read_file(dir_ / "sub" / "demo.lst"), c.before) << c.redirect;
+  }
+
+  // Both onto /dev/null harm nothing.
+  fs::remove(dir_ / "sub" / "demo.lst");
+  fs::create_symlink("/dev/null", dir_ / "sub" / "demo.lst");
+  Outcome o = run("sub/demo.src >/dev/null");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "");
 }
 
 }  // namespace

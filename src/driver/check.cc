@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "src/driver/run.h"
+#include "src/driver/run_host.h"
 #include "src/listing/listing.h"
-#include "src/parser/parse_program.h"
 
 namespace talint {
 
@@ -25,8 +25,7 @@ void write_summary(TextSink& out, int64_t error_count) {
 
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
   auto run = std::make_unique<Run>();
-  run->files.source_name = input.source_name;
-  run->files.out = &out;
+  run->diagnostics = {input.source_name, &out, 0};
   run->files.listing = &listing;
   if (input.file) {
     open_source_file(run->files.source, input.file);
@@ -38,11 +37,12 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "Source file = \"");
   sink_write(listing, input.source_name);
   sink_write(listing, "\"\n");
-  begin_listing(*run);
+  Listing l{listing, run->symbols, run->names, run->diagnostics};
+  begin_listing(l);
   parse_program(*run);  // however the parse ended, the listing and summary are completed
-  write_totals(*run);
-  write_summary(out, run->error_count);
-  return {run->error_count, run->files.source.read_error};
+  write_totals(l, run->scanner.line_number);
+  write_summary(out, run->diagnostics.error_count);
+  return {run->diagnostics.error_count, run->files.source.read_error};
 }
 
 }  // namespace talint

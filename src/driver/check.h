@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/driver/text_sink.h"
+#include "src/ground/text_sink.h"
 
 namespace talint {
 

@@ -2,10 +2,8 @@
 // many checks in one process.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "src/driver/text_sink.h"
+#include "src/ground/diagnostics.h"
+#include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
 #include "src/scanner/scanner.h"
 #include "src/scanner/source_reader.h"
@@ -14,16 +12,13 @@
 namespace talint {
 
 struct RunFiles {
-  std::string source_name;   // as given by the caller, shown in every diagnostic
-  std::string listing_name;
   SourceReader source;
-  TextSink* out = nullptr;      // standard output
   TextSink* listing = nullptr;  // the listing file
 };
 
 struct Run {
   RunFiles files;
-  int64_t error_count = 0;
+  Diagnostics diagnostics;  // the source's name, standard output and the error count
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;

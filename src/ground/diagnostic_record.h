@@ -26,7 +26,11 @@ struct DiagnosticRecord {
   Severity severity = Severity::error;
   std::string_view rule;  // "syntax", "undefined", "unused-global", ...
   std::string message;    // the classic text after "Error FILE LINE : ", no line end
-  std::string name;       // the name it concerns, empty for none
+  // What the other outputs show where it differs from `message`: a syntax
+  // error at the end of input names "end of input", not the raw byte. Empty
+  // when it is `message`.
+  std::string shown_message;
+  std::string name;  // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
 };
 

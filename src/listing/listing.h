@@ -1,20 +1,34 @@
 // The listing's sections, in source order, and its totals.
 #pragma once
 
+#include <cstdint>
+
+#include "src/ground/diagnostics.h"
+#include "src/ground/text_sink.h"
+#include "src/scanner/name_pool.h"
+#include "src/symbols/symbol_tables.h"
+
 namespace talint {
 
-struct Run;
+// What the listing writer reads and writes. The lists it ends report the
+// names never used or never defined, at the line the scanner has reached.
+struct Listing {
+  TextSink& out;
+  SymbolTables& tables;
+  const NamePool& names;
+  Diagnostics& diagnostics;
+};
 
 // Section transitions, run at fixed points of the parse.
-void begin_listing(Run& run);
-void end_constant_section(Run& run);
-void end_global_section(Run& run);
-void end_prototype_section(Run& run);
-void begin_main(Run& run);
+void begin_listing(Listing& l);
+void end_constant_section(Listing& l);
+void end_global_section(Listing& l);
+void end_prototype_section(Listing& l);
+void begin_main(Listing& l);
 
 // Usage lists of one function, when its body closes.
-void end_function(Run& run);
+void end_function(Listing& l, int64_t line);
 // The main body's usage lists, the totals and the names never used or defined.
-void write_totals(Run& run);
+void write_totals(Listing& l, int64_t line);
 
 }  // namespace talint

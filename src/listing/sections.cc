@@ -1,52 +1,49 @@
+// The listing's section headings and the list of what each section declared.
 #include <string_view>
 #include <vector>
 
-#include "src/driver/run.h"
 #include "src/listing/listing.h"
 #include "src/listing/name_list.h"
-#include "src/listing/usage.h"
 
 namespace talint {
 
 namespace {
 
-void write_section_list(Run& run, const NameList& list, const ListLayout& layout,
+void write_section_list(Listing& l, const NameList& list, const ListLayout& layout,
                         const char* none) {
   if (count(list) > 0) {
-    write_name_list(run, layout, names_of(run, list.entries));
+    write_name_list(l.out, layout, spellings(l.names, list.entries));
   } else {
-    sink_write(*run.files.listing, none);
+    sink_write(l.out, none);
   }
-  sink_put(*run.files.listing, '\n');
+  sink_put(l.out, '\n');
 }
 
 }  // namespace
 
-void begin_listing(Run& run) {
-  sink_write(*run.files.listing, "================== constant definitions ======================\n");
-  clear(run.symbols.constant_list);
+void begin_listing(Listing& l) {
+  sink_write(l.out, "================== constant definitions ======================\n");
+  clear(l.tables.constant_list);
 }
 
-void end_constant_section(Run& run) {
-  write_section_list(run, run.symbols.constant_list, {"    CONST :", 12}, "    no constants\n");
-  sink_write(*run.files.listing, "=============== global variable definitions ==================\n");
-  clear(run.symbols.global_list);
-  reset(run.symbols.global_used_here);
+void end_constant_section(Listing& l) {
+  write_section_list(l, l.tables.constant_list, {"    CONST :", 12}, "    no constants\n");
+  sink_write(l.out, "=============== global variable definitions ==================\n");
+  clear(l.tables.global_list);
+  reset(l.tables.global_used_here);
 }
 
-void end_global_section(Run& run) {
-  write_section_list(run, run.symbols.global_list, {"    GLOBAL :", 12},
-                     "    no global variables\n");
-  sink_write(*run.files.listing, "================== prototype definitions =====================\n");
-  clear(run.symbols.function_list);
-  run.symbols.function_state.clear();
+void end_global_section(Listing& l) {
+  write_section_list(l, l.tables.global_list, {"    GLOBAL :", 12}, "    no global variables\n");
+  sink_write(l.out, "================== prototype definitions =====================\n");
+  clear(l.tables.function_list);
+  l.tables.function_state.clear();
 }
 
-void end_prototype_section(Run& run) {
-  write_section_list(run, run.symbols.function_list, {"    PROTOTYPES :", 16},
-                     "    no prototypes\n");
-  sink_write(*run.files.listing, "================== function definitions ======================\n");
-  SymbolTables& t = run.symbols;
+void end_prototype_section(Listing& l) {
+  write_section_list(l, l.tables.function_list, {"    PROTOTYPES :", 16}, "    no prototypes\n");
+  sink_write(l.out, "================== function definitions ======================\n");
+  SymbolTables& t = l.tables;
   reset(t.global_used_here);
   reset(t.global_used_anywhere);
   reset(t.local_used);
@@ -56,9 +53,9 @@ void end_prototype_section(Run& run) {
   t.library_used_anywhere.fill(0);
 }
 
-void begin_main(Run& run) {
-  sink_write(*run.files.listing, "function : <<<main>>>\n");
-  reset_function_scope(run.symbols);
+void begin_main(Listing& l) {
+  sink_write(l.out, "function : <<<main>>>\n");
+  reset_function_scope(l.tables);
 }
 
 }  // namespace talint

@@ -1,6 +1,7 @@
-#include "src/listing/usage.h"
+// The usage lists of each function and of the main body, and the totals.
+#include <string_view>
+#include <vector>
 
-#include "src/driver/run.h"
 #include "src/listing/listing.h"
 #include "src/listing/name_list.h"
 
@@ -10,28 +11,35 @@ namespace {
 
 constexpr ListLayout kGlobalsUsedHere{"    GLOBAL :", 12};
 constexpr ListLayout kLocalsUsed{"    LOCAL :", 11};
-constexpr ListLayout kLocalsNeverUsed{"### UNUSED LOCAL :", 8, "Local variable never used. (%s)\n"};
+constexpr ListLayout kLocalsNeverUsed{"### UNUSED LOCAL :", 8};
 constexpr ListLayout kFunctionsCalledHere{"    FUNC :", 10};
 constexpr ListLayout kLibraryCalledHere{"    LIB :", 9};
 constexpr ListLayout kAllGlobals{"    GLOBAL :", 12};
-constexpr ListLayout kAllFunctions{"    FUNCTION :", 14, nullptr, " <<<main>>>"};
+constexpr ListLayout kAllFunctions{"    FUNCTION :", 14, " <<<main>>>"};
 constexpr ListLayout kLibraryCalledAnywhere{"    LIBRARY :", 13};
-constexpr ListLayout kGlobalsNeverUsed{"### UNUSED GLOBAL :", 18,
-                                       "Global variable never used. (%s)\n"};
-constexpr ListLayout kFunctionsNeverDefined{"### UNDEF FUNC :", 7, "Function not defined. (%s)\n"};
-constexpr ListLayout kFunctionsNeverCalled{"### UNUSED FUNC :", 8, "Function never used. (%s)\n"};
+constexpr ListLayout kGlobalsNeverUsed{"### UNUSED GLOBAL :", 18};
+constexpr ListLayout kFunctionsNeverDefined{"### UNDEF FUNC :", 7};
+constexpr ListLayout kFunctionsNeverCalled{"### UNUSED FUNC :", 8};
 
 // Writes the list unless it is empty.
-void write_if_any(Run& run, const ListLayout& layout, const std::vector<std::string_view>& names) {
-  if (!names.empty()) write_name_list(run, layout, names);
+void write_if_any(Listing& l, const ListLayout& layout,
+                  const std::vector<std::string_view>& names) {
+  if (!names.empty()) write_name_list(l.out, layout, names);
+}
+
+// Writes the list unless it is empty, and reports each of its names.
+void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
+                      int64_t line, const std::vector<std::string_view>& names) {
+  write_if_any(l, layout, names);
+  for (std::string_view name : names) report_error(l.diagnostics, line, message, name);
 }
 
 // The names of the list entries whose flag is set, in list order.
-std::vector<std::string_view> flagged(const Run& run, const NameList& list,
+std::vector<std::string_view> flagged(const Listing& l, const NameList& list,
                                       const FlagArray& flags) {
   std::vector<std::string_view> names;
   for (int32_t p : set_in_order(flags)) {
-    if (p < count(list)) names.push_back(name_text(run.names, list.entries[p]));
+    if (p < count(list)) names.push_back(name_text(l.names, list.entries[p]));
   }
   return names;
 }
@@ -45,71 +53,55 @@ std::vector<std::string_view> library_flagged(const std::array<uint8_t, library_
 }
 
 // Globals, functions and library functions used in the current function or main body.
-void write_used_here(Run& run, bool with_locals) {
-  const SymbolTables& t = run.symbols;
-  write_if_any(run, kGlobalsUsedHere, flagged(run, t.global_list, t.global_used_here));
+void write_used_here(Listing& l, bool with_locals, int64_t line) {
+  const SymbolTables& t = l.tables;
+  write_if_any(l, kGlobalsUsedHere, flagged(l, t.global_list, t.global_used_here));
   if (with_locals) {
-    write_if_any(run, kLocalsUsed, flagged(run, t.local_list, t.local_used));
+    write_if_any(l, kLocalsUsed, flagged(l, t.local_list, t.local_used));
     std::vector<std::string_view> unused;
     for (int32_t p = 0; p < count(t.local_list); ++p) {
-      if (!is_set(t.local_used, p)) unused.push_back(name_text(run.names, t.local_list.entries[p]));
+      if (!is_set(t.local_used, p)) unused.push_back(name_text(l.names, t.local_list.entries[p]));
     }
-    write_if_any(run, kLocalsNeverUsed, unused);
+    write_and_report(l, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
   }
-  write_if_any(run, kFunctionsCalledHere, flagged(run, t.function_list, t.function_used_here));
-  write_if_any(run, kLibraryCalledHere, library_flagged(t.library_used_here));
+  write_if_any(l, kFunctionsCalledHere, flagged(l, t.function_list, t.function_used_here));
+  write_if_any(l, kLibraryCalledHere, library_flagged(t.library_used_here));
 }
 
 }  // namespace
 
-std::vector<std::string_view> names_of(const Run& run, const std::vector<int32_t>& indices) {
-  std::vector<std::string_view> names;
-  names.reserve(indices.size());
-  for (int32_t index : indices) names.push_back(name_text(run.names, index));
-  return names;
+void end_function(Listing& l, int64_t line) {
+  write_used_here(l, true, line);
+  sink_put(l.out, '\n');
+  reset_function_scope(l.tables);
 }
 
-void reset_function_scope(SymbolTables& t) {
-  clear(t.local_list);
-  reset(t.global_used_here);
-  reset(t.local_used);
-  reset(t.function_used_here);
-  t.library_used_here.fill(0);
-}
-
-void end_function(Run& run) {
-  write_used_here(run, true);
-  sink_put(*run.files.listing, '\n');
-  reset_function_scope(run.symbols);
-}
-
-void write_totals(Run& run) {
-  write_used_here(run, false);
-  TextSink& listing = *run.files.listing;
-  sink_put(listing, '\n');
-  sink_write(listing, "==================== total definitions =======================\n");
-  const SymbolTables& t = run.symbols;
-  write_if_any(run, kAllGlobals, names_of(run, t.global_list.entries));
-  write_if_any(run, kAllFunctions, names_of(run, t.function_list.entries));
-  write_name_list(run, kLibraryCalledAnywhere, library_flagged(t.library_used_anywhere));
+void write_totals(Listing& l, int64_t line) {
+  write_used_here(l, false, line);
+  sink_put(l.out, '\n');
+  sink_write(l.out, "==================== total definitions =======================\n");
+  const SymbolTables& t = l.tables;
+  write_if_any(l, kAllGlobals, spellings(l.names, t.global_list.entries));
+  write_if_any(l, kAllFunctions, spellings(l.names, t.function_list.entries));
+  write_name_list(l.out, kLibraryCalledAnywhere, library_flagged(t.library_used_anywhere));
 
   std::vector<std::string_view> never_used, never_defined, never_called;
   for (int32_t p = 0; p < count(t.global_list); ++p) {
     if (!is_set(t.global_used_anywhere, p)) {
-      never_used.push_back(name_text(run.names, t.global_list.entries[p]));
+      never_used.push_back(name_text(l.names, t.global_list.entries[p]));
     }
   }
   for (int32_t p = 0; p < count(t.function_list); ++p) {
-    std::string_view name = name_text(run.names, t.function_list.entries[p]);
-    if (t.function_state[p] == 1) {
+    std::string_view name = name_text(l.names, t.function_list.entries[p]);
+    if (t.function_state[p] == FunctionState::declared) {
       never_defined.push_back(name);
     } else if (!is_set(t.function_used_anywhere, p)) {
       never_called.push_back(name);
     }
   }
-  write_if_any(run, kGlobalsNeverUsed, never_used);
-  write_if_any(run, kFunctionsNeverDefined, never_defined);
-  write_if_any(run, kFunctionsNeverCalled, never_called);
+  write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);
+  write_and_report(l, kFunctionsNeverDefined, "Function not defined. (%s)\n", line, never_defined);
+  write_and_report(l, kFunctionsNeverCalled, "Function never used. (%s)\n", line, never_called);
 }
 
 }  // namespace talint

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdio>
 
-#include "src/driver/diagnostics.h"
 #include "src/driver/run.h"
+#include "src/ground/diagnostics.h"
 #include "src/scanner/char_class.h"
 #include "src/scanner/classify.h"
 #include "src/scanner/keywords.h"
@@ -88,12 +88,10 @@ void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
 }
 
 // Ends the input at an unclosed comment or literal, naming where it began.
-int32_t report_unclosed(Run& run, const char* message, int64_t start_line) {
-  char line[24];
-  std::snprintf(line, sizeof line, "%lld", static_cast<long long>(start_line));
+int32_t report_unclosed(Run& run, MessageFormat<'d'> message, int64_t start_line) {
   run.scanner.token_text.assign("\xFF");
   run.scanner.pending_text = nullptr;
-  report_error(run, message, line);
+  report_error(run.diagnostics, run.scanner.line_number, message, start_line);
   return END_OF_INPUT;
 }
 
@@ -276,7 +274,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   int64_t start_line = run.scanner.line_number;
   if (!skip_literal(run, pos, '"')) {
     run.files.source.pos = pos;
-    return report_unclosed(run, "String not closed. (line %s)\n", start_line);
+    return report_unclosed(run, "String not closed. (line %d)\n", start_line);
   }
   run.files.source.pos = pos;
   static constexpr char kText[] = "\" (string) \"";
@@ -291,7 +289,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   int first = peek_char(run.files.source, pos);
   if (first < 0 || !skip_literal(run, pos, '\'')) {
     run.files.source.pos = pos;
-    return report_unclosed(run, "Character constant not closed. (line %s)\n", start_line);
+    return report_unclosed(run, "Character constant not closed. (line %d)\n", start_line);
   }
   run.files.source.pos = pos;
   s.formed[0] = '\'';
@@ -350,7 +348,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     int64_t start_line = s.line_number;
     bool closed = skip_comment(run, pos);
     in.pos = pos;
-    if (!closed) return report_unclosed(run, "Comment not closed. (line %s)\n", start_line);
+    if (!closed) return report_unclosed(run, "Comment not closed. (line %d)\n", start_line);
     return read_token(run);
   }
   if (d == '=') {

@@ -20,8 +20,7 @@ struct ScanFixture {
   std::unique_ptr<Run> run = std::make_unique<Run>();
 
   explicit ScanFixture(std::string text) : source(std::move(text)) {
-    run->files.source_name = "t.src";
-    run->files.out = &out;
+    run->diagnostics = {"t.src", &out, 0};
     run->files.listing = &listing;
     open_source_memory(run->files.source, source);
   }
@@ -37,7 +36,8 @@ struct ScanFixture {
       const char* name = token_name(code);
       all += name ? std::string(name) : "'" + std::string(1, static_cast<char>(code)) + "'";
       all += "[" + run->scanner.token_text + "]";
-      if (code >= IDENTIFIER && code <= NUMBER) all += "=" + std::to_string(run->scanner.token_value);
+      if (code >= IDENTIFIER && code <= NUMBER)
+        all += "=" + std::to_string(run->scanner.token_value);
       if (run->scanner.line_number != 1) all += "@" + std::to_string(run->scanner.line_number);
     }
     return all;
@@ -56,44 +56,61 @@ TEST_P(ScannerTable, GivesTheExpectedTokens) {
   EXPECT_EQ(f.tokens(), GetParam().tokens) << "input: " << GetParam().input;
 }
 
-INSTANTIATE_TEST_SUITE_P(Operators, ScannerTable, testing::Values(
-    ScanCase{"count<<=2", "IDENTIFIER[count]=0 SHL_ASSIGN[<<=] NUMBER[2]=2"},
-    ScanCase{"a<<b a< <b", "IDENTIFIER[a]=0 SHL[<<] IDENTIFIER[b]=1 IDENTIFIER[a]=0 '<'[<] '<'[<] IDENTIFIER[b]=1"},
-    ScanCase{"x=-1 =<", "IDENTIFIER[x]=0 '='[=] '-'[-] NUMBER[1]=1 '='[=] '<'[<]"},
-    ScanCase{">>= >> >= > <=", "SHR_ASSIGN[>>=] SHR[>>] GE[>=] '>'[>] LE[<=]"},
-    ScanCase{"+= -= *= /= %= &= |= #= == !=",
-             "ADD_ASSIGN[+=] SUB_ASSIGN[-=] MUL_ASSIGN[*=] DIV_ASSIGN[/=] MOD_ASSIGN[%=] "
-             "AND_ASSIGN[&=] OR_ASSIGN[|=] HASH_ASSIGN[#=] EQ[==] NE[!=]"},
-    ScanCase{"&& || ++ -- -> //", "'&'[&] '&'[&] '|'[|] '|'[|] '+'[+] '+'[+] '-'[-] '-'[-] "
-                                  "'-'[-] '>'[>] '/'[/] '/'[/]"},
-    ScanCase{"@^(){}[];,.:?~", "'@'[@] '^'[^] '('[(] ')'[)] '{'[{] '}'[}] '['[[] ']'[]] "
-                               "';'[;] ','[,] '.'[.] ':'[:] '?'[?] '~'[~]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Operators, ScannerTable,
+    testing::Values(
+        ScanCase{"count<<=2", "IDENTIFIER[count]=0 SHL_ASSIGN[<<=] NUMBER[2]=2"},
+        ScanCase{"a<<b a< <b",
+                 "IDENTIFIER[a]=0 SHL[<<] IDENTIFIER[b]=1 IDENTIFIER[a]=0 '<'[<] '<'[<] "
+                 "IDENTIFIER[b]=1"},
+        ScanCase{"x=-1 =<", "IDENTIFIER[x]=0 '='[=] '-'[-] NUMBER[1]=1 '='[=] '<'[<]"},
+        ScanCase{">>= >> >= > <=", "SHR_ASSIGN[>>=] SHR[>>] GE[>=] '>'[>] LE[<=]"},
+        ScanCase{"+= -= *= /= %= &= |= #= == !=",
+                 "ADD_ASSIGN[+=] SUB_ASSIGN[-=] MUL_ASSIGN[*=] DIV_ASSIGN[/=] MOD_ASSIGN[%=] "
+                 "AND_ASSIGN[&=] OR_ASSIGN[|=] HASH_ASSIGN[#=] EQ[==] NE[!=]"},
+        ScanCase{"&& || ++ -- -> //",
+                 "'&'[&] '&'[&] '|'[|] '|'[|] '+'[+] '+'[+] '-'[-] '-'[-] "
+                 "'-'[-] '>'[>] '/'[/] '/'[/]"},
+        ScanCase{"@^(){}[];,.:?~",
+                 "'@'[@] '^'[^] '('[(] ')'[)] '{'[{] '}'[}] '['[[] ']'[]] "
+                 "';'[;] ','[,] '.'[.] ':'[:] '?'[?] '~'[~]"}));
 
-INSTANTIATE_TEST_SUITE_P(Literals, ScannerTable, testing::Values(
-    ScanCase{"0x1f 0x12345 0x 0x00ff", "NUMBER[0x1F]=31 NUMBER[0x2345]=9029 NUMBER[0x0]=0 NUMBER[0xFF]=255"},
-    ScanCase{"0b101 0b 0b2", "NUMBER[0x5]=5 NUMBER[0x0]=0 NUMBER[0x0]=0 NUMBER[2]=2"},
-    ScanCase{"70000 007 1abc", "NUMBER[70000]=4464 NUMBER[007]=7 NUMBER[1]=1 IDENTIFIER[abc]=0"},
-    ScanCase{"0X1F 00x5", "NUMBER[0]=0 IDENTIFIER[X1F]=0 NUMBER[00]=0 IDENTIFIER[x5]=1"},
-    ScanCase{"$ff $ $1_", "NUMBER[$FF]=255 NUMBER[$0]=0 NUMBER[$1]=1 IDENTIFIER[_]=0"},
-    ScanCase{"\"a^\"b\" 'a' '' '^'' 'ab'",
-             "STRING[\" (string) \"] CHARACTER['a'] CHARACTER['''] CHARACTER['^'] CHARACTER['a']"}));
+INSTANTIATE_TEST_SUITE_P(
+    Literals, ScannerTable,
+    testing::Values(
+        ScanCase{"0x1f 0x12345 0x 0x00ff",
+                 "NUMBER[0x1F]=31 NUMBER[0x2345]=9029 NUMBER[0x0]=0 NUMBER[0xFF]=255"},
+        ScanCase{"0b101 0b 0b2", "NUMBER[0x5]=5 NUMBER[0x0]=0 NUMBER[0x0]=0 NUMBER[2]=2"},
+        ScanCase{"70000 007 1abc",
+                 "NUMBER[70000]=4464 NUMBER[007]=7 NUMBER[1]=1 IDENTIFIER[abc]=0"},
+        ScanCase{"0X1F 00x5", "NUMBER[0]=0 IDENTIFIER[X1F]=0 NUMBER[00]=0 IDENTIFIER[x5]=1"},
+        ScanCase{"$ff $ $1_", "NUMBER[$FF]=255 NUMBER[$0]=0 NUMBER[$1]=1 IDENTIFIER[_]=0"},
+        ScanCase{
+            "\"a^\"b\" 'a' '' '^'' 'ab'",
+            "STRING[\" (string) \"] CHARACTER['a'] CHARACTER['''] CHARACTER['^'] CHARACTER['a']"}));
 
-INSTANTIATE_TEST_SUITE_P(Comments, ScannerTable, testing::Values(
-    ScanCase{"/*****/a /* x **/b", "IDENTIFIER[a]=0 IDENTIFIER[b]=1"},
-    ScanCase{"/*/ still open */c", "IDENTIFIER[c]=0"},
-    ScanCase{"/* a\nb\n */d", "IDENTIFIER[d]=0@3"},
-    ScanCase{"\"a\nb\nc\" e", "STRING[\" (string) \"]@3 IDENTIFIER[e]=0@3"},
-    ScanCase{"\"a^\nb\nc\" e", "STRING[\" (string) \"]@2 IDENTIFIER[e]=0@2"},
-    ScanCase{"'^\n' '\n'", "CHARACTER['^'] CHARACTER['\n']@2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Comments, ScannerTable,
+    testing::Values(ScanCase{"/*****/a /* x **/b", "IDENTIFIER[a]=0 IDENTIFIER[b]=1"},
+                    ScanCase{"/*/ still open */c", "IDENTIFIER[c]=0"},
+                    ScanCase{"/* a\nb\n */d", "IDENTIFIER[d]=0@3"},
+                    ScanCase{"\"a\nb\nc\" e", "STRING[\" (string) \"]@3 IDENTIFIER[e]=0@3"},
+                    ScanCase{"\"a^\nb\nc\" e", "STRING[\" (string) \"]@2 IDENTIFIER[e]=0@2"},
+                    ScanCase{"'^\n' '\n'", "CHARACTER['^'] CHARACTER['\n']@2"}));
 
-INSTANTIATE_TEST_SUITE_P(Names, ScannerTable, testing::Values(
-    ScanCase{"while WHILE While", "WHILE[while] WHILE[WHILE] WHILE[While]"},
-    ScanCase{"func Func FUNC Int const PROTO", "FUNC[func] FUNC[Func] FUNC[FUNC] INT[Int] CONST[const] PROTO[PROTO]"},
-    ScanCase{"count x COUNT", "IDENTIFIER[count]=0 IDENTIFIER[x]=1 IDENTIFIER[COUNT]=0"},
-    ScanCase{"int x; int y;", "INT[int] IDENTIFIER[x]=0 ';'[;] INT[int] IDENTIFIER[y]=1 ';'[;]"},
-    ScanCase{"printf Printf PRINTF _fname", "LIBRARY_NAME[printf]=0 LIBRARY_NAME[Printf]=0 "
-                                           "LIBRARY_NAME[PRINTF]=0 LIBRARY_NAME[_fname]=1"},
-    ScanCase{"intx in", "IDENTIFIER[intx]=0 IDENTIFIER[in]=1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScannerTable,
+    testing::Values(ScanCase{"while WHILE While", "WHILE[while] WHILE[WHILE] WHILE[While]"},
+                    ScanCase{"func Func FUNC Int const PROTO",
+                             "FUNC[func] FUNC[Func] FUNC[FUNC] INT[Int] CONST[const] PROTO[PROTO]"},
+                    ScanCase{"count x COUNT",
+                             "IDENTIFIER[count]=0 IDENTIFIER[x]=1 IDENTIFIER[COUNT]=0"},
+                    ScanCase{"int x; int y;",
+                             "INT[int] IDENTIFIER[x]=0 ';'[;] INT[int] IDENTIFIER[y]=1 ';'[;]"},
+                    ScanCase{"printf Printf PRINTF _fname",
+                             "LIBRARY_NAME[printf]=0 LIBRARY_NAME[Printf]=0 "
+                             "LIBRARY_NAME[PRINTF]=0 LIBRARY_NAME[_fname]=1"},
+                    ScanCase{"intx in", "IDENTIFIER[intx]=0 IDENTIFIER[in]=1"}));
 
 TEST(ScannerTest, TokensThatSetNoValueKeepThePreviousOne) {
   ScanFixture f("first + \"s\" 'c' while second");
@@ -107,7 +124,12 @@ TEST(ScannerTest, TokensThatSetNoValueKeepThePreviousOne) {
 }
 
 TEST(ScannerTest, ControlAndHighBytesAreTokensOfTheirOwn) {
-  ScanFixture f(std::string("\x0c" "a\xff" "b\x00" "c", 6));
+  ScanFixture f(
+      std::string("\x0c"
+                  "a\xff"
+                  "b\x00"
+                  "c",
+                  6));
   EXPECT_EQ(scan_token(*f.run), 12);
   EXPECT_EQ(f.run->scanner.token_text, "\x0c");
   EXPECT_EQ(scan_token(*f.run), IDENTIFIER);
@@ -134,8 +156,9 @@ TEST(ScannerTest, CarriageReturnsAreDroppedEverywhere) {
   ScanFixture crlf("a\r\n/* x\r\n */ \"s\r\ns\"\r\nb <\r\n<= c\r\r");
   std::string expected = lf.tokens();
   EXPECT_EQ(crlf.tokens(), expected);
-  EXPECT_EQ(expected, "IDENTIFIER[a]=0 STRING[\" (string) \"]@4 IDENTIFIER[b]=1@5 '<'[<]@5 "
-                      "LE[<=]@6 IDENTIFIER[c]=2@6");
+  EXPECT_EQ(expected,
+            "IDENTIFIER[a]=0 STRING[\" (string) \"]@4 IDENTIFIER[b]=1@5 '<'[<]@5 "
+            "LE[<=]@6 IDENTIFIER[c]=2@6");
 }
 
 TEST(ScannerTest, LongNamesAreKeptWholeAndStayDistinct) {
@@ -159,14 +182,16 @@ TEST_P(UnclosedTable, ReportsWhereTheConstructBeganAndEndsTheInput) {
   EXPECT_EQ(scan_token(*f.run), END_OF_INPUT);
   EXPECT_EQ(scan_token(*f.run), END_OF_INPUT);
   EXPECT_EQ(f.out_text, GetParam().diagnostic);
-  EXPECT_EQ(f.run->error_count, 1);
+  EXPECT_EQ(f.run->diagnostics.error_count, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Literals, UnclosedTable, testing::Values(
-    UnclosedCase{"a\n /* x\n\n", "Error t.src 4 : Comment not closed. (line 2)\n"},
-    UnclosedCase{"a\n\n \"abc\ndef", "Error t.src 4 : String not closed. (line 3)\n"},
-    UnclosedCase{"a '^", "Error t.src 1 : Character constant not closed. (line 1)\n"},
-    UnclosedCase{"a /* *", "Error t.src 1 : Comment not closed. (line 1)\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Literals, UnclosedTable,
+    testing::Values(
+        UnclosedCase{"a\n /* x\n\n", "Error t.src 4 : Comment not closed. (line 2)\n"},
+        UnclosedCase{"a\n\n \"abc\ndef", "Error t.src 4 : String not closed. (line 3)\n"},
+        UnclosedCase{"a '^", "Error t.src 1 : Character constant not closed. (line 1)\n"},
+        UnclosedCase{"a /* *", "Error t.src 1 : Comment not closed. (line 1)\n"}));
 
 }  // namespace
 }  // namespace talint

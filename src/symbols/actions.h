@@ -1,50 +1,34 @@
-// The semantic actions and the dispatch from a reduced rule to its action.
+// The declaration and use checks: each updates the symbol tables for one
+// declared or used name and reports what is wrong with it at the line the
+// scanner has reached.
 #pragma once
 
 #include <cstdint>
 
-#include "src/listing/listing.h"
-#include "src/parser/grammar.h"
+#include "src/ground/diagnostics.h"
+#include "src/ground/text_sink.h"
+#include "src/scanner/name_pool.h"
+#include "src/symbols/symbol_tables.h"
 
 namespace talint {
 
-struct Run;
+// What the checks read and change: the tables, the names' spellings, the
+// diagnostics, and the listing, which gets each function's heading.
+struct Declarations {
+  SymbolTables& tables;
+  NamePool& names;
+  Diagnostics& diagnostics;
+  TextSink& listing;
+};
 
-void declare_constant(Run& run, int32_t name);
-void declare_global(Run& run, int32_t name);
-void declare_prototype(Run& run, int32_t name);
-void define_function(Run& run, int32_t name);
-void declare_parameter(Run& run, int32_t name);
-void declare_local_variable(Run& run, int32_t name);
-void use_variable(Run& run, int32_t name);
-void use_function(Run& run, int32_t name);
-void use_library(Run& run, int32_t name);
-
-// Runs the action that the rule list names for `rule`, if any; rhs[k-1] is
-// the value of the k-th right-hand symbol.
-inline void run_action(Run& run, int rule, const int32_t* rhs) {
-  const GrammarRule& r = grammar_rules[rule];
-  auto name = [&] { return rhs[r.operand - 1]; };
-  // One action to a line.
-  // clang-format off
-  switch (r.action) {
-    case RuleAction::none: break;
-    case RuleAction::end_constant_section: end_constant_section(run); break;
-    case RuleAction::end_global_section: end_global_section(run); break;
-    case RuleAction::end_prototype_section: end_prototype_section(run); break;
-    case RuleAction::begin_main: begin_main(run); break;
-    case RuleAction::declare_constant: declare_constant(run, name()); break;
-    case RuleAction::declare_global: declare_global(run, name()); break;
-    case RuleAction::declare_prototype: declare_prototype(run, name()); break;
-    case RuleAction::end_function: end_function(run); break;
-    case RuleAction::define_function: define_function(run, name()); break;
-    case RuleAction::declare_parameter: declare_parameter(run, name()); break;
-    case RuleAction::declare_local_variable: declare_local_variable(run, name()); break;
-    case RuleAction::use_function: use_function(run, name()); break;
-    case RuleAction::use_library: use_library(run, name()); break;
-    case RuleAction::use_variable: use_variable(run, name()); break;
-  }
-  // clang-format on
-}
+void declare_constant(Declarations& d, int32_t name);
+void declare_global(Declarations& d, int64_t line, int32_t name);
+void declare_prototype(Declarations& d, int64_t line, int32_t name);
+void define_function(Declarations& d, int64_t line, int32_t name);
+void declare_parameter(Declarations& d, int64_t line, int32_t name);
+void declare_local_variable(Declarations& d, int64_t line, int32_t name);
+void use_variable(Declarations& d, int64_t line, int32_t name);
+void use_function(SymbolTables& tables, int32_t name);
+void use_library(SymbolTables& tables, const NamePool& names, int32_t name);
 
 }  // namespace talint

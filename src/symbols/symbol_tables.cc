@@ -39,4 +39,12 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   return positions;
 }
 
+void reset_function_scope(SymbolTables& t) {
+  clear(t.local_list);
+  reset(t.global_used_here);
+  reset(t.local_used);
+  reset(t.function_used_here);
+  t.library_used_here.fill(0);
+}
+
 }  // namespace talint

@@ -52,6 +52,13 @@ void reset(FlagArray& flags);
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
 
+// Where a function_list entry stands.
+enum class FunctionState : uint8_t {
+  defined,               // defined with no prototype waiting for it (every repeated definition too)
+  declared,              // prototype seen, no definition yet
+  declared_and_defined,  // prototype seen, then defined
+};
+
 struct SymbolTables {
   NameList constant_list;
   NameList global_list;
@@ -63,7 +70,7 @@ struct SymbolTables {
   FlagArray local_used;
   FlagArray function_used_here;
   FlagArray function_used_anywhere;
-  std::vector<uint8_t> function_state;  // by function_list position: 0, 1 or 2
+  std::vector<FunctionState> function_state;  // by function_list position
 
   std::array<uint8_t, library_count> library_used_here{};
   std::array<uint8_t, library_count> library_used_anywhere{};
@@ -81,20 +88,23 @@ inline uint64_t variable_use_key(const SymbolTables& t) {
          t.global_used_here.version + t.global_used_anywhere.version;
 }
 
-inline int is_constant(const SymbolTables& t, int32_t name) {
+inline bool is_constant(const SymbolTables& t, int32_t name) {
   return find_first(t.constant_list, name) >= 0;
 }
-inline int is_function(const SymbolTables& t, int32_t name) {
+inline bool is_function(const SymbolTables& t, int32_t name) {
   return find_first(t.function_list, name) >= 0;
 }
-inline int is_global(const SymbolTables& t, int32_t name) {
+inline bool is_global(const SymbolTables& t, int32_t name) {
   return find_first(t.global_list, name) >= 0;
 }
-inline int is_local(const SymbolTables& t, int32_t name) {
+inline bool is_local(const SymbolTables& t, int32_t name) {
   return find_first(t.local_list, name) >= 0;
 }
 inline int32_t function_index(const SymbolTables& t, int32_t name) {
   return find_first(t.function_list, name);
 }
+
+// Empties the locals and the flags that belong to one function or the main body.
+void reset_function_scope(SymbolTables& tables);
 
 }  // namespace talint

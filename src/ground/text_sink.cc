@@ -1,4 +1,4 @@
-#include "src/driver/text_sink.h"
+#include "src/ground/text_sink.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -1,0 +1,32 @@
+// The listing's file. A run writes a new listing beside the old one and
+// renames it over the old one only once it is complete, so a run that fails
+// or is killed leaves the old listing as it was. Where renaming would change
+// what the listing is (a symbolic link, a file of several links, a device or
+// a FIFO, a file whose owner cannot be kept) or the folder takes no new file,
+// the listing is written in place.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace talint {
+
+struct ListingFile {
+  std::string name;       // the listing
+  std::string temporary;  // the file written instead, renamed to `name` at the end; empty in place
+  std::FILE* file = nullptr;
+};
+
+// Opens `listing.name` for writing. False, with errno set, when it cannot be created.
+bool open_listing(ListingFile& listing);
+
+// Closes the listing. With `keep`, a temporary file becomes the listing;
+// without, or when closing fails, it is removed. Returns 0, or the errno of a
+// failed close or rename.
+int close_listing(ListingFile& listing, bool keep);
+
+// The temporary file of the run in progress, for a signal handler to remove
+// before the process dies; null while there is none.
+const char* pending_temporary_listing();
+
+}  // namespace talint

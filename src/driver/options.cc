@@ -1,0 +1,230 @@
+#include "src/driver/options.h"
+
+#include <algorithm>
+#include <array>
+
+namespace talint {
+
+namespace {
+
+constexpr std::string_view kSeeHelp = "; see 'talint --help'\n";
+
+enum class OptionId : uint8_t { help, version, format, no_listing, listing, stdin_name, color };
+enum class Value : uint8_t { none, required, optional_after_equals };
+
+struct LongOption {
+  std::string_view name;
+  OptionId id;
+  Value value;
+};
+
+constexpr std::array<LongOption, 7> kLongOptions = {{
+    {"help", OptionId::help, Value::none},
+    {"version", OptionId::version, Value::none},
+    {"format", OptionId::format, Value::required},
+    {"no-listing", OptionId::no_listing, Value::none},
+    {"listing", OptionId::listing, Value::required},
+    {"stdin-name", OptionId::stdin_name, Value::required},
+    // Bare --color means always, as in other GNU tools; a value only after '='.
+    {"color", OptionId::color, Value::optional_after_equals},
+}};
+
+struct Parser {
+  std::span<const std::string_view> args;
+  std::size_t next = 0;  // the argument after the one being read
+  Options options;
+  bool done = false;  // an action other than check, or an error, was met
+
+  void fail(std::string message) {
+    options = Options{};
+    options.action = CommandAction::bad_usage;
+    options.error = "talint: " + std::move(message) + std::string(kSeeHelp);
+    done = true;
+  }
+  void finish(CommandAction action) {
+    options.action = action;
+    done = true;
+  }
+};
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Applies one option; `spelling` is how it was written, for messages.
+void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view value) {
+  Options& o = p.options;
+  switch (id) {
+    case OptionId::help:
+      return p.finish(CommandAction::help);
+    case OptionId::version:
+      return p.finish(CommandAction::version);
+    case OptionId::format: {
+      static constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormats = {{
+          {"classic", OutputFormat::classic},
+          {"gnu", OutputFormat::gnu},
+          {"pretty", OutputFormat::pretty},
+          {"json", OutputFormat::json},
+          {"sarif", OutputFormat::sarif},
+      }};
+      for (const auto& [name, format] : kFormats) {
+        if (value == name) {
+          o.format = format;
+          return;
+        }
+      }
+      return p.fail("bad value " + quoted(value) + " for " + std::string(spelling) +
+                    " (classic, gnu, pretty, json or sarif)");
+    }
+    case OptionId::no_listing:
+      o.no_listing = true;
+      o.listing.reset();
+      return;
+    case OptionId::listing:
+      o.listing = std::string(value);
+      o.no_listing = false;
+      return;
+    case OptionId::stdin_name:
+      o.stdin_name = std::string(value);
+      return;
+    case OptionId::color:
+      if (value == "auto") {
+        o.color = ColorMode::automatic;
+      } else if (value == "always") {
+        o.color = ColorMode::always;
+      } else if (value == "never") {
+        o.color = ColorMode::never;
+      } else {
+        p.fail("bad value " + quoted(value) + " for " + std::string(spelling) +
+               " (auto, always or never)");
+      }
+      return;
+  }
+}
+
+// Takes the value of an option that needs one: after '=' or attached, else
+// the next argument.
+void apply_with_value(Parser& p, OptionId id, std::string_view spelling,
+                      std::optional<std::string_view> inline_value) {
+  std::string_view value;
+  if (inline_value) {
+    value = *inline_value;
+  } else if (p.next < p.args.size()) {
+    value = p.args[p.next++];
+  } else {
+    return p.fail("option " + quoted(spelling) + " needs a value");
+  }
+  if (value.empty()) return p.fail("option " + quoted(spelling) + " needs a value");
+  apply(p, id, spelling, value);
+}
+
+void parse_long(Parser& p, std::string_view arg) {
+  const std::size_t equals = arg.find('=');
+  const std::string_view spelling = arg.substr(0, equals);
+  std::optional<std::string_view> inline_value;
+  if (equals != std::string_view::npos) inline_value = arg.substr(equals + 1);
+  const auto option =
+      std::find_if(kLongOptions.begin(), kLongOptions.end(),
+                   [&](const LongOption& o) { return spelling.substr(2) == o.name; });
+  if (option == kLongOptions.end()) return p.fail("unknown option " + quoted(spelling));
+  switch (option->value) {
+    case Value::none:
+      if (inline_value) return p.fail("option " + quoted(spelling) + " takes no value");
+      return apply(p, option->id, spelling, {});
+    case Value::required:
+      return apply_with_value(p, option->id, spelling, inline_value);
+    case Value::optional_after_equals:
+      return apply(p, option->id, spelling, inline_value.value_or("always"));
+  }
+}
+
+// A cluster of short options, as "-h" or "-fgnu" or "-f gnu".
+void parse_short(Parser& p, std::string_view arg) {
+  for (std::size_t i = 1; i < arg.size() && !p.done; ++i) {
+    const std::string spelling = std::string("-") + arg[i];
+    if (arg[i] == 'h') {
+      apply(p, OptionId::help, spelling, {});
+    } else if (arg[i] == 'f') {
+      std::optional<std::string_view> attached;
+      if (i + 1 < arg.size()) attached = arg.substr(i + 1);
+      return apply_with_value(p, OptionId::format, spelling, attached);
+    } else {
+      return p.fail("unknown option " + quoted(spelling));
+    }
+  }
+}
+
+}  // namespace
+
+Options parse_options(std::span<const std::string_view> args) {
+  Parser p;
+  p.args = args;
+  if (args.empty()) {
+    p.options.action = CommandAction::classic_usage;
+    return p.options;
+  }
+  bool options_ended = false;
+  while (p.next < args.size() && !p.done) {
+    const std::string_view arg = args[p.next++];
+    if (options_ended || arg == kStdinSource || arg.size() < 2 || arg[0] != '-') {
+      p.options.sources.emplace_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg[1] == '-') {
+      parse_long(p, arg);
+    } else {
+      parse_short(p, arg);
+    }
+  }
+  if (p.done) return p.options;
+
+  const std::vector<std::string>& sources = p.options.sources;
+  if (sources.empty()) {
+    p.fail("no source given");
+  } else if (p.options.listing && sources.size() != 1) {
+    p.fail("--listing writes the listing of one source, not " + std::to_string(sources.size()));
+  } else if (std::count(sources.begin(), sources.end(), kStdinSource) > 1) {
+    // Standard input can be read only once.
+    p.fail("'-' (standard input) given more than once");
+  }
+  return p.options;
+}
+
+Options parse_options(int argc, const char* const* argv) {
+  std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  return parse_options(args);
+}
+
+bool use_color(ColorMode mode, bool stdout_is_terminal, const char* no_color, const char* term) {
+  switch (mode) {
+    case ColorMode::always:
+      return true;
+    case ColorMode::never:
+      return false;
+    case ColorMode::automatic:
+      break;
+  }
+  if (no_color && *no_color) return false;
+  if (term && std::string_view(term) == "dumb") return false;
+  return stdout_is_terminal;
+}
+
+std::string_view help_text() {
+  return "Usage: talint [OPTION]... [--] SOURCE...\n"
+         "Check TALON-- sources and write a listing of each next to it.\n"
+         "\n"
+         "  -f, --format=FORMAT   classic (the default), gnu, pretty, json or sarif\n"
+         "      --no-listing      write no listing\n"
+         "      --listing=FILE    write the listing to FILE (one source only)\n"
+         "      --stdin-name=NAME the name of standard input in the output (<stdin>)\n"
+         "      --color=WHEN      colour pretty output: auto (the default), always, never\n"
+         "  -h, --help            show this help and exit\n"
+         "      --version         show the version and exit\n"
+         "\n"
+         "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
+         "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
+         "Exit status: 0 no diagnostic, 2 diagnostics found, 1 a source could not be\n"
+         "checked or the command line is wrong.\n";
+}
+
+std::string_view version_text() { return "talint " TALINT_VERSION "\n"; }
+
+}  // namespace talint

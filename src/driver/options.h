@@ -1,0 +1,52 @@
+// The command line as a plain struct: `talint [OPTION]... [--] SOURCE...`.
+// Parsing reads only its arguments and prints nothing, so every form of the
+// command line is tested without a process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talint {
+
+enum class OutputFormat : uint8_t { classic, gnu, pretty, json, sarif };
+enum class ColorMode : uint8_t { automatic, always, never };
+
+enum class CommandAction : uint8_t {
+  check,          // check `sources`
+  help,           // print help_text() on standard output, status 0
+  version,        // print version_text() on standard output, status 0
+  classic_usage,  // no argument at all: the banner and "Usage: talint source", status 1
+  bad_usage,      // print `error` on standard error, status 1
+};
+
+struct Options {
+  CommandAction action = CommandAction::check;
+  OutputFormat format = OutputFormat::classic;
+  bool no_listing = false;
+  std::optional<std::string> listing;  // --listing=FILE, only with one source
+  std::string stdin_name = "<stdin>";  // the name standard input goes by
+  ColorMode color = ColorMode::automatic;
+  std::vector<std::string> sources;  // in order; "-" is standard input
+  std::string error;                 // for bad_usage: one line, line end included
+};
+
+inline constexpr std::string_view kStdinSource = "-";
+
+// `args` without the program's name. Options may follow sources, as GNU
+// tools allow; "--" ends them.
+Options parse_options(std::span<const std::string_view> args);
+Options parse_options(int argc, const char* const* argv);
+
+// Whether `pretty` output is coloured: auto colours a terminal unless
+// NO_COLOR is set and not empty or TERM is "dumb"; `no_color` and `term` are
+// the variables' values, null when unset.
+bool use_color(ColorMode mode, bool stdout_is_terminal, const char* no_color, const char* term);
+
+std::string_view help_text();
+std::string_view version_text();
+
+}  // namespace talint

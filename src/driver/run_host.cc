@@ -1,0 +1,61 @@
+#include "src/driver/run_host.h"
+
+#include "src/listing/listing.h"
+#include "src/parser/parse_engine.h"
+#include "src/symbols/actions.h"
+
+namespace talint {
+
+namespace {
+
+// The engine's host for a run. It reads tokens with read_token, which leaves
+// a token's text in place until a diagnostic shows it.
+struct RunHost {
+  Run& run;
+};
+
+int32_t scan_token(RunHost& host) { return read_token(host.run); }
+int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
+void run_action(RunHost& host, int rule, const int32_t* rhs) { run_action(host.run, rule, rhs); }
+void report_syntax_error(RunHost& host, const char* message) {
+  ScannerState& s = host.run.scanner;
+  settle_token_text(s);
+  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text);
+}
+
+}  // namespace
+
+void run_action(Run& run, int rule, const int32_t* rhs) {
+  const int64_t line = run.scanner.line_number;
+  Declarations d{run.symbols, run.names, run.diagnostics, *run.files.listing};
+  Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics};
+  const GrammarRule& r = grammar_rules[rule];
+  auto name = [&] { return rhs[r.operand - 1]; };
+  // One action to a line.
+  // clang-format off
+  switch (r.action) {
+    case RuleAction::none: break;
+    case RuleAction::end_constant_section: end_constant_section(l); break;
+    case RuleAction::end_global_section: end_global_section(l); break;
+    case RuleAction::end_prototype_section: end_prototype_section(l); break;
+    case RuleAction::begin_main: begin_main(l); break;
+    case RuleAction::declare_constant: declare_constant(d, name()); break;
+    case RuleAction::declare_global: declare_global(d, line, name()); break;
+    case RuleAction::declare_prototype: declare_prototype(d, line, name()); break;
+    case RuleAction::end_function: end_function(l, line); break;
+    case RuleAction::define_function: define_function(d, line, name()); break;
+    case RuleAction::declare_parameter: declare_parameter(d, line, name()); break;
+    case RuleAction::declare_local_variable: declare_local_variable(d, line, name()); break;
+    case RuleAction::use_function: use_function(run.symbols, name()); break;
+    case RuleAction::use_library: use_library(run.symbols, run.names, name()); break;
+    case RuleAction::use_variable: use_variable(d, line, name()); break;
+  }
+  // clang-format on
+}
+
+int parse_program(Run& run) {
+  RunHost host{run};
+  return parse_program<RunHost>(host);
+}
+
+}  // namespace talint

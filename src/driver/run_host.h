@@ -1,0 +1,20 @@
+// The parse of one whole source: the engine driving the scanner, and each
+// reduction routed to its declaration check or listing transition.
+#pragma once
+
+#include <cstdint>
+
+#include "src/driver/run.h"
+#include "src/parser/grammar.h"
+
+namespace talint {
+
+// Runs the action that the rule list names for `rule`, if any; rhs[k-1] is
+// the value of the k-th right-hand symbol.
+void run_action(Run& run, int rule, const int32_t* rhs);
+
+// 0 when the source was accepted, 1 when the parse gave up after a syntax
+// error, 2 when the parser stack overflowed.
+int parse_program(Run& run);
+
+}  // namespace talint

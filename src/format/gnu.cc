@@ -1,0 +1,46 @@
+#include "src/format/gnu.h"
+
+#include "src/format/rules.h"
+
+namespace talint {
+
+namespace {
+
+void write_locus(std::string& out, const std::string& file, SourcePosition p) {
+  out += file;
+  out += ':';
+  out += std::to_string(p.line);
+  out += ':';
+  out += std::to_string(p.column);
+  out += ": ";
+}
+
+}  // namespace
+
+void write_gnu(const SourceResult& source, TextSink& sink) {
+  std::string out;
+  for (const DiagnosticRecord& record : source.records) {
+    out.clear();
+    write_locus(out, source.name, record.range.begin);
+    out += severity_name(record.severity);
+    out += ": ";
+    out += shown_message(record);
+    out += " [";
+    out += record.rule;
+    out += "]\n";
+    for (const DiagnosticNote& note : record.notes) {
+      // A hint without a place of its own stands where its diagnostic does.
+      write_locus(out, source.name, note.has_range ? note.range.begin : record.range.begin);
+      out += "note: ";
+      out += note.text;
+      out += '\n';
+    }
+    sink_write(sink, out);
+  }
+}
+
+void write_gnu(std::span<const SourceResult> sources, TextSink& out) {
+  for (const SourceResult& source : sources) write_gnu(source, out);
+}
+
+}  // namespace talint

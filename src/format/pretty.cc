@@ -1,0 +1,237 @@
+#include "src/format/pretty.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "src/format/rules.h"
+#include "src/format/source_lines.h"
+
+namespace talint {
+
+namespace {
+
+// Lines longer than this show a piece of this many bytes around the range,
+// so that many diagnostics on one long line cost no more than short ones.
+constexpr std::size_t kShownBytes = 160;
+constexpr std::size_t kShownBeforeRange = 40;
+constexpr int kTabStop = 8;
+
+constexpr std::string_view kLocusColor = "01";
+constexpr std::string_view kNoteColor = "01;36";
+
+std::string_view color_of(Severity severity) {
+  return severity == Severity::error ? "01;31" : "01;35";
+}
+
+struct Painter {
+  bool enabled;
+  void begin(std::string& out, std::string_view color) const {
+    if (!enabled) return;
+    out += "\33[";
+    out += color;
+    out += "m\33[K";
+  }
+  void end(std::string& out) const {
+    if (enabled) out += "\33[m\33[K";
+  }
+};
+
+// How one character of a line is shown: control characters and bytes that
+// are not UTF-8 as "<1b>", so that the terminal shows what the file holds.
+struct Shown {
+  std::size_t length;  // bytes of the text it stands for
+  int width;           // columns it takes
+};
+
+Shown show_character(std::string_view text, std::size_t at, int column, std::string& out) {
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  if (c == '\t') {
+    const int width = kTabStop - column % kTabStop;
+    out.append(width, ' ');
+    return {1, width};
+  }
+  std::size_t length = utf8_length(text, at);
+  // U+0080 to U+009F are control characters too.
+  const bool c1_control =
+      length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  if (length == 0 || c < 0x20 || c == 0x7F || c1_control) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '<';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+    out += '>';
+    return {1, 4};
+  }
+  out.append(text.substr(at, length));
+  return {length, 1};  // wide characters count as one column
+}
+
+// A message or note, shown as its characters are; tabs stay tabs.
+void write_text(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '\t') {
+      out += '\t';
+      ++at;
+      continue;
+    }
+    at += show_character(text, at, 0, out).length;
+  }
+}
+
+void write_head(std::string& out, const Painter& paint, const std::string& file, SourcePosition p,
+                std::string_view kind, std::string_view color) {
+  paint.begin(out, kLocusColor);
+  out += file;
+  out += ':';
+  out += std::to_string(p.line);
+  out += ':';
+  out += std::to_string(p.column);
+  out += ':';
+  paint.end(out);
+  out += ' ';
+  paint.begin(out, color);
+  out += kind;
+  out += ": ";
+  paint.end(out);
+}
+
+// Shows line `number` of the source with the bytes [from, to) of `range`
+// marked: a caret under the first, tildes under the rest. A range that goes
+// on past its first line is marked to that line's end.
+void write_excerpt(std::string& out, const Painter& paint, const SourceLines& lines,
+                   SourceRange range, std::string_view color) {
+  const int64_t number = range.begin.line;
+  const std::string_view line = line_at(lines, number);
+  const std::size_t from = static_cast<std::size_t>(
+      std::clamp<int64_t>(range.begin.column - 1, 0, static_cast<int64_t>(line.size())));
+  std::size_t to = line.size();
+  if (range.end.line == range.begin.line) {
+    to = static_cast<std::size_t>(std::clamp<int64_t>(
+        range.end.column - 1, static_cast<int64_t>(from), static_cast<int64_t>(line.size())));
+  }
+  // The piece of a long line around the range, cut at character boundaries.
+  std::size_t first = 0, last = line.size();
+  if (line.size() > kShownBytes) {
+    first = std::min(from > kShownBeforeRange ? from - kShownBeforeRange : 0,
+                     line.size() - kShownBytes);
+    last = first + kShownBytes;
+    for (int i = 0; i < 3 && first > 0 && (line[first] & 0xC0) == 0x80; ++i) ++first;
+    for (int i = 0; i < 3 && last < line.size() && (line[last] & 0xC0) == 0x80; ++i) --last;
+  }
+  const std::string gutter = std::to_string(number);
+  const std::size_t width = std::max<std::size_t>(gutter.size(), 5);
+  std::string shown(width - gutter.size(), ' ');
+  shown += gutter;
+  shown += " | ";
+  std::string marks(width + 1, ' ');
+  marks += "| ";
+  int column = 0;
+  if (first > 0) {
+    shown += "...";
+    marks += "   ";
+    column = 3;
+  }
+  // The caret stands under the first character of the range, or after the
+  // line when the range begins at its end; an empty range is a caret alone.
+  const std::size_t marked_end = std::max(to, from + 1);
+  bool in_range = false;
+  for (std::size_t at = first; at < last;) {
+    const bool inside = at >= from && at < marked_end;
+    if (inside != in_range) {
+      if (inside) {
+        paint.begin(shown, color);
+        paint.begin(marks, color);
+      } else {
+        paint.end(shown);
+        paint.end(marks);
+      }
+      in_range = inside;
+    }
+    const Shown s = show_character(line, at, column, shown);
+    if (inside) {
+      marks += at == from ? '^' : '~';
+      marks.append(s.width - 1, '~');
+    } else if (at < from) {
+      marks.append(s.width, ' ');
+    }
+    column += s.width;
+    at += s.length;
+  }
+  if (from >= last) {
+    paint.begin(marks, color);
+    marks += '^';
+    in_range = true;
+  }
+  if (in_range) {
+    if (from < last) paint.end(shown);
+    paint.end(marks);
+  }
+  if (last < line.size()) shown += "...";
+  out += shown;
+  out += '\n';
+  out += marks;
+  out += '\n';
+}
+
+}  // namespace
+
+void add_to_totals(DiagnosticTotals& totals, const SourceResult& source) {
+  if (!source.checked) return;
+  ++totals.files;
+  for (const DiagnosticRecord& record : source.records) {
+    ++(record.severity == Severity::error ? totals.errors : totals.warnings);
+  }
+}
+
+void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
+  if (!source.checked || source.records.empty()) return;
+  const Painter paint{color};
+  const SourceLines lines = index_lines(source.text);
+  std::string out;
+  for (const DiagnosticRecord& record : source.records) {
+    out.clear();
+    const std::string_view kind_color = color_of(record.severity);
+    write_head(out, paint, source.name, record.range.begin, severity_name(record.severity),
+               kind_color);
+    write_text(out, shown_message(record));
+    out += " [";
+    paint.begin(out, kind_color);
+    out += record.rule;
+    paint.end(out);
+    out += "]\n";
+    write_excerpt(out, paint, lines, record.range, kind_color);
+    for (const DiagnosticNote& note : record.notes) {
+      write_head(out, paint, source.name, note.has_range ? note.range.begin : record.range.begin,
+                 "note", kNoteColor);
+      write_text(out, note.text);
+      out += '\n';
+      if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);
+    }
+    sink_write(sink, out);
+  }
+}
+
+void write_pretty_totals(const DiagnosticTotals& totals, TextSink& out) {
+  const auto count = [&](int64_t n, std::string_view one, std::string_view many) {
+    sink_write(out, std::to_string(n));
+    sink_write(out, " ");
+    sink_write(out, n == 1 ? one : many);
+  };
+  count(totals.errors, "error", "errors");
+  sink_write(out, " and ");
+  count(totals.warnings, "warning", "warnings");
+  sink_write(out, " in ");
+  count(totals.files, "file", "files");
+  sink_write(out, "\n");
+}
+
+void write_pretty(std::span<const SourceResult> sources, bool color, TextSink& out) {
+  DiagnosticTotals totals;
+  for (const SourceResult& source : sources) {
+    write_pretty(source, color, out);
+    add_to_totals(totals, source);
+  }
+  write_pretty_totals(totals, out);
+}
+
+}  // namespace talint

@@ -1,0 +1,35 @@
+// Every rule a diagnostic can break, with its severity and the texts that
+// the structured outputs show. One table: the renderers read it and no other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "src/ground/diagnostic_record.h"
+
+namespace talint {
+
+struct RuleInfo {
+  std::string_view id;  // as records and outputs name it
+  Severity severity;
+  std::string_view summary;      // one line
+  std::string_view description;  // what it finds
+  std::string_view help;         // what to do about it
+};
+
+inline constexpr int kRuleCount = 12;
+extern const std::array<RuleInfo, kRuleCount> RULES;
+
+// The position of the rule named `id` in RULES, or -1.
+int rule_index(std::string_view id);
+
+std::string_view severity_name(Severity severity);  // "error" or "warning"
+
+// The text the gnu, pretty, json and sarif outputs show for a record.
+inline std::string_view shown_message(const DiagnosticRecord& record) {
+  return record.shown_message.empty() ? std::string_view(record.message)
+                                      : std::string_view(record.shown_message);
+}
+
+}  // namespace talint

@@ -1,0 +1,139 @@
+#include "src/format/sarif.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "src/format/rules.h"
+#include "src/format/source_lines.h"
+
+namespace talint {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::string_view kSchema =
+    "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
+
+std::string_view level_of(Severity severity) {
+  return severity == Severity::error ? "error" : "warning";
+}
+
+ordered_json text_json(std::string_view text) { return {{"text", text}}; }
+
+struct Place {
+  const SourceLines& lines;
+  const CharacterIndex& characters;
+  const std::string& uri;
+};
+
+ordered_json physical_location(const Place& place, const SourceRange& r) {
+  const auto column = [&](SourcePosition p) {
+    return character_column(place.lines, place.characters, p);
+  };
+  return {{"artifactLocation", {{"uri", place.uri}}},
+          {"region",
+           {{"startLine", r.begin.line},
+            {"startColumn", column(r.begin)},
+            {"endLine", r.end.line},
+            {"endColumn", column(r.end)}}}};
+}
+
+ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
+  ordered_json result = {
+      {"ruleId", record.rule},
+      {"level", level_of(record.severity)},
+      {"message", text_json(shown_message(record))},
+      {"locations",
+       ordered_json::array({{{"physicalLocation", physical_location(place, record.range)}}})},
+  };
+  if (const int index = rule_index(record.rule); index >= 0) result["ruleIndex"] = index;
+  if (!record.notes.empty()) {
+    ordered_json related = ordered_json::array();
+    for (const DiagnosticNote& note : record.notes) {
+      ordered_json location = {{"id", related.size()}, {"message", text_json(note.text)}};
+      if (note.has_range) location["physicalLocation"] = physical_location(place, note.range);
+      related.push_back(std::move(location));
+    }
+    result["relatedLocations"] = std::move(related);
+  }
+  return result;
+}
+
+ordered_json driver_json() {
+  ordered_json rules = ordered_json::array();
+  for (const RuleInfo& rule : RULES) {
+    rules.push_back({
+        {"id", rule.id},
+        {"shortDescription", text_json(rule.summary)},
+        {"fullDescription", text_json(rule.description)},
+        {"help", text_json(rule.help)},
+        {"defaultConfiguration", {{"level", level_of(rule.severity)}}},
+    });
+  }
+  return {{"name", "talint"}, {"version", TALINT_VERSION}, {"rules", std::move(rules)}};
+}
+
+}  // namespace
+
+std::string relative_uri(std::string_view source_name,
+                         const std::filesystem::path& current_folder) {
+  std::filesystem::path path(source_name);
+  if (path.is_absolute()) path = path.lexically_relative(current_folder);
+  std::string relative = path.lexically_normal().generic_string();
+  if (relative.empty()) relative = std::string(source_name);
+  while (relative.starts_with("./")) relative.erase(0, 2);
+  std::string uri;
+  for (unsigned char c : relative) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      uri += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
+                 TextSink& out) {
+  ordered_json results = ordered_json::array();
+  ordered_json failures = ordered_json::array();
+  for (const SourceResult& source : sources) {
+    const std::string uri = relative_uri(source.name, current_folder);
+    if (!source.checked) {
+      failures.push_back({
+          {"level", "error"},
+          {"message", text_json(source.problem)},
+          {"locations",
+           ordered_json::array({{{"physicalLocation", {{"artifactLocation", {{"uri", uri}}}}}}})},
+      });
+      continue;
+    }
+    if (source.records.empty()) continue;
+    const SourceLines lines = index_lines(source.text);
+    const CharacterIndex characters = index_characters(text_of(lines));
+    const Place place{lines, characters, uri};
+    for (const DiagnosticRecord& record : source.records) {
+      results.push_back(result_json(place, record));
+    }
+  }
+  ordered_json invocation = {{"executionSuccessful", failures.empty()}};
+  if (!failures.empty()) invocation["toolExecutionNotifications"] = std::move(failures);
+  const ordered_json log = {
+      {"$schema", kSchema},
+      {"version", "2.1.0"},
+      {"runs", ordered_json::array({{
+                   {"tool", {{"driver", driver_json()}}},
+                   {"invocations", ordered_json::array({std::move(invocation)})},
+                   {"columnKind", "unicodeCodePoints"},
+                   {"results", std::move(results)},
+               }})},
+  };
+  sink_write(out, log.dump(2, ' ', false, ordered_json::error_handler_t::replace));
+  sink_write(out, "\n");
+}
+
+}  // namespace talint

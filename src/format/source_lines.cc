@@ -1,0 +1,106 @@
+#include "src/format/source_lines.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace talint {
+
+SourceLines index_lines(std::string_view raw) {
+  SourceLines lines;
+  if (const void* end = std::memchr(raw.data(), 26, raw.size())) {
+    raw = raw.substr(0, static_cast<const char*>(end) - raw.data());
+  }
+  lines.raw = raw;
+  if (raw.find('\r') != std::string_view::npos) {
+    lines.cleaned.reserve(raw.size());
+    for (char c : raw) {
+      if (c != '\r') lines.cleaned.push_back(c);
+    }
+    lines.uses_cleaned = true;
+  }
+  const std::string_view text = text_of(lines);
+  lines.starts.push_back(0);
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    lines.starts.push_back(at + 1);
+  }
+  return lines;
+}
+
+std::string_view line_at(const SourceLines& lines, int64_t line) {
+  if (line < 1 || static_cast<std::size_t>(line) > lines.starts.size()) return {};
+  const std::string_view text = text_of(lines);
+  const std::size_t begin = lines.starts[line - 1];
+  const std::size_t end =
+      static_cast<std::size_t>(line) < lines.starts.size() ? lines.starts[line] - 1 : text.size();
+  return text.substr(begin, end - begin);
+}
+
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  const unsigned lead = byte(at);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+CharacterIndex index_characters(std::string_view text) {
+  CharacterIndex index;
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; })) return index;
+  const std::size_t words = text.size() / 64 + 1;
+  index.bits.assign(words, 0);
+  index.before.assign(words, 0);
+  for (std::size_t at = 0; at < text.size();) {
+    index.bits[at / 64] |= uint64_t{1} << (at % 64);
+    at += std::max<std::size_t>(utf8_length(text, at), 1);
+  }
+  for (std::size_t w = 1; w < words; ++w) {
+    index.before[w] = index.before[w - 1] + std::popcount(index.bits[w - 1]);
+  }
+  return index;
+}
+
+namespace {
+
+// Characters that begin before `offset`.
+uint64_t characters_before(const CharacterIndex& index, std::size_t offset) {
+  const uint64_t below = (uint64_t{1} << (offset % 64)) - 1;
+  return index.before[offset / 64] + std::popcount(index.bits[offset / 64] & below);
+}
+
+}  // namespace
+
+int64_t character_column(const SourceLines& lines, const CharacterIndex& index, SourcePosition p) {
+  if (index.bits.empty() || p.line < 1 || static_cast<std::size_t>(p.line) > lines.starts.size()) {
+    return p.column;
+  }
+  const std::size_t line_start = lines.starts[p.line - 1];
+  const int64_t line_length = static_cast<int64_t>(line_at(lines, p.line).size());
+  const int64_t inside = std::clamp<int64_t>(p.column - 1, 0, line_length);
+  const uint64_t counted =
+      characters_before(index, line_start + inside) - characters_before(index, line_start);
+  return 1 + static_cast<int64_t>(counted) + (p.column - 1 - inside);
+}
+
+}  // namespace talint

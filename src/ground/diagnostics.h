@@ -1,0 +1,55 @@
+// The diagnostics of one check: every problem found in the source is one line
+// on the run's output, "Error <source> <line> : <message>", and one error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/ground/text_sink.h"
+
+namespace talint {
+
+struct Diagnostics {
+  std::string source_name;  // as given by the caller, shown in every diagnostic
+  TextSink* out = nullptr;
+  int64_t error_count = 0;
+};
+
+// A message with exactly one placeholder, `Hole` ("%s" for a name, "%d" for a
+// number), that ends in a line end; a message that is not is a compile error.
+template <char Hole>
+struct MessageFormat {
+  consteval MessageFormat(const char* message) : text(message) {
+    std::size_t holes = 0, size = 0;
+    for (; message[size] != '\0'; ++size) {
+      if (message[size] != '%') continue;
+      if (message[size + 1] != Hole) throw "a message holds only its one placeholder";
+      hole = size++;
+      ++holes;
+    }
+    if (holes != 1 || size == 0 || message[size - 1] != '\n')
+      throw "one placeholder and a line end";
+    length = size;
+  }
+  std::string_view before() const { return {text, hole}; }
+  std::string_view after() const { return {text + hole + 2, length - hole - 2}; }
+
+  const char* text;
+  std::size_t hole = 0;
+  std::size_t length = 0;
+};
+
+// "Error <source> <line> : " and the message with the name, or the number, in
+// its place; counts one error. A name may be of any length.
+void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
+                  std::string_view name);
+void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
+                  int64_t number);
+
+// "Error <source> <line> : <message> (near <token text>)"; counts one error.
+void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
+                         std::string_view near);
+
+}  // namespace talint
