@@ -25,7 +25,9 @@ void write_summary(TextSink& out, int64_t error_count) {
 
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
   auto run = std::make_unique<Run>();
-  run->diagnostics = {input.source_name, &out, 0};
+  run->diagnostics.source_name = input.source_name;
+  run->diagnostics.out = input.classic_output ? &out : nullptr;
+  run->diagnostics.records = input.records;
   run->files.listing = &listing;
   if (input.file) {
     open_source_file(run->files.source, input.file);
@@ -41,7 +43,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   begin_listing(l);
   parse_program(*run);  // however the parse ended, the listing and summary are completed
   write_totals(l, run->scanner.line_number);
-  write_summary(out, run->diagnostics.error_count);
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count);
   return {run->diagnostics.error_count, run->files.source.read_error};
 }
 

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "src/ground/diagnostic_record.h"
 #include "src/ground/text_sink.h"
+#include "src/symbols/cross_reference.h"
 
 namespace talint {
 
@@ -17,6 +20,13 @@ struct CheckInput {
   std::FILE* file = nullptr;   // the source as a stream, or
   std::string_view text;       // the source in memory
   std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
+
+  // The classic lines (diagnostics, summary) go to `out` unless this is off.
+  bool classic_output = true;
+  // When set, every diagnostic is also kept here as a record with its range.
+  std::vector<DiagnosticRecord>* records = nullptr;
+  // When set, every declaration and use of a name is kept here.
+  CrossReference* cross_reference = nullptr;
 };
 
 struct CheckResult {
@@ -24,7 +34,8 @@ struct CheckResult {
   int read_error = 0;  // errno of a failed read of the source, 0 if none
 };
 
-// Writes the diagnostics and the summary to `out`, the listing to `listing`.
+// Writes the diagnostics and the summary to `out`, the listing to `listing`
+// (sink_to_nothing() for none).
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing);
 
 }  // namespace talint

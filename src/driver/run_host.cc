@@ -1,5 +1,7 @@
 #include "src/driver/run_host.h"
 
+#include <string_view>
+
 #include "src/listing/listing.h"
 #include "src/parser/parse_engine.h"
 #include "src/symbols/actions.h"
@@ -12,15 +14,19 @@ namespace {
 // a token's text in place until a diagnostic shows it.
 struct RunHost {
   Run& run;
+  int32_t token = 0;  // the last token read
 };
 
-int32_t scan_token(RunHost& host) { return read_token(host.run); }
+int32_t scan_token(RunHost& host) { return host.token = read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
 void run_action(RunHost& host, int rule, const int32_t* rhs) { run_action(host.run, rule, rhs); }
 void report_syntax_error(RunHost& host, const char* message) {
   ScannerState& s = host.run.scanner;
   settle_token_text(s);
-  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text);
+  const bool overflow = std::string_view(message) == "parser stack overflow";
+  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
+                      {overflow ? RuleId::stack_overflow : RuleId::syntax},
+                      host.token <= 0 ? "end of input" : std::string_view{});
 }
 
 }  // namespace

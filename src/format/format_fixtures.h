@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 #include "src/format/source_result.h"
 
 namespace talint_test {

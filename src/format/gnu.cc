@@ -1,6 +1,6 @@
 #include "src/format/gnu.h"
 
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 
 namespace talint {
 

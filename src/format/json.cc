@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 
 namespace talint {
 

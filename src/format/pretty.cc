@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 #include "src/format/source_lines.h"
 
 namespace talint {

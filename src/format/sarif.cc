@@ -3,7 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 #include "src/format/source_lines.h"
 
 namespace talint {

@@ -6,7 +6,7 @@
 
 #include "src/format/external_tools.h"
 #include "src/format/format_fixtures.h"
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 
 namespace talint {
 namespace {

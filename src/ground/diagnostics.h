@@ -6,15 +6,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "src/ground/diagnostic_record.h"
+#include "src/ground/rules.h"
+#include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
 
 struct Diagnostics {
   std::string source_name;  // as given by the caller, shown in every diagnostic
-  TextSink* out = nullptr;
+  TextSink* out = nullptr;  // where the classic lines go; none when only records are kept
+  std::vector<DiagnosticRecord>* records = nullptr;  // every diagnostic as a record, when set
   int64_t error_count = 0;
+};
+
+// What a diagnostic is about beyond its classic line: the rule it breaks and
+// where the fault stands (unknown while the run does not track ranges).
+struct Fault {
+  RuleId rule;
+  SourceRange range = {};
 };
 
 // A message with exactly one placeholder, `Hole` ("%s" for a name, "%d" for a
@@ -44,12 +56,21 @@ struct MessageFormat {
 // "Error <source> <line> : " and the message with the name, or the number, in
 // its place; counts one error. A name may be of any length.
 void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
-                  std::string_view name);
+                  std::string_view name, Fault fault);
 void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
-                  int64_t number);
+                  int64_t number, Fault fault);
 
 // "Error <source> <line> : <message> (near <token text>)"; counts one error.
+// `shown_near` is what the other outputs show instead of the token's text,
+// when they show something else.
 void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                         std::string_view near);
+                         std::string_view near, Fault fault, std::string_view shown_near = {});
+
+// The record of the diagnostic reported last, for its notes; null when no
+// records are kept.
+inline DiagnosticRecord* last_record(Diagnostics& diagnostics) {
+  return diagnostics.records && !diagnostics.records->empty() ? &diagnostics.records->back()
+                                                              : nullptr;
+}
 
 }  // namespace talint

@@ -11,6 +11,12 @@ TextSink sink_to_file(std::FILE* file) {
   return sink;
 }
 
+TextSink sink_to_nothing() {
+  TextSink sink;
+  sink.discard = true;
+  return sink;
+}
+
 TextSink sink_to_memory(std::string& text) {
   TextSink sink;
   sink.memory = &text;

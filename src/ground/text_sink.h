@@ -13,12 +13,14 @@ struct TextSink {
 
   std::FILE* file = nullptr;      // destination stream, or
   std::string* memory = nullptr;  // destination text
+  bool discard = false;           // or nowhere: what is written is dropped
   std::string pending;            // bytes not yet handed to the stream
   int write_error = 0;            // errno of the first failed write, 0 if none
 };
 
 TextSink sink_to_file(std::FILE* file);
 TextSink sink_to_memory(std::string& text);
+TextSink sink_to_nothing();
 
 void sink_flush_pending(TextSink& sink);
 
@@ -27,6 +29,7 @@ inline void sink_write(TextSink& sink, std::string_view text) {
     sink.memory->append(text);
     return;
   }
+  if (sink.discard) return;
   sink.pending.append(text);
   if (sink.pending.size() >= TextSink::kFlushAt) sink_flush_pending(sink);
 }

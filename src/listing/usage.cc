@@ -27,11 +27,23 @@ void write_if_any(Listing& l, const ListLayout& layout,
   if (!names.empty()) write_name_list(l.out, layout, names);
 }
 
+// Each name with the rule it breaks.
+struct Reported {
+  std::vector<std::string_view> names;
+  std::vector<RuleId> rules;
+  void add(std::string_view name, RuleId rule) {
+    names.push_back(name);
+    rules.push_back(rule);
+  }
+};
+
 // Writes the list unless it is empty, and reports each of its names.
 void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
-                      int64_t line, const std::vector<std::string_view>& names) {
-  write_if_any(l, layout, names);
-  for (std::string_view name : names) report_error(l.diagnostics, line, message, name);
+                      int64_t line, const Reported& reported) {
+  write_if_any(l, layout, reported.names);
+  for (std::size_t i = 0; i < reported.names.size(); ++i) {
+    report_error(l.diagnostics, line, message, reported.names[i], {reported.rules[i]});
+  }
 }
 
 // The names of the list entries whose flag is set, in list order.
@@ -58,9 +70,11 @@ void write_used_here(Listing& l, bool with_locals, int64_t line) {
   write_if_any(l, kGlobalsUsedHere, flagged(l, t.global_list, t.global_used_here));
   if (with_locals) {
     write_if_any(l, kLocalsUsed, flagged(l, t.local_list, t.local_used));
-    std::vector<std::string_view> unused;
+    Reported unused;
     for (int32_t p = 0; p < count(t.local_list); ++p) {
-      if (!is_set(t.local_used, p)) unused.push_back(name_text(l.names, t.local_list.entries[p]));
+      if (is_set(t.local_used, p)) continue;
+      unused.add(name_text(l.names, t.local_list.entries[p]),
+                 p < t.parameter_count ? RuleId::unused_parameter : RuleId::unused_local);
     }
     write_and_report(l, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
   }
@@ -85,18 +99,18 @@ void write_totals(Listing& l, int64_t line) {
   write_if_any(l, kAllFunctions, spellings(l.names, t.function_list.entries));
   write_name_list(l.out, kLibraryCalledAnywhere, library_flagged(t.library_used_anywhere));
 
-  std::vector<std::string_view> never_used, never_defined, never_called;
+  Reported never_used, never_defined, never_called;
   for (int32_t p = 0; p < count(t.global_list); ++p) {
     if (!is_set(t.global_used_anywhere, p)) {
-      never_used.push_back(name_text(l.names, t.global_list.entries[p]));
+      never_used.add(name_text(l.names, t.global_list.entries[p]), RuleId::unused_global);
     }
   }
   for (int32_t p = 0; p < count(t.function_list); ++p) {
     std::string_view name = name_text(l.names, t.function_list.entries[p]);
     if (t.function_state[p] == FunctionState::declared) {
-      never_defined.push_back(name);
+      never_defined.add(name, RuleId::undefined_function);
     } else if (!is_set(t.function_used_anywhere, p)) {
-      never_called.push_back(name);
+      never_called.add(name, RuleId::unused_function);
     }
   }
   write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);

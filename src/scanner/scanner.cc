@@ -88,10 +88,10 @@ void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
 }
 
 // Ends the input at an unclosed comment or literal, naming where it began.
-int32_t report_unclosed(Run& run, MessageFormat<'d'> message, int64_t start_line) {
+int32_t report_unclosed(Run& run, MessageFormat<'d'> message, RuleId rule, int64_t start_line) {
   run.scanner.token_text.assign("\xFF");
   run.scanner.pending_text = nullptr;
-  report_error(run.diagnostics, run.scanner.line_number, message, start_line);
+  report_error(run.diagnostics, run.scanner.line_number, message, start_line, {rule});
   return END_OF_INPUT;
 }
 
@@ -274,7 +274,8 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   int64_t start_line = run.scanner.line_number;
   if (!skip_literal(run, pos, '"')) {
     run.files.source.pos = pos;
-    return report_unclosed(run, "String not closed. (line %d)\n", start_line);
+    return report_unclosed(run, "String not closed. (line %d)\n", RuleId::unclosed_string,
+                           start_line);
   }
   run.files.source.pos = pos;
   static constexpr char kText[] = "\" (string) \"";
@@ -289,7 +290,8 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   int first = peek_char(run.files.source, pos);
   if (first < 0 || !skip_literal(run, pos, '\'')) {
     run.files.source.pos = pos;
-    return report_unclosed(run, "Character constant not closed. (line %d)\n", start_line);
+    return report_unclosed(run, "Character constant not closed. (line %d)\n",
+                           RuleId::unclosed_character, start_line);
   }
   run.files.source.pos = pos;
   s.formed[0] = '\'';
@@ -348,7 +350,9 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     int64_t start_line = s.line_number;
     bool closed = skip_comment(run, pos);
     in.pos = pos;
-    if (!closed) return report_unclosed(run, "Comment not closed. (line %d)\n", start_line);
+    if (!closed)
+      return report_unclosed(run, "Comment not closed. (line %d)\n", RuleId::unclosed_comment,
+                             start_line);
     return read_token(run);
   }
   if (d == '=') {

@@ -18,7 +18,8 @@ void append_function(SymbolTables& t, int32_t name, FunctionState state) {
 
 void declare_in_locals(Declarations& d, int64_t line, int32_t name) {
   if (is_local(d.tables, name)) {
-    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name));
+    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name),
+                 {RuleId::redeclared});
   }
   append(d.tables.local_list, name);
 }
@@ -29,14 +30,16 @@ void declare_constant(Declarations& d, int32_t name) { append(d.tables.constant_
 
 void declare_global(Declarations& d, int64_t line, int32_t name) {
   if (is_global(d.tables, name)) {
-    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name));
+    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name),
+                 {RuleId::redeclared});
   }
   append(d.tables.global_list, name);
 }
 
 void declare_prototype(Declarations& d, int64_t line, int32_t name) {
   if (is_global(d.tables, name)) {
-    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name));
+    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name),
+                 {RuleId::redeclared});
   }
   append_function(d.tables, name, FunctionState::declared);
 }
@@ -46,8 +49,10 @@ void define_function(Declarations& d, int64_t line, int32_t name) {
   sink_write(d.listing, spelling(d, name));
   sink_put(d.listing, '\n');
   SymbolTables& t = d.tables;
+  t.parameter_count = count(t.local_list);  // the head's parameters are in, its locals not yet
   if (is_global(t, name)) {
-    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name));
+    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name),
+                 {RuleId::redeclared});
   }
   if (is_function(t, name)) {
     auto i = static_cast<std::size_t>(function_index(t, name));
@@ -55,7 +60,8 @@ void define_function(Declarations& d, int64_t line, int32_t name) {
       t.function_state[i] = FunctionState::declared_and_defined;
       return;
     }
-    report_error(d.diagnostics, line, "Function redeclaration. (%s)\n", spelling(d, name));
+    report_error(d.diagnostics, line, "Function redeclaration. (%s)\n", spelling(d, name),
+                 {RuleId::redeclared});
   }
   append_function(t, name, FunctionState::defined);
 }
@@ -71,7 +77,8 @@ void declare_local_variable(Declarations& d, int64_t line, int32_t name) {
 namespace {
 
 [[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name) {
-  report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name));
+  report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
+               {RuleId::undefined});
 }
 
 void remember_use(SymbolTables& t, int32_t name, uint64_t key) {

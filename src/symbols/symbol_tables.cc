@@ -41,6 +41,7 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
 
 void reset_function_scope(SymbolTables& t) {
   clear(t.local_list);
+  t.parameter_count = 0;
   reset(t.global_used_here);
   reset(t.local_used);
   reset(t.function_used_here);

@@ -71,6 +71,7 @@ struct SymbolTables {
   FlagArray function_used_here;
   FlagArray function_used_anywhere;
   std::vector<FunctionState> function_state;  // by function_list position
+  int32_t parameter_count = 0;                // the first entries of local_list that are parameters
 
   std::array<uint8_t, library_count> library_used_here{};
   std::array<uint8_t, library_count> library_used_anywhere{};

@@ -1,4 +1,4 @@
-#include "src/format/rules.h"
+#include "src/ground/rules.h"
 
 namespace talint {
 
@@ -51,6 +51,9 @@ const std::array<RuleInfo, kRuleCount> RULES = {{
      "The source ends inside a character constant; the rest of the file is part of it.",
      "Close the character constant with \"'\"."},
 }};
+
+// RuleId names the rules in the table's order.
+static_assert(static_cast<int>(RuleId::unclosed_character) == kRuleCount - 1);
 
 int rule_index(std::string_view id) {
   for (int i = 0; i < kRuleCount; ++i) {

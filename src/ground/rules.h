@@ -18,8 +18,26 @@ struct RuleInfo {
   std::string_view help;         // what to do about it
 };
 
+// In the order of RULES.
+enum class RuleId : uint8_t {
+  syntax,
+  stack_overflow,
+  redeclared,
+  undefined,
+  unused_global,
+  unused_local,
+  unused_parameter,
+  undefined_function,
+  unused_function,
+  unclosed_comment,
+  unclosed_string,
+  unclosed_character,
+};
+
 inline constexpr int kRuleCount = 12;
 extern const std::array<RuleInfo, kRuleCount> RULES;
+
+inline const RuleInfo& rule_info(RuleId id) { return RULES[static_cast<std::size_t>(id)]; }
 
 // The position of the rule named `id` in RULES, or -1.
 int rule_index(std::string_view id);
