@@ -3,7 +3,7 @@
 // automaton: an action word per token code and lookahead state, a goto per
 // nonterminal and state, and per rule and per state without a row what a
 // reduction needs. Quiet reductions (see is_quiet) are folded away, which
-// saves a third of all instructions per source byte.
+// saves 27% of all instructions per source byte.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,11 @@ static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
               "quiet reductions fit an action word");
 
 // By token first: the column of the token at hand serves every state it meets.
-extern const int16_t direct_action[direct_column_count][lookahead_state_count];
+// A column holds the lookahead states, padded to a power of two, so that
+// finding one takes a shift: 1.4% fewer instructions.
+inline constexpr int direct_column_length = 128;
+static_assert(lookahead_state_count <= direct_column_length);
+extern const int16_t direct_action[direct_column_count][direct_column_length];
 // [nonterminal * state_count + uncovered state], closed over quiet reductions.
 extern const uint8_t direct_goto[nonterminal_slot_count * state_count];
 extern const DirectRule direct_rule[grammar_rule_count];

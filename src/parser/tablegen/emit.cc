@@ -170,8 +170,8 @@ std::string direct_source(const DirectTables& d) {
   out << banner << direct_prose
       << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n";
   out << "\n// direct_action[token code][state] -- the action word of a state that reads a "
-         "lookahead.\n"
-         "const int16_t direct_action[direct_column_count][lookahead_state_count] = {\n";
+         "lookahead; zeros pad each column.\n"
+         "const int16_t direct_action[direct_column_count][direct_column_length] = {\n";
   for (int column = 0; column < direct_column_count; ++column) {
     out << "  {  // " << column << " " << column_label(column) << "\n";
     write_values(out, d.action[static_cast<std::size_t>(column)]);
