@@ -7,6 +7,7 @@
 #include "src/scanner/name_pool.h"
 #include "src/scanner/scanner.h"
 #include "src/scanner/source_reader.h"
+#include "src/symbols/suggest.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -22,6 +23,7 @@ struct Run {
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;
+  Suggestions suggestions;  // for the records' hints
 };
 
 }  // namespace talint

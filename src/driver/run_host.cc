@@ -33,7 +33,8 @@ void report_syntax_error(RunHost& host, const char* message) {
 
 void run_action(Run& run, int rule, const int32_t* rhs) {
   const int64_t line = run.scanner.line_number;
-  Declarations d{run.symbols, run.names, run.diagnostics, *run.files.listing};
+  Declarations d{run.symbols, run.names, run.diagnostics, *run.files.listing,
+                 run.diagnostics.records ? &run.suggestions : nullptr};
   Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics};
   const GrammarRule& r = grammar_rules[rule];
   auto name = [&] { return rhs[r.operand - 1]; };

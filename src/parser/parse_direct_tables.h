@@ -3,7 +3,7 @@
 // automaton: an action word per token code and lookahead state, a goto per
 // nonterminal and state, and per rule and per state without a row what a
 // reduction needs. Quiet reductions (see is_quiet) are folded away, which
-// saves 27% of all instructions per source byte.
+// saves 31% of all instructions per source byte.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
 
 // By token first: the column of the token at hand serves every state it meets.
 // A column holds the lookahead states, padded to a power of two, so that
-// finding one takes a shift: 1.4% fewer instructions.
+// finding one takes a shift: 1.1% fewer instructions.
 inline constexpr int direct_column_length = 128;
 static_assert(lookahead_state_count <= direct_column_length);
 extern const int16_t direct_action[direct_column_count][direct_column_length];

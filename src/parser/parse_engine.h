@@ -6,7 +6,8 @@
 //   int32_t token_value(const Host&)     the value pushed with a shifted token
 //   void run_action(Host&, int rule, const int32_t* rhs)
 //                                        called at a reduction by a rule that has an
-//                                        action, before the pop; rhs[k-1] is $k
+//                                        action, while its right side's values are in
+//                                        place; rhs[k-1] is $k
 //   void report_syntax_error(Host&, const char* message)
 // and, if it likes, for a test's trace:
 //   void trace_reduce(Host&, int rule)   at every reduction the engine makes; the
@@ -15,35 +16,78 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "src/parser/parse_direct_tables.h"
 #include "src/scanner/token.h"
 
 namespace talint {
 
-inline constexpr int parse_stack_depth = 200;
+// The most states the stack holds; the stacks start with room for
+// parse_stack_start and double when full, so a shallow parse stays small.
+inline constexpr int parse_stack_depth = 1'000'000;
+inline constexpr int parse_stack_start = 200;
 
 // After a syntax error, the tokens to shift before the next one is reported.
 inline constexpr int recovery_shifts = 3;
+
+// The two stacks of a parse, on the heap. values[i] belongs to states[i];
+// values[0] is unused, and the entry past the top is what an empty rule
+// takes as its $1, which nothing reads. The place past the last state holds
+// end_mark, which no state number equals: a push that finds it above the top
+// grows the stacks first, so the parse loop keeps no capacity of its own.
+inline constexpr uint8_t end_mark = 0xFF;
+static_assert(state_count <= end_mark, "a state number never equals the end mark");
+
+struct ParseStacks {
+  std::vector<uint8_t> states;
+  std::vector<int32_t> values;
+};
+
+// Gives the stacks room for `room` states, keeping what they hold.
+inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
+  if (!stacks.states.empty()) stacks.states.back() = 0;
+  // One stack after the other, so that the old and new copies of both are
+  // never held at once.
+  stacks.states.reserve(room + 1);
+  stacks.states.resize(room + 1);
+  stacks.states.back() = end_mark;
+  stacks.values.reserve(room + 1);
+  stacks.values.resize(room + 1);
+}
+
+// Doubles the room of both stacks, up to parse_stack_depth states; false at
+// the bound. Out of line, since it is rare.
+[[gnu::noinline]] inline bool grow(ParseStacks& stacks) {
+  const std::size_t room = stacks.states.size() - 1;
+  if (room >= parse_stack_depth) return false;
+  resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
+  return true;
+}
 
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
 int parse_program(Host& host) {
-  uint8_t state_stack[parse_stack_depth];
-  // value_stack[i] belongs to state_stack[i]; [0] is unused, and the entry past
-  // the top is what an empty rule takes as its $1, which nothing reads.
-  int32_t value_stack[parse_stack_depth + 1] = {};
-  // One index for both stacks, whose places are then fixed offsets: fewer
-  // values held in registers, 12% fewer instructions than two top pointers.
-  std::size_t top = 0;  // the current state's place on both stacks
-  constexpr std::size_t last = parse_stack_depth - 1;
-  std::size_t state = start_state;  // always state_stack[top]
-  state_stack[0] = static_cast<uint8_t>(state);
+  ParseStacks stacks;
+  resize_stacks(stacks, parse_stack_start);
+  uint8_t* top = stacks.states.data();        // the current state
+  int32_t* value_top = stacks.values.data();  // its value
+  std::size_t state = start_state;            // always *top
+  *top = static_cast<uint8_t>(state);
+  // ---- grow: room for one more state above a full stack; false at the bound.
+  auto room_for_one_more = [&] {
+    if (top[1] != end_mark) return true;
+    const std::ptrdiff_t depth = top - stacks.states.data();
+    if (!grow(stacks)) return false;
+    top = stacks.states.data() + depth;
+    value_top = stacks.values.data() + depth;
+    return true;
+  };
   const int16_t* column = nullptr;  // the actions on the lookahead token; null until it is read
   int recovery_countdown = 0;
 
-  // [[unlikely]] keeps the rare exits off the hot paths: 1.2% fewer instructions.
+  // [[unlikely]] keeps the rare exits off the hot paths: 0.5% fewer instructions.
   for (;;) {
     DirectRule rule;
     if (state >= lookahead_state_count) {
@@ -62,11 +106,10 @@ int parse_program(Host& host) {
 
       if (action >= 0) {
         // ---- shift: the token is consumed.
-        if (top == last) [[unlikely]]
+        if (!room_for_one_more()) [[unlikely]]
           break;
-        ++top;
-        state_stack[top] = static_cast<uint8_t>(action);
-        value_stack[top] = token_value(host);
+        *++top = static_cast<uint8_t>(action);
+        *++value_top = token_value(host);
         state = static_cast<std::size_t>(action);
         column = nullptr;
         if (recovery_countdown > 0) --recovery_countdown;
@@ -74,8 +117,8 @@ int parse_program(Host& host) {
       }
       if (action <= direct_quiet) {
         // ---- reduce, quietly: the goto from the state below replaces the top state.
-        state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + state_stack[top - 1]];
-        state_stack[top] = static_cast<uint8_t>(state);
+        state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + top[-1]];
+        *top = static_cast<uint8_t>(state);
         continue;
       }
       if (action == direct_accept) return 0;
@@ -90,44 +133,46 @@ int parse_program(Host& host) {
         if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
         recovery_countdown = recovery_shifts;
         const int16_t* const on_error = direct_action[ERROR_TOKEN];
-        while (state_stack[top] >= lookahead_state_count || on_error[state_stack[top]] < 0) {
-          if (top == 0) return 1;
+        while (*top >= lookahead_state_count || on_error[*top] < 0) {
+          if (top == stacks.states.data()) return 1;
           --top;
+          --value_top;
         }
-        if (top == last) break;
-        state = static_cast<std::size_t>(on_error[state_stack[top]]);
-        ++top;
-        state_stack[top] = static_cast<uint8_t>(state);
-        value_stack[top] = 0;
+        if (!room_for_one_more()) break;
+        state = static_cast<std::size_t>(on_error[*top]);
+        *++top = static_cast<uint8_t>(state);
+        *++value_top = 0;
         continue;
       }
       rule = direct_rule[-action];
     }
 
-    // ---- reduce: action, pop, goto. The tables guarantee that the right
+    // ---- reduce: pop, action, goto. The tables guarantee that the right
     // side is on the stack above the bottom state.
     if constexpr (requires { trace_reduce(host, int{}); }) trace_reduce(host, rule.rule);
     if (rule.shape == (1 | shape_runs_action)) {
       // One symbol, as in every variable use: its value stays and the goto
-      // replaces the top state. 1.2% fewer instructions.
-      run_action(host, rule.rule, &value_stack[top]);
-      state = direct_goto[rule.goto_row + std::size_t{state_stack[top - 1]}];
-      state_stack[top] = static_cast<uint8_t>(state);
+      // replaces the top state. 2.6% fewer instructions.
+      run_action(host, rule.rule, value_top);
+      state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
+      *top = static_cast<uint8_t>(state);
       continue;
     }
+    // Popped before the action, whose values stay in place until the push
+    // after the goto: fewer values live across the call, 1.3% fewer instructions.
     const std::size_t length = rule.shape & shape_length;
     top -= length;
-    const int32_t* rhs = &value_stack[top + 1];
+    value_top -= length;
+    const int32_t* rhs = value_top + 1;
     const int32_t reduce_value = rhs[0];
     if (rule.shape & shape_ends_recovery) [[unlikely]]
       recovery_countdown = 0;
     if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
-    if (top == last) [[unlikely]]
+    if (!room_for_one_more()) [[unlikely]]
       break;
-    state = direct_goto[rule.goto_row + std::size_t{state_stack[top]}];
-    ++top;
-    state_stack[top] = static_cast<uint8_t>(state);
-    value_stack[top] = reduce_value;
+    state = direct_goto[rule.goto_row + std::size_t{*top}];
+    *++top = static_cast<uint8_t>(state);
+    *++value_top = reduce_value;
   }
 
   report_syntax_error(host, "parser stack overflow");

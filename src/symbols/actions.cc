@@ -79,6 +79,10 @@ namespace {
 [[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name) {
   report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
                {RuleId::undefined});
+  DiagnosticRecord* record = last_record(d.diagnostics);
+  if (!record || !d.suggestions) return;
+  const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
+  if (!close.empty()) record->notes.push_back({"did you mean '" + close + "'?", false, {}});
 }
 
 void remember_use(SymbolTables& t, int32_t name, uint64_t key) {

@@ -8,6 +8,7 @@
 #include "src/ground/diagnostics.h"
 #include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
+#include "src/symbols/suggest.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -19,6 +20,7 @@ struct Declarations {
   NamePool& names;
   Diagnostics& diagnostics;
   TextSink& listing;
+  Suggestions* suggestions = nullptr;  // when set, undefined names get a "did you mean"
 };
 
 void declare_constant(Declarations& d, int32_t name);
