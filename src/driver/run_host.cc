@@ -4,6 +4,7 @@
 
 #include "src/listing/listing.h"
 #include "src/parser/parse_engine.h"
+#include "src/scanner/token.h"
 #include "src/symbols/actions.h"
 
 namespace talint {
@@ -19,7 +20,9 @@ struct RunHost {
 
 int32_t scan_token(RunHost& host) { return host.token = read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
-void run_action(RunHost& host, int rule, const int32_t* rhs) { run_action(host.run, rule, rhs); }
+void run_action(RunHost& host, int rule, const int32_t* rhs) {
+  run_action(host.run, rule, rhs, nullptr);
+}
 void report_syntax_error(RunHost& host, const char* message) {
   ScannerState& s = host.run.scanner;
   settle_token_text(s);
@@ -31,13 +34,44 @@ void report_syntax_error(RunHost& host, const char* message) {
 
 }  // namespace
 
-void run_action(Run& run, int rule, const int32_t* rhs) {
+namespace {
+
+// The text of a type keyword's token code, as a type_name's value carries it.
+std::string_view type_text(int32_t token) {
+  switch (token) {
+    case CHAR:
+      return "char";
+    case INT:
+      return "int";
+    case PNT:
+      return "pnt";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
   const int64_t line = run.scanner.line_number;
-  Declarations d{run.symbols, run.names, run.diagnostics, *run.files.listing,
-                 run.diagnostics.records ? &run.suggestions : nullptr};
-  Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics};
+  Declarations d{run.symbols,
+                 run.names,
+                 run.diagnostics,
+                 *run.files.listing,
+                 run.diagnostics.records ? &run.suggestions : nullptr,
+                 run.cross_reference};
+  Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
+  // The range of $k, or of the whole rule for k = 0; unknown when ranges are not kept.
+  auto at = [&](int k) -> SourceRange {
+    if (!ranges) return {};
+    if (k > 0) return ranges[k - 1];
+    return {ranges[0].begin, ranges[grammar_rules[rule].length - 1].end};
+  };
   const GrammarRule& r = grammar_rules[rule];
   auto name = [&] { return rhs[r.operand - 1]; };
+  auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
+  auto where = [&] { return at(r.operand); };
+  auto array = [&] { return declares_array(r); };
   // One action to a line.
   // clang-format off
   switch (r.action) {
@@ -45,17 +79,20 @@ void run_action(Run& run, int rule, const int32_t* rhs) {
     case RuleAction::end_constant_section: end_constant_section(l); break;
     case RuleAction::end_global_section: end_global_section(l); break;
     case RuleAction::end_prototype_section: end_prototype_section(l); break;
-    case RuleAction::begin_main: begin_main(l); break;
-    case RuleAction::declare_constant: declare_constant(d, name()); break;
-    case RuleAction::declare_global: declare_global(d, line, name()); break;
-    case RuleAction::declare_prototype: declare_prototype(d, line, name()); break;
-    case RuleAction::end_function: end_function(l, line); break;
-    case RuleAction::define_function: define_function(d, line, name()); break;
-    case RuleAction::declare_parameter: declare_parameter(d, line, name()); break;
-    case RuleAction::declare_local_variable: declare_local_variable(d, line, name()); break;
-    case RuleAction::use_function: use_function(run.symbols, name()); break;
-    case RuleAction::use_library: use_library(run.symbols, run.names, name()); break;
-    case RuleAction::use_variable: use_variable(d, line, name()); break;
+    case RuleAction::begin_main: open_main_body(d, run.lookahead_range); begin_main(l); break;
+    case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
+    case RuleAction::declare_global: declare_global(d, line, name(), where(), array()); break;
+    case RuleAction::declare_prototype:
+      declare_prototype(d, line, name(), where()); set_declared_type(d, type()); break;
+    case RuleAction::end_function: close_function(d, where()); end_function(l, line); break;
+    case RuleAction::define_function:
+      define_function(d, line, name(), where()); set_declared_type(d, type()); break;
+    case RuleAction::declare_parameter: declare_parameter(d, line, name(), where(), array()); break;
+    case RuleAction::declare_local_variable:
+      declare_local_variable(d, line, name(), where(), array()); break;
+    case RuleAction::use_function: use_function(d, name(), where()); break;
+    case RuleAction::use_library: use_library(d, name(), where()); break;
+    case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
   }
   // clang-format on
 }

@@ -1,10 +1,13 @@
-// has_action, by which the parse leaves out calls, against run_action.
+// The dispatch from a reduced rule to its action.
 #include "src/driver/run_host.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "src/driver/check.h"
 
 namespace talint {
 namespace {
@@ -30,7 +33,7 @@ Observed run_rule(int rule) {
   append(run->symbols.function_list, 0);
   run->symbols.function_state.push_back(FunctionState::declared);
   const int32_t rhs[7] = {};
-  if (rule >= 0) run_action(*run, rule, rhs);
+  if (rule >= 0) run_action(*run, rule, rhs, nullptr);
   const SymbolTables& t = run->symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;
@@ -50,6 +53,29 @@ TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     EXPECT_EQ(run_rule(rule) != untouched, has_action(grammar_rules[rule])) << "rule " << rule;
   }
+}
+
+// What the dispatch takes from each rule besides the name: a declarator with
+// brackets declares an array.
+TEST(ActionsTest, DeclarationsWithBracketsAreArrays) {
+  const char* source =
+      "const N 4;\n"
+      "int g, ga[N];\n"
+      "proto char p:\n"
+      "func pnt f(int a; char aa[2]): int l, la[3]; { return a; }\n"
+      "{ }\n";
+  CrossReference xref;
+  CheckInput input{"t.src", nullptr, source};
+  input.cross_reference = &xref;
+  TextSink nothing = sink_to_nothing();
+  check_source(input, nothing, nothing);
+  std::vector<std::string> found;
+  for (const Declaration& d : xref.declarations) {
+    if (d.name < 0) continue;
+    found.push_back(xref.names[static_cast<std::size_t>(d.name)] + (d.array ? " array" : ""));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"N", "g", "ga array", "p", "a", "aa array", "f", "l",
+                                             "la array"}));
 }
 
 }  // namespace

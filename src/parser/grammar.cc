@@ -132,7 +132,16 @@ consteval GrammarRule rule(int number, const char* text, RuleAction action = Rul
     if (symbol != IDENTIFIER && symbol != FUNCTION_NAME && symbol != LIBRARY_NAME) {
       throw BadRuleText{};
     }
+    for (int k = 1; k < operand; ++k) {
+      if (r.rhs[static_cast<std::size_t>(k - 1)] == -nonterminal_number("type_name")) {
+        r.type_operand = static_cast<int8_t>(k);
+      }
+    }
   }
+  // A prototype and a function head give the declared function its type.
+  const bool types_a_function =
+      action == RuleAction::declare_prototype || action == RuleAction::define_function;
+  if (types_a_function != (r.type_operand > 0)) throw BadRuleText{};
   return r;
 }
 

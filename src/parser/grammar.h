@@ -74,8 +74,9 @@ struct GrammarRule {
   std::array<int16_t, max_rule_length> rhs;
   const char* text;  // "lhs -> symbols", as the rule is written in grammar.cc
   RuleAction action;
-  int8_t operand;      // k of the $k whose value the action takes; 0 for none
-  bool ends_recovery;  // the two error rules of a block: reducing one ends error recovery
+  int8_t operand;       // k of the $k whose value the action takes; 0 for none
+  int8_t type_operand;  // k of a type_name before it, whose value is the type's token; 0 for none
+  bool ends_recovery;   // the two error rules of a block: reducing one ends error recovery
 };
 
 // Indexed by rule number. Rule 0 is start -> program; the end of input that
@@ -88,6 +89,12 @@ extern const std::array<const char*, grammar_nonterminal_count + 1> nonterminal_
 // True when a reduction by the rule calls an action; the engine calls
 // run_action only then.
 constexpr bool has_action(const GrammarRule& rule) { return rule.action != RuleAction::none; }
+
+// True when the action's name is followed by "[": an array is declared.
+constexpr bool declares_array(const GrammarRule& rule) {
+  return rule.operand > 0 && rule.operand < rule.length &&
+         rule.rhs[static_cast<std::size_t>(rule.operand)] == '[';
+}
 
 // A quiet rule has one symbol, no action and ends no recovery: its reduction
 // only replaces the top state by the goto on its left side, and the value

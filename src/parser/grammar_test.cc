@@ -9,9 +9,9 @@
 namespace talint {
 namespace {
 
-// The rule numbers, with their actions and the $k each takes, are an
-// interface: this is the table of them, written out to catch an annotation
-// moved to a neighbouring rule or a renumbering of the list.
+// The rule numbers, with their actions and the $k each takes (and the $k of
+// a function's type), are an interface: this is the table of them, written
+// out to catch an annotation moved to a neighbouring rule or a renumbering.
 TEST(GrammarTest, AnnotatedRulesKeepTheirProductionsActionsAndOperands) {
   using enum RuleAction;
   struct Annotated {
@@ -20,6 +20,7 @@ TEST(GrammarTest, AnnotatedRulesKeepTheirProductionsActionsAndOperands) {
     RuleAction action;
     int operand;
     bool ends_recovery;
+    int type_operand = 0;
   };
   const Annotated annotated[] = {
       {2, "constant_section -> constant_declarations", end_constant_section, 0, false},
@@ -29,15 +30,15 @@ TEST(GrammarTest, AnnotatedRulesKeepTheirProductionsActionsAndOperands) {
       {8, "constant_declaration -> CONST IDENTIFIER expression \";\"", declare_constant, 2, false},
       {19, "global_declarator -> IDENTIFIER", declare_global, 1, false},
       {20, "global_declarator -> IDENTIFIER \"[\" expression \"]\"", declare_global, 1, false},
-      {27, "prototype_declaration -> PROTO type_name IDENTIFIER \":\"", declare_prototype, 3,
-       false},
+      {27, "prototype_declaration -> PROTO type_name IDENTIFIER \":\"", declare_prototype, 3, false,
+       2},
       {30, "function_definition -> function_head local_declarations \";\" block", end_function, 0,
        false},
       {31, "function_definition -> function_head block", end_function, 0, false},
       {32, "function_head -> FUNC type_name IDENTIFIER parameter_part \":\"", define_function, 3,
-       false},
+       false, 2},
       {33, "function_head -> FUNC type_name FUNCTION_NAME parameter_part \":\"", define_function, 3,
-       false},
+       false, 2},
       {41, "parameter -> IDENTIFIER", declare_parameter, 1, false},
       {42, "parameter -> IDENTIFIER \"[\" expression \"]\"", declare_parameter, 1, false},
       {49, "local_declarator -> IDENTIFIER", declare_local_variable, 1, false},
@@ -58,6 +59,7 @@ TEST(GrammarTest, AnnotatedRulesKeepTheirProductionsActionsAndOperands) {
       EXPECT_EQ(r.action, a.action) << "rule " << rule;
       EXPECT_EQ(r.operand, a.operand) << "rule " << rule;
       EXPECT_EQ(r.ends_recovery, a.ends_recovery) << "rule " << rule;
+      EXPECT_EQ(r.type_operand, a.type_operand) << "rule " << rule;
     } else {
       EXPECT_EQ(r.action, none) << "rule " << rule << " " << r.text;
       EXPECT_FALSE(r.ends_recovery) << "rule " << rule << " " << r.text;
