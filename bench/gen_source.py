@@ -14,12 +14,12 @@ uses is declared, every local, global and function is used and every
 prototype is defined, so a correct checker reports no error on it. The output
 depends only on the arguments.
 
-The parser keeps at most 200 states. Statement lists, prototypes and function
-definitions are right-recursive: each pending statement of an open block and
-each function definition holds its states until the list ends. The generator
-therefore bounds the statements per block, the block nesting, the bracket
+The generator bounds the statements per block, the block nesting, the bracket
 nesting inside expressions and the number of functions, and gets its volume
-from many nested blocks and long (left-recursive) expressions.
+from many nested blocks and long (left-recursive) expressions. The bounds were
+set to fit a parser stack of 200 states, which the parser no longer has; they
+stay as they are so that the benchmark input, and with it every figure
+measured on it, stays the same.
 """
 
 import argparse

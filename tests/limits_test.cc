@@ -1,7 +1,7 @@
-// The parser's stack of 200 places bounds how much a block, a program and an
-// expression can hold. Each case builds the largest source that still checks
-// and the smallest one that overflows, and pins both: these are the limits
-// that the README and the manual page state.
+// The parser's stack holds 1,000,000 places, and these are the limits that
+// the README and the manual page state: the deepest nesting that still checks
+// and one more that overflows, and large ordinary programs, far below it,
+// that check without a word.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,81 +25,47 @@ std::string repeat(int n, const std::function<std::string(int)>& piece) {
   return text;
 }
 
-struct Limit {
-  const char* what;
-  int largest;  // the most that still checks
-  std::function<std::string(int)> source;
-  const char* overflow;  // the diagnostic for one more
-};
+constexpr const char* kNoError = "\n\tNo error detected.\n";
 
-const Limit kLimits[] = {
-    {"statements x; in the main body", 97,
-     [](int n) { return "int x; {" + repeat(n, [](int) { return " x;"; }) + " }"; },
-     "Error t.src 1 : parser stack overflow (near x)\n"},
-    {"statements x = 1; in the main body", 96,
-     [](int n) { return "int x; {" + repeat(n, [](int) { return " x = 1;"; }) + " }"; },
-     "Error t.src 1 : parser stack overflow (near 1)\n"},
-    {"statements x = y + 1; in the main body", 95,
-     [](int n) { return "int x, y; {" + repeat(n, [](int) { return " x = y + 1;"; }) + " }"; },
-     "Error t.src 1 : parser stack overflow (near 1)\n"},
-    {"statements x; in a block inside the main body", 96,
-     [](int n) { return "int x; { {" + repeat(n, [](int) { return " x;"; }) + " }; }"; },
-     "Error t.src 1 : parser stack overflow (near ;)\n"},
-    {"statements x; in a function body after local declarations", 96,
-     [](int n) {
-       return "func int f: int x; {" + repeat(n, [](int) { return " x;"; }) + " } { f; }";
-     },
-     "Error t.src 1 : parser stack overflow (near x)\n"},
-    {"function definitions without parameters", 192,
-     [](int n) {
-       return repeat(n, [](int i) { return "func int f" + std::to_string(i) + ": { } "; }) + "{ }";
-     },
-     "Error t.src 1 : parser stack overflow (near :)\n"},
-    {"function definitions with one parameter", 191,
-     [](int n) {
-       return repeat(n,
-                     [](int i) {
-                       return "func int f" + std::to_string(i) + "(int a): { return a; } ";
-                     }) +
-              "{ }";
-     },
-     "Error t.src 1 : parser stack overflow (near a)\n"},
-    {"prototypes", 194,
-     [](int n) {
-       return repeat(n, [](int i) { return "proto int f" + std::to_string(i) + ": "; }) + "{ }";
-     },
-     "Error t.src 1 : parser stack overflow (near :)\n"},
-    {"nested parentheses in x = (...);", 190,
-     [](int n) {
-       return "int x; { x = " + repeat(n, [](int) { return "("; }) + "1" +
-              repeat(n, [](int) { return ")"; }) + "; }";
-     },
-     "Error t.src 1 : parser stack overflow (near ))\n"},
-    {"blocks nested in the main body", 193,
-     [](int n) {
-       return "int x; " + repeat(n, [](int) { return "{ "; }) + "x;" +
-              repeat(n - 1, [](int) { return " };"; }) + " }";
-     },
-     "Error t.src 1 : parser stack overflow (near ;)\n"},
-};
+// In x = (((...(1)...))); of the main body every "(" holds a place until its
+// ")", and ten more are taken: the start, the four sections, "{", x, "=", and
+// at the innermost level the 1 and the ")" after it.
+TEST(LimitsTest, ParenthesesNestUpToTheStackAndOneMoreOverflows) {
+  auto nested = [](int pairs) {
+    return "int x; { x = " + std::string(pairs, '(') + "1" + std::string(pairs, ')') + "; }\n";
+  };
+  EXPECT_EQ(check_text(nested(999'990)), kNoError);
+  EXPECT_EQ(check_text(nested(999'991)),
+            "Error t.src 1 : parser stack overflow (near ))\n\n\t1 Error detected.\n");
+}
 
-TEST(LimitsTest, LargestSourceChecksAndOneMoreOverflows) {
-  for (const Limit& limit : kLimits) {
-    std::string fits = check_text(limit.source(limit.largest));
-    EXPECT_EQ(fits.find("parser stack overflow"), std::string::npos)
-        << limit.what << " at " << limit.largest << ":\n"
-        << fits;
-    EXPECT_EQ(fits.find("syntax error"), std::string::npos) << limit.what << ":\n" << fits;
+std::string f(int i) { return "f" + std::to_string(i); }
 
-    std::string overflows = check_text(limit.source(limit.largest + 1));
-    std::size_t line = overflows.find("parser stack overflow");
-    if (line == std::string::npos) {
-      ADD_FAILURE() << limit.what << " at " << limit.largest + 1 << " does not overflow";
-      continue;
-    }
-    line = overflows.rfind("Error ", line);
-    EXPECT_EQ(overflows.substr(line, overflows.find('\n', line) + 1 - line), limit.overflow)
-        << limit.what;
+TEST(LimitsTest, LargeOrdinaryProgramsCheck) {
+  const struct {
+    const char* what;
+    std::string source;
+  } programs[] = {
+      {"5,000 statements in one block",
+       "int x, y;\n{\n" + repeat(5'000, [](int) { return "  x = y + 1;\n"; }) + "}\n"},
+      // Each function calls the one before; the main body calls the last.
+      {"10,000 function definitions", "func int f0(int a): { return a; }\n" +
+                                          repeat(9'999,
+                                                 [](int i) {
+                                                   return "func int " + f(i + 1) +
+                                                          "(int a): int b; { b = " + f(i) +
+                                                          "(a); return b; }\n";
+                                                 }) +
+                                          "{ f9999(1); }\n"},
+      // Each function calls the next, which it knows by its prototype.
+      {"10,000 prototypes",
+       repeat(10'000, [](int i) { return "proto int " + f(i) + ":\n"; }) +
+           repeat(9'999,
+                  [](int i) { return "func int " + f(i) + ": { return " + f(i + 1) + "; }\n"; }) +
+           "func int f9999: { return 0; }\n{ f0; }\n"},
+  };
+  for (const auto& program : programs) {
+    EXPECT_EQ(check_text(program.source), kNoError) << program.what;
   }
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "src/ground/diagnostics.h"
+#include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
 #include "src/scanner/scanner.h"
 #include "src/scanner/source_reader.h"
+#include "src/symbols/cross_reference.h"
+#include "src/symbols/suggest.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -22,6 +25,9 @@ struct Run {
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;
+  Suggestions suggestions;                    // for the records' hints
+  CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
+  SourceRange lookahead_range;                // where the last token read stands, when kept
 };
 
 }  // namespace talint

@@ -31,7 +31,8 @@ inline bool rule_has_action(int rule) {
 
 // Runs the action of `rule`, if it has one; rhs[k-1] is the value of the k-th
 // right-hand symbol.
-void run_action(Run& run, int rule, const int32_t* rhs);
+// `ranges[k-1]` is where the k-th symbol stands; null when ranges are not kept.
+void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges);
 
 // 0 when the source was accepted, 1 when the parse gave up after a syntax
 // error, 2 when the parser stack overflowed.

@@ -30,7 +30,7 @@ Observed run_rule(int rule) {
   append(run->symbols.function_list, 0);
   run->symbols.function_state.push_back(FunctionState::declared);
   const int32_t rhs[7] = {};
-  if (rule >= 0) run_action(*run, rule, rhs);
+  if (rule >= 0) run_action(*run, rule, rhs, nullptr);
   const SymbolTables& t = run->symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;

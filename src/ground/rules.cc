@@ -9,11 +9,9 @@ const std::array<RuleInfo, kRuleCount> RULES = {{
      "Look at the token named and at what comes just before it: a missing ';' after a "
      "statement, a ';' before 'else', or a bracket left open."},
     {"stack-overflow", Severity::error, "Parser stack overflow",
-     "The program nests deeper than the parser's stack of 200 places can hold: too many "
-     "statements in one block, too many functions, or too deep an expression. The check "
-     "stops here.",
-     "Group statements into bracketed lists or inner blocks, move work into functions, and "
-     "compute deep expressions in steps."},
+     "The program nests deeper than the parser's stack of 1,000,000 places can hold, as "
+     "about a million nested parentheses do. The check stops here.",
+     "Compute deep expressions in steps, through variables, and split very long blocks."},
     {"redeclared", Severity::error, "Name declared twice",
      "A global variable declared twice, a parameter or local variable declared twice in one "
      "function, a function defined twice, or a prototype or function named like a global "

@@ -6,6 +6,7 @@
 #include "src/ground/diagnostics.h"
 #include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
+#include "src/symbols/cross_reference.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -17,6 +18,7 @@ struct Listing {
   SymbolTables& tables;
   const NamePool& names;
   Diagnostics& diagnostics;
+  const CrossReference* xref = nullptr;  // when kept: where each reported name was declared
 };
 
 // Section transitions, run at fixed points of the parse.

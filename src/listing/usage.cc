@@ -30,10 +30,16 @@ void write_if_any(Listing& l, const ListLayout& layout,
 // Each name with the rule it breaks.
 struct Reported {
   std::vector<std::string_view> names;
-  std::vector<RuleId> rules;
-  void add(std::string_view name, RuleId rule) {
-    names.push_back(name);
-    rules.push_back(rule);
+  std::vector<Fault> faults;
+  // The entry at `position` of `list`, which breaks `rule` at its declaration.
+  void add(const Listing& l, const NameList& list, int32_t position, RuleId rule) {
+    names.push_back(name_text(l.names, list.entries[static_cast<std::size_t>(position)]));
+    Fault fault{rule};
+    auto p = static_cast<std::size_t>(position);
+    if (l.xref && p < list.declarations.size() && list.declarations[p] >= 0) {
+      fault.range = l.xref->declarations[static_cast<std::size_t>(list.declarations[p])].name_range;
+    }
+    faults.push_back(fault);
   }
 };
 
@@ -42,7 +48,7 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
                       int64_t line, const Reported& reported) {
   write_if_any(l, layout, reported.names);
   for (std::size_t i = 0; i < reported.names.size(); ++i) {
-    report_error(l.diagnostics, line, message, reported.names[i], {reported.rules[i]});
+    report_error(l.diagnostics, line, message, reported.names[i], reported.faults[i]);
   }
 }
 
@@ -73,7 +79,7 @@ void write_used_here(Listing& l, bool with_locals, int64_t line) {
     Reported unused;
     for (int32_t p = 0; p < count(t.local_list); ++p) {
       if (is_set(t.local_used, p)) continue;
-      unused.add(name_text(l.names, t.local_list.entries[p]),
+      unused.add(l, t.local_list, p,
                  p < t.parameter_count ? RuleId::unused_parameter : RuleId::unused_local);
     }
     write_and_report(l, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
@@ -102,15 +108,14 @@ void write_totals(Listing& l, int64_t line) {
   Reported never_used, never_defined, never_called;
   for (int32_t p = 0; p < count(t.global_list); ++p) {
     if (!is_set(t.global_used_anywhere, p)) {
-      never_used.add(name_text(l.names, t.global_list.entries[p]), RuleId::unused_global);
+      never_used.add(l, t.global_list, p, RuleId::unused_global);
     }
   }
   for (int32_t p = 0; p < count(t.function_list); ++p) {
-    std::string_view name = name_text(l.names, t.function_list.entries[p]);
     if (t.function_state[p] == FunctionState::declared) {
-      never_defined.add(name, RuleId::undefined_function);
+      never_defined.add(l, t.function_list, p, RuleId::undefined_function);
     } else if (!is_set(t.function_used_anywhere, p)) {
-      never_called.add(name, RuleId::unused_function);
+      never_called.add(l, t.function_list, p, RuleId::unused_function);
     }
   }
   write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "src/parser/grammar.h"
 #include "src/parser/parse_tables.h"
@@ -24,7 +25,10 @@
 
 namespace talint {
 
-inline constexpr int parse_stack_depth = 200;
+// The most states the stack holds; the stacks start with room for
+// parse_stack_start and double when full, so a shallow parse stays small.
+inline constexpr int parse_stack_depth = 1'000'000;
+inline constexpr int parse_stack_start = 200;
 
 struct ParseAction {
   enum Kind : uint8_t { shift, reduce, accept, error };
@@ -216,28 +220,78 @@ const DirectTables& direct_tables(const Host& host) {
   return tables;
 }
 
+// The two stacks of a parse, on the heap. values[i] belongs to states[i];
+// values[0] is unused, and the entry past the top is what an empty rule
+// takes as its $1, which nothing reads. The place past the last state holds
+// end_mark, which no state number equals: a push that finds it above the top
+// grows the stacks first, so the parse loop keeps no capacity of its own.
+inline constexpr uint8_t end_mark = 0xFF;
+static_assert(state_count <= end_mark, "a state number never equals the end mark");
+
+struct ParseStacks {
+  std::vector<uint8_t> states;
+  std::vector<int32_t> values;
+};
+
+// Gives the stacks room for `room` states, keeping what they hold.
+inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
+  if (!stacks.states.empty()) stacks.states.back() = 0;
+  // One stack after the other, so that the old and new copies of both are
+  // never held at once.
+  stacks.states.reserve(room + 1);
+  stacks.states.resize(room + 1);
+  stacks.states.back() = end_mark;
+  stacks.values.reserve(room + 1);
+  stacks.values.resize(room + 1);
+}
+
+// Where the tops of the stacks are after they have grown.
+struct StackTops {
+  uint8_t* top;
+  int32_t* value_top;
+};
+
+// Doubles the room of both stacks, up to parse_stack_depth states, and
+// returns where their tops are now; `top` is the current one, just below
+// the end mark. At the bound it returns a null top. Out of line, since it is
+// rare.
+[[gnu::noinline]] inline StackTops grow(ParseStacks& stacks, const uint8_t* top) {
+  const std::ptrdiff_t depth = top - stacks.states.data();
+  const std::size_t room = stacks.states.size() - 1;
+  if (room >= parse_stack_depth) return {nullptr, nullptr};
+  resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
+  return {stacks.states.data() + depth, stacks.values.data() + depth};
+}
+
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
 int parse_program(Host& host) {
   const DirectTables& t = direct_tables(host);
-  uint8_t state_stack[parse_stack_depth];
-  // value_stack[i] belongs to state_stack[i]; [0] is unused, and the entry past
-  // the top is what an empty rule takes as its $1, which nothing reads.
-  int32_t value_stack[parse_stack_depth + 1] = {};
-  uint8_t* top = state_stack;        // the current state
-  int32_t* value_top = value_stack;  // its value
-  uint8_t* const last = state_stack + parse_stack_depth - 1;
-  std::size_t state = start_state;  // always *top
+  ParseStacks stacks;
+  resize_stacks(stacks, parse_stack_start);
+  uint8_t* top = stacks.states.data();        // the current state
+  int32_t* value_top = stacks.values.data();  // its value
+  std::size_t state = start_state;            // always *top
   *top = static_cast<uint8_t>(state);
   const int16_t* column = t.action[0];  // the actions on the lookahead token
   int recovery_countdown = 0;
   int32_t action;
   DirectRule r;
 
+  // ---- grow: room for one more state above a full stack; false at the bound.
+  auto make_room = [&] {
+    const StackTops tops = grow(stacks, top);
+    if (tops.top == nullptr) return false;
+    top = tops.top;
+    value_top = tops.value_top;
+    return true;
+  };
+
   // ---- reduce: action, pop, goto. The tables guarantee that the right
-  // side is on the stack above the bottom state. False on overflow.
-  auto reduce = [&](const DirectRule rule) {
+  // side is on the stack above the bottom state. False on overflow. Inlined
+  // at each of its uses: called, it would keep the stack tops in memory.
+  auto reduce = [&](const DirectRule rule) __attribute__((always_inline)) {
     if (rule.shape == 1) {
       // A rule of one symbol and no action: its value, $1, stays as the
       // value of the nonterminal, and the goto replaces the top state.
@@ -260,7 +314,7 @@ int parse_program(Host& host) {
     if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
     top -= length;
     value_top -= length;
-    if (top == last) [[unlikely]]
+    if (top[1] == end_mark && !make_room()) [[unlikely]]
       return false;
     state = t.goto_state[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
@@ -302,7 +356,7 @@ token_read:
   }
   if (action >= 0) {
     // ---- shift
-    if (top == last) [[unlikely]]
+    if (top[1] == end_mark && !make_room()) [[unlikely]]
       goto overflow;
     *++top = static_cast<uint8_t>(action);
     *++value_top = token_value(host);
@@ -333,13 +387,13 @@ token_read:
   for (ParseAction error_shift = find_action(*top, ERROR_TOKEN);;
        error_shift = find_action(*top, ERROR_TOKEN)) {
     if (error_shift.kind == ParseAction::shift) {
-      if (top == last) goto overflow;
+      if (top[1] == end_mark && !make_room()) goto overflow;
       state = static_cast<std::size_t>(error_shift.value);
       *++top = static_cast<uint8_t>(state);
       *++value_top = 0;
       goto token_read;
     }
-    if (top == state_stack) return 1;
+    if (top == stacks.states.data()) return 1;
     --top;
     --value_top;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,21 +73,49 @@ TEST(ParseEngineTest, WholeInputsGiveTheirResultAndDiagnostics) {
   }
 }
 
-std::string nested_parentheses(int pairs) {
-  std::string source = "{ x =";
-  for (int i = 0; i < pairs; ++i) source += " (";
-  source += " 1";
-  for (int i = 0; i < pairs; ++i) source += " )";
-  return source + " ; }";
+std::string repeat(int n, const std::string& piece) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += piece;
+  return text;
 }
 
-TEST(ParseEngineTest, TheStateStackHoldsTwoHundredStates) {
-  int result = -1;
-  EXPECT_TRUE(parse_source(nested_parentheses(190), result).diagnostics.empty());
-  EXPECT_EQ(result, 0);
-  const TestHost host = parse_source(nested_parentheses(191), result);
-  EXPECT_EQ(result, 2);
-  EXPECT_EQ(host.diagnostics, std::vector<std::string>{"1 : parser stack overflow ())"});
+// Depths around the stacks' first two growths, where each kind of push (a
+// shift, the goto after an empty rule, the shift of error) meets a full stack
+// at one of them.
+std::vector<int> depths_around_growth() {
+  std::vector<int> depths;
+  for (int room : {parse_stack_start, 2 * parse_stack_start}) {
+    for (int n = room - 16; n <= room + 2; ++n) depths.push_back(n);
+  }
+  return depths;
+}
+
+// Each source nests n deep and parses as it does at depth 1: the same result
+// and the same actions with the same names, so no value is lost when the
+// stacks grow, and recovery pops back across where they grew.
+TEST(ParseEngineTest, DeepSourcesParseAsShallowOnes) {
+  const std::function<std::string(int)> sources[] = {
+      // t's value is pushed before the stacks grow and read after.
+      [](int n) {
+        return "int t [" + repeat(n, " (") + " 1" + repeat(n, " )") + " ] , u ; { t ; u ; }";
+      },
+      // The goto after an empty rule (a call without arguments) on top.
+      [](int n) { return "{ x =" + repeat(n, " (") + " puts + y" + repeat(n, " )") + " ; }"; },
+      // A syntax error deep inside, and recovery at the block.
+      [](int n) { return "{ x =" + repeat(n, " (") + " ; y = 1 ; }"; },
+      // The shift of error on top of the innermost block.
+      [](int n) { return repeat(n, "{ ") + "; }" + repeat(n - 1, " ; }"); },
+  };
+  for (const auto& source : sources) {
+    int shallow_result = -1;
+    const TestHost shallow = parse_source(source(1), shallow_result);
+    for (int n : depths_around_growth()) {
+      int result = -1;
+      const TestHost deep = parse_source(source(n), result);
+      EXPECT_EQ(result, shallow_result) << source(n);
+      EXPECT_EQ(deep.events, shallow.events) << source(n);
+    }
+  }
 }
 
 std::vector<int> rules_among(const TestHost& host, std::vector<int> wanted) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "src/driver/run_host.h"
 #include "src/parser/parse_engine.h"
 #include "src/parser/test_host.h"
-#include "src/driver/run_host.h"
 
 namespace talint::parser_test {
 namespace {
@@ -59,12 +59,14 @@ TEST(QuietReductionTest, ProgramsParseAsStepByStep) {
   for (const char* source : sources) expect_same_parse(source);
 }
 
-TEST(QuietReductionTest, TheStackOverflowsAtTheSameToken) {
-  for (int pairs : {189, 190, 191}) {
+// Three places a level: the stacks grow at the same tokens for both hosts,
+// around their first two growths.
+TEST(QuietReductionTest, DeepExpressionsParseAsStepByStep) {
+  for (int levels = parse_stack_start / 3 - 6; levels <= 2 * parse_stack_start / 3 + 1; ++levels) {
     std::string source = "{ x =";
-    for (int i = 0; i < pairs; ++i) source += " ( - a";
+    for (int i = 0; i < levels; ++i) source += " ( - a +";
     source += " 1";
-    for (int i = 0; i < pairs; ++i) source += " )";
+    for (int i = 0; i < levels; ++i) source += " )";
     expect_same_parse(source + " ; }");
   }
 }

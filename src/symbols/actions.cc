@@ -1,6 +1,7 @@
 #include "src/symbols/actions.h"
 
 #include <algorithm>
+#include <string>
 
 namespace talint {
 
@@ -10,75 +11,170 @@ const std::string& spelling(const Declarations& d, int32_t name) {
   return name_text(d.names, name);
 }
 
-void append_function(SymbolTables& t, int32_t name, FunctionState state) {
-  append(t.function_list, name);
+// Appends a declaration to the cross-reference; its index, or -1 when none is kept.
+int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+                           const SourceRange& where, bool array) {
+  if (!d.xref) return -1;
+  CrossReference& x = *d.xref;
+  Declaration decl;
+  decl.name = name;
+  decl.kind = kind;
+  decl.array = array;
+  decl.name_range = where;
+  decl.range = where;
+  const bool local = kind == DeclarationKind::parameter || kind == DeclarationKind::local;
+  decl.scope = local ? d.tables.open_function : -1;
+  x.declarations.push_back(decl);
+  return static_cast<int32_t>(x.declarations.size() - 1);
+}
+
+void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
+                bool call, bool library) {
+  if (!d.xref) return;
+  NameUse use;
+  use.name = name;
+  use.declaration = declaration;
+  use.call = call;
+  use.library = library;
+  use.range = where;
+  use.scope = d.tables.open_function;
+  d.xref->uses.push_back(use);
+}
+
+// The declaration recorded for the entry at `position` of a list, or -1.
+int32_t declaration_at(const NameList& list, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  return position >= 0 && p < list.declarations.size() ? list.declarations[p] : -1;
+}
+
+// Appends the name, with its declaration when one is kept.
+void append_declared(Declarations& d, NameList& list, int32_t name, int32_t declaration) {
+  append(list, name);
+  if (d.xref) {
+    list.declarations.resize(static_cast<std::size_t>(count(list)), -1);
+    list.declarations.back() = declaration;
+  }
+}
+
+// Adds "first declared here" at the declaration the name first had in `list`.
+void note_first_declaration(Declarations& d, const NameList& list, int32_t name) {
+  DiagnosticRecord* record = last_record(d.diagnostics);
+  if (!record || !d.xref) return;
+  const int32_t first = declaration_at(list, find_first(list, name));
+  if (first < 0) return;
+  record->notes.push_back({"first declared here", true,
+                           d.xref->declarations[static_cast<std::size_t>(first)].name_range});
+}
+
+void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message, int32_t name,
+                       const SourceRange& where, const NameList& first_in) {
+  report_error(d.diagnostics, line, message, spelling(d, name), {RuleId::redeclared, where});
+  note_first_declaration(d, first_in, name);
+}
+
+void append_function(Declarations& d, int32_t name, FunctionState state, int32_t declaration) {
+  SymbolTables& t = d.tables;
+  append_declared(d, t.function_list, name, declaration);
   t.function_state.resize(static_cast<std::size_t>(count(t.function_list)));
   t.function_state.back() = state;
 }
 
-void declare_in_locals(Declarations& d, int64_t line, int32_t name) {
+void declare_in_locals(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                       DeclarationKind kind, bool array) {
+  const int32_t declaration = record_declaration(d, name, kind, where, array);
   if (is_local(d.tables, name)) {
-    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name),
-                 {RuleId::redeclared});
+    report_redeclared(d, line, "Variable redeclaration. (%s)\n", name, where, d.tables.local_list);
   }
-  append(d.tables.local_list, name);
+  append_declared(d, d.tables.local_list, name, declaration);
 }
 
 }  // namespace
 
-void declare_constant(Declarations& d, int32_t name) { append(d.tables.constant_list, name); }
-
-void declare_global(Declarations& d, int64_t line, int32_t name) {
-  if (is_global(d.tables, name)) {
-    report_error(d.diagnostics, line, "Variable redeclaration. (%s)\n", spelling(d, name),
-                 {RuleId::redeclared});
-  }
-  append(d.tables.global_list, name);
+void declare_constant(Declarations& d, int32_t name, const SourceRange& where) {
+  const int32_t declaration = record_declaration(d, name, DeclarationKind::constant, where, false);
+  append_declared(d, d.tables.constant_list, name, declaration);
 }
 
-void declare_prototype(Declarations& d, int64_t line, int32_t name) {
+void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                    bool array) {
+  const int32_t declaration = record_declaration(d, name, DeclarationKind::global, where, array);
   if (is_global(d.tables, name)) {
-    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name),
-                 {RuleId::redeclared});
+    report_redeclared(d, line, "Variable redeclaration. (%s)\n", name, where, d.tables.global_list);
   }
-  append_function(d.tables, name, FunctionState::declared);
+  append_declared(d, d.tables.global_list, name, declaration);
 }
 
-void define_function(Declarations& d, int64_t line, int32_t name) {
+void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
+  const int32_t declaration = record_declaration(d, name, DeclarationKind::prototype, where, false);
+  if (is_global(d.tables, name)) {
+    report_redeclared(d, line, "Global variable already exist. (%s)\n", name, where,
+                      d.tables.global_list);
+  }
+  append_function(d, name, FunctionState::declared, declaration);
+}
+
+void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
   sink_write(d.listing, "function: ");
   sink_write(d.listing, spelling(d, name));
   sink_put(d.listing, '\n');
   SymbolTables& t = d.tables;
   t.parameter_count = count(t.local_list);  // the head's parameters are in, its locals not yet
+  const int32_t declaration = record_declaration(d, name, DeclarationKind::function, where, false);
+  if (d.xref) {
+    // The head's parameters were declared before its name was known.
+    for (int32_t p = 0; p < t.parameter_count; ++p) {
+      if (int32_t param = declaration_at(t.local_list, p); param >= 0) {
+        d.xref->declarations[static_cast<std::size_t>(param)].scope = declaration;
+      }
+    }
+    t.open_function = declaration;
+  }
   if (is_global(t, name)) {
-    report_error(d.diagnostics, line, "Global variable already exist. (%s)\n", spelling(d, name),
-                 {RuleId::redeclared});
+    report_redeclared(d, line, "Global variable already exist. (%s)\n", name, where, t.global_list);
   }
   if (is_function(t, name)) {
-    auto i = static_cast<std::size_t>(function_index(t, name));
-    if (t.function_state[i] == FunctionState::declared) {
-      t.function_state[i] = FunctionState::declared_and_defined;
+    const int32_t i = function_index(t, name);
+    auto& state = t.function_state[static_cast<std::size_t>(i)];
+    if (state == FunctionState::declared) {
+      state = FunctionState::declared_and_defined;
+      // Calls find the prototype's entry; its definition is this one from now on.
+      if (d.xref) t.function_list.declarations[static_cast<std::size_t>(i)] = declaration;
       return;
     }
-    report_error(d.diagnostics, line, "Function redeclaration. (%s)\n", spelling(d, name),
-                 {RuleId::redeclared});
+    report_redeclared(d, line, "Function redeclaration. (%s)\n", name, where, t.function_list);
   }
-  append_function(t, name, FunctionState::defined);
+  append_function(d, name, FunctionState::defined, declaration);
 }
 
-void declare_parameter(Declarations& d, int64_t line, int32_t name) {
-  declare_in_locals(d, line, name);
+void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                       bool array) {
+  declare_in_locals(d, line, name, where, DeclarationKind::parameter, array);
 }
 
-void declare_local_variable(Declarations& d, int64_t line, int32_t name) {
-  declare_in_locals(d, line, name);
+void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                            bool array) {
+  declare_in_locals(d, line, name, where, DeclarationKind::local, array);
+}
+
+void set_declared_type(Declarations& d, std::string_view type) {
+  if (!d.xref) return;
+  auto& all = d.xref->declarations;
+  for (std::size_t i = d.tables.untyped_from; i < all.size(); ++i) {
+    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) all[i].type = type;
+  }
+  d.tables.untyped_from = all.size();
 }
 
 namespace {
 
-[[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name) {
+[[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name,
+                                                 const SourceRange& where) {
   report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
-               {RuleId::undefined});
+               {RuleId::undefined, where});
+  DiagnosticRecord* record = last_record(d.diagnostics);
+  if (!record || !d.suggestions) return;
+  const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
+  if (!close.empty()) record->notes.push_back({"did you mean '" + close + "'?", false, {}});
 }
 
 void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
@@ -90,15 +186,18 @@ void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
 
 // The use in full: find the first entry and set its flags.
 [[gnu::noinline]] void record_variable_use(Declarations& d, int64_t line, int32_t name,
-                                           uint64_t key) {
+                                           const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
     set_flag(t.local_used, p);
+    record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
     set_flag(t.global_used_here, g);
     set_flag(t.global_used_anywhere, g);
+    record_use(d, name, declaration_at(t.global_list, g), where, false, false);
   } else {
-    return report_undefined_variable(d, line, name);  // reported at every use, so not remembered
+    record_use(d, name, -1, where, false, false);
+    return report_undefined_variable(d, line, name, where);  // at every use, so not remembered
   }
   remember_use(t, name, key);
 }
@@ -106,27 +205,75 @@ void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
 }  // namespace
 
 // A use that repeats one recorded since the last change of the lists or
-// flags it depends on finds nothing new to do.
-void use_variable(Declarations& d, int64_t line, int32_t name) {
+// flags it depends on finds nothing new to do, unless every use is kept.
+void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
   const SymbolTables& t = d.tables;
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size() && t.recorded_use[n] == key) return;
-  record_variable_use(d, line, name, key);
+  if (n < t.recorded_use.size() && t.recorded_use[n] == key && !d.xref) return;
+  record_variable_use(d, line, name, where, key);
 }
 
-void use_function(SymbolTables& t, int32_t name) {
+void use_function(Declarations& d, int32_t name, const SourceRange& where) {
+  SymbolTables& t = d.tables;
   if (int32_t p = function_index(t, name); p >= 0) {
     set_flag(t.function_used_here, p);
     set_flag(t.function_used_anywhere, p);
+    record_use(d, name, declaration_at(t.function_list, p), where, true, false);
   }
 }
 
-void use_library(SymbolTables& t, const NamePool& names, int32_t name) {
-  int32_t i = names.library_of[static_cast<std::size_t>(name)];
+void use_library(Declarations& d, int32_t name, const SourceRange& where) {
+  int32_t i = d.names.library_of[static_cast<std::size_t>(name)];
   if (i < 0) return;
-  t.library_used_here[static_cast<std::size_t>(i)] = 1;
-  t.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
+  d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
+  d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
+  record_use(d, name, -1, where, true, true);
+}
+
+void close_function(Declarations& d, const SourceRange& whole) {
+  if (!d.xref) return;
+  SymbolTables& t = d.tables;
+  auto& all = d.xref->declarations;
+  if (t.open_function >= 0) all[static_cast<std::size_t>(t.open_function)].range = whole;
+  for (int32_t p = 0; p < count(t.local_list); ++p) {
+    if (int32_t decl = declaration_at(t.local_list, p); decl >= 0) {
+      all[static_cast<std::size_t>(decl)].used = is_set(t.local_used, p);
+    }
+  }
+  t.open_function = -1;
+}
+
+void open_main_body(Declarations& d, const SourceRange& where) {
+  if (!d.xref) return;
+  Declaration main;
+  main.kind = DeclarationKind::main_body;
+  main.name_range = where;
+  main.range = where;
+  main.used = true;
+  d.xref->declarations.push_back(main);
+  d.tables.open_function = static_cast<int32_t>(d.xref->declarations.size() - 1);
+}
+
+void close_cross_reference(Declarations& d, const SourcePosition& end) {
+  if (!d.xref) return;
+  SymbolTables& t = d.tables;
+  auto& all = d.xref->declarations;
+  for (int32_t p = 0; p < count(t.global_list); ++p) {
+    if (int32_t decl = declaration_at(t.global_list, p); decl >= 0) {
+      all[static_cast<std::size_t>(decl)].used = is_set(t.global_used_anywhere, p);
+    }
+  }
+  for (int32_t p = 0; p < count(t.function_list); ++p) {
+    if (int32_t decl = declaration_at(t.function_list, p); decl >= 0) {
+      all[static_cast<std::size_t>(decl)].used = is_set(t.function_used_anywhere, p);
+    }
+  }
+  if (t.open_function >= 0 &&
+      all[static_cast<std::size_t>(t.open_function)].kind == DeclarationKind::main_body) {
+    all[static_cast<std::size_t>(t.open_function)].range.end = end;
+  }
+  d.xref->names.assign(d.names.names.begin(), d.names.names.end());
 }
 
 }  // namespace talint

@@ -1,13 +1,17 @@
 // The declaration and use checks: each updates the symbol tables for one
 // declared or used name and reports what is wrong with it at the line the
-// scanner has reached.
+// scanner has reached. When a cross-reference is kept, each also records the
+// declaration or use with where it stands.
 #pragma once
 
 #include <cstdint>
 
 #include "src/ground/diagnostics.h"
+#include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
 #include "src/scanner/name_pool.h"
+#include "src/symbols/cross_reference.h"
+#include "src/symbols/suggest.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -19,16 +23,36 @@ struct Declarations {
   NamePool& names;
   Diagnostics& diagnostics;
   TextSink& listing;
+  Suggestions* suggestions = nullptr;  // when set, undefined names get a "did you mean"
+  CrossReference* xref = nullptr;      // when set, every declaration and use is kept
 };
 
-void declare_constant(Declarations& d, int32_t name);
-void declare_global(Declarations& d, int64_t line, int32_t name);
-void declare_prototype(Declarations& d, int64_t line, int32_t name);
-void define_function(Declarations& d, int64_t line, int32_t name);
-void declare_parameter(Declarations& d, int64_t line, int32_t name);
-void declare_local_variable(Declarations& d, int64_t line, int32_t name);
-void use_variable(Declarations& d, int64_t line, int32_t name);
-void use_function(SymbolTables& tables, int32_t name);
-void use_library(SymbolTables& tables, const NamePool& names, int32_t name);
+// `where` is the name's range; it is read only when a cross-reference or
+// records are kept.
+void declare_constant(Declarations& d, int32_t name, const SourceRange& where);
+void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                    bool array);
+void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                       bool array);
+void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                            bool array);
+void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+void use_function(Declarations& d, int32_t name, const SourceRange& where);
+void use_library(Declarations& d, int32_t name, const SourceRange& where);
+
+// The type ("int", "char", "pnt") of the declarations made since the last
+// call, as the declaration that holds them ends.
+void set_declared_type(Declarations& d, std::string_view type);
+
+// The function whose body closes spans `whole`; its parameters and locals
+// keep whether they were used. Runs before the listing ends the function.
+void close_function(Declarations& d, const SourceRange& whole);
+// The main body begins at `where`; its uses belong to it from here on.
+void open_main_body(Declarations& d, const SourceRange& where);
+// After the parse: whether each global and function was used, and the end of
+// the main body.
+void close_cross_reference(Declarations& d, const SourcePosition& end);
 
 }  // namespace talint

@@ -20,24 +20,24 @@ TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
   const int32_t missing = intern_name(names, "missing");
   append(t.global_list, g);
 
-  use_variable(d, 1, g);
-  use_variable(d, 1, g);
+  use_variable(d, 1, g, {});
+  use_variable(d, 1, g, {});
   EXPECT_TRUE(is_set(t.global_used_here, 0));
   reset(t.global_used_here);  // the end of a function
-  use_variable(d, 1, g);
+  use_variable(d, 1, g, {});
   EXPECT_TRUE(is_set(t.global_used_here, 0));
 
   append(t.local_list, g);  // a local of the same name hides the global
   reset(t.global_used_here);
-  use_variable(d, 1, g);
+  use_variable(d, 1, g, {});
   EXPECT_TRUE(is_set(t.local_used, 0));
   EXPECT_FALSE(is_set(t.global_used_here, 0));
   clear(t.local_list);
-  use_variable(d, 1, g);
+  use_variable(d, 1, g, {});
   EXPECT_TRUE(is_set(t.global_used_here, 0));
 
-  use_variable(d, 1, missing);
-  use_variable(d, 1, missing);
+  use_variable(d, 1, missing, {});
+  use_variable(d, 1, missing, {});
   EXPECT_EQ(diagnostics.error_count, 2);  // an undefined variable is reported at every use
 }
 

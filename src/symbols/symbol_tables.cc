@@ -17,6 +17,7 @@ void append(NameList& list, int32_t name) {
 void clear(NameList& list) {
   for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
   list.entries.clear();
+  list.declarations.clear();
   ++list.version;
 }
 

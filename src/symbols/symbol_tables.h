@@ -16,6 +16,8 @@ struct NameList {
   std::vector<int32_t> entries;         // name indices, in order of declaration
   std::vector<int32_t> first_position;  // by name index: first entry's position, or -1
   uint32_t version = 0;                 // raised by every append and clear
+  // By position, the entry's declaration in the cross-reference, when one is kept.
+  std::vector<int32_t> declarations;
 };
 
 inline int32_t count(const NameList& list) { return static_cast<int32_t>(list.entries.size()); }
@@ -72,6 +74,11 @@ struct SymbolTables {
   FlagArray function_used_anywhere;
   std::vector<FunctionState> function_state;  // by function_list position
   int32_t parameter_count = 0;                // the first entries of local_list that are parameters
+
+  // For the cross-reference: the declaration of the function or main body
+  // being read (-1 outside), and the first declaration whose type is not known yet.
+  int32_t open_function = -1;
+  std::size_t untyped_from = 0;
 
   std::array<uint8_t, library_count> library_used_here{};
   std::array<uint8_t, library_count> library_used_anywhere{};

@@ -1,0 +1,70 @@
+#include "src/symbols/suggest.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "src/scanner/keywords.h"
+
+namespace talint {
+
+namespace {
+
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int edit_distance(std::string_view a, std::string_view b, int limit) {
+  const auto n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
+  // Three rows of the table of distances between prefixes suffice.
+  std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+  for (std::size_t j = 0; j <= m; ++j) previous[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= n; ++i) {
+    current[0] = static_cast<int>(i);
+    int row_best = current[0];
+    for (std::size_t j = 1; j <= m; ++j) {
+      const bool same = folded(a[i - 1]) == folded(b[j - 1]);
+      int d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && folded(a[i - 1]) == folded(b[j - 2]) &&
+          folded(a[i - 2]) == folded(b[j - 1])) {
+        d = std::min(d, before[j - 2] + 1);
+      }
+      current[j] = d;
+      row_best = std::min(row_best, d);
+    }
+    if (row_best > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return std::min(previous[m], limit + 1);
+}
+
+const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
+                                int32_t name) {
+  auto [it, added] = s.by_name.try_emplace(name);
+  if (!added) return it->second;
+  const std::string_view text = name_text(names, name);
+  const int limit = text.size() <= 4 ? 1 : 2;
+  int best = limit + 1;
+  std::string_view found;
+  auto consider = [&](std::string_view candidate) {
+    if (s.comparisons_left <= 0) return;
+    --s.comparisons_left;
+    const int d = edit_distance(text, candidate, std::min(limit, best - 1));
+    if (d < best) {
+      best = d;
+      found = candidate;
+    }
+  };
+  for (const NameList* list :
+       {&tables.local_list, &tables.global_list, &tables.constant_list, &tables.function_list}) {
+    for (int32_t entry : list->entries) {
+      if (entry != name) consider(name_text(names, entry));
+    }
+  }
+  for (const char* library : LIBRARY_NAMES) consider(library);
+  it->second = found;
+  return it->second;
+}
+
+}  // namespace talint

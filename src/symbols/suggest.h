@@ -1,0 +1,33 @@
+// "Did you mean ...?": the declared name closest to one that is not declared.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "src/scanner/name_pool.h"
+#include "src/symbols/symbol_tables.h"
+
+namespace talint {
+
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`,
+// letter case ignored; any count above `limit` is returned as limit + 1.
+int edit_distance(std::string_view a, std::string_view b, int limit);
+
+// What the suggestions of one run have found and spent. Each undefined name is
+// looked up once, and the comparisons of a run are bounded, so that a source
+// of many undefined names among many declared ones stays linear.
+struct Suggestions {
+  std::unordered_map<int32_t, std::string> by_name;  // name index -> suggestion, "" for none
+  int64_t comparisons_left = 20'000'000;
+};
+
+// The spelling of the name closest to `name` among the current function's
+// parameters and locals, the globals, the constants, the functions and the
+// library functions, in that order of preference; "" when none is close
+// enough: one edit for a name of up to 4 characters, two for a longer one.
+const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
+                                int32_t name);
+
+}  // namespace talint

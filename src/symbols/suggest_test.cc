@@ -1,0 +1,78 @@
+#include "src/symbols/suggest.h"
+
+#include <gtest/gtest.h>
+
+namespace talint {
+namespace {
+
+TEST(SuggestTest, EditDistanceCountsEachKindOfEditOnceAndIgnoresCase) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int distance;
+  } cases[] = {
+      {"total", "TOTAL", 0}, {"total", "totl", 1},  {"total", "totals", 1},
+      {"total", "tatal", 1}, {"total", "ttoal", 1}, {"total", "tota", 1},
+      {"count", "total", 4}, {"", "ab", 2},         {"abc", "", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit_distance(c.a, c.b, 5), c.distance) << c.a << " / " << c.b;
+  }
+  EXPECT_EQ(edit_distance("count", "total", 2), 3);  // beyond the limit: limit + 1
+  EXPECT_EQ(edit_distance("a", "abcdef", 2), 3);
+}
+
+struct Scope {
+  NamePool names;
+  SymbolTables tables;
+  int32_t add(NameList& list, const char* text) {
+    int32_t index = intern_name(names, text);
+    append(list, index);
+    return index;
+  }
+  std::string suggest(const char* text) {
+    Suggestions s;
+    return suggest_name(s, tables, names, intern_name(names, text));
+  }
+};
+
+TEST(SuggestTest, TheClosestDeclaredNameWithinTheLimitIsSuggested) {
+  Scope scope;
+  scope.add(scope.tables.global_list, "total");
+  scope.add(scope.tables.global_list, "Count");
+  scope.add(scope.tables.constant_list, "SIZE");
+  scope.add(scope.tables.function_list, "average");
+  EXPECT_EQ(scope.suggest("totl"), "total");
+  EXPECT_EQ(scope.suggest("COUNTS"), "Count");  // letter case ignored, first spelling shown
+  EXPECT_EQ(scope.suggest("sise"), "SIZE");
+  EXPECT_EQ(scope.suggest("avrage"), "average");
+  EXPECT_EQ(scope.suggest("prinf"), "PRINTF");  // a library function
+  EXPECT_EQ(scope.suggest("xyz"), "");
+  // One edit for a name of up to four characters, two beyond.
+  EXPECT_EQ(scope.suggest("cnt"), "");
+  EXPECT_EQ(scope.suggest("tot"), "");
+  EXPECT_EQ(scope.suggest("totaal"), "total");
+  EXPECT_EQ(scope.suggest("ttal"), "total");
+}
+
+TEST(SuggestTest, LocalsComeBeforeGlobalsAtTheSameDistance) {
+  Scope scope;
+  scope.add(scope.tables.global_list, "value1");
+  scope.add(scope.tables.local_list, "value2");
+  EXPECT_EQ(scope.suggest("value"), "value2");
+}
+
+TEST(SuggestTest, ARunsComparisonsAreBounded) {
+  Scope scope;
+  for (int i = 0; i < 10; ++i) {
+    scope.add(scope.tables.global_list, ("unrelated" + std::to_string(i)).c_str());
+  }
+  scope.add(scope.tables.global_list, "total");
+  Suggestions s;
+  s.comparisons_left = 10;  // spent before "total" is reached
+  EXPECT_EQ(suggest_name(s, scope.tables, scope.names, intern_name(scope.names, "totl")), "");
+  EXPECT_EQ(s.comparisons_left, 0);
+}
+
+}  // namespace
+}  // namespace talint
