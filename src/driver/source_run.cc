@@ -42,6 +42,11 @@ std::FILE* open_source(const std::string& path, int& error) {
 // The whole stream into `text`; the errno of a failed read, or 0.
 int read_all(std::FILE* file, std::string& text) {
   constexpr std::size_t kBlock = 64 * 1024;
+  // A file's size is known: one allocation instead of a doubling's copies.
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(st.st_size) + kBlock);
+  }
   for (;;) {
     const std::size_t old_size = text.size();
     text.resize(old_size + kBlock);
