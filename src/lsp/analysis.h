@@ -1,0 +1,29 @@
+// What the server knows of one document: the checker's diagnostic records and
+// its cross-reference. Every answer the server gives is computed from these.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "src/ground/diagnostic_record.h"
+#include "src/symbols/cross_reference.h"
+
+namespace talint::lsp {
+
+struct Analysis {
+  std::vector<DiagnosticRecord> records;
+  CrossReference cross_reference;
+};
+
+// Checks a document's text in memory; `name` is the file name the records
+// carry. Runs after every change, so it must not touch the file system.
+using AnalyzeDocument = std::function<Analysis(std::string_view text, std::string_view name)>;
+
+// The checker's answer: the whole check in memory, with no listing and no output.
+Analysis check_document(std::string_view text, std::string_view name);
+
+// No records, no names: for tests of the server's own paths.
+Analysis placeholder_analysis(std::string_view text, std::string_view name);
+
+}  // namespace talint::lsp

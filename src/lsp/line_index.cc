@@ -1,0 +1,209 @@
+#include "src/lsp/line_index.h"
+
+#include <algorithm>
+
+namespace talint::lsp {
+namespace {
+
+// The length in bytes of the well-formed UTF-8 character at `at`, which ends
+// before `end`; 1 for a byte that begins none, so every byte is counted once.
+std::size_t character_length(std::string_view text, std::size_t at, std::size_t end) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = lead < 0x80                    ? 1
+                       : lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 1;
+  if (at + length > end) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+// Characters beyond the basic plane take two UTF-16 units.
+int64_t utf16_units(std::size_t length) { return length == 4 ? 2 : 1; }
+
+std::size_t checker_line_end(const std::vector<std::size_t>& starts, std::size_t line,
+                             std::size_t text_size) {
+  return line + 1 < starts.size() ? starts[line + 1] - 1 : text_size;
+}
+
+constexpr std::size_t kMarkStep = 64;
+using Mark = LineIndex::Mark;
+
+// The last mark at or before the offset; the offset's line has one at its start.
+const Mark& mark_before(const std::vector<Mark>& marks, std::size_t offset) {
+  return *(std::upper_bound(marks.begin(), marks.end(), offset,
+                            [](std::size_t o, const Mark& m) { return o < m.offset; }) -
+           1);
+}
+
+// The last mark of the line [start, end) whose count is at most `count`.
+const Mark& mark_for_count(const std::vector<Mark>& marks, std::size_t start, std::size_t end,
+                           uint64_t count) {
+  auto by_offset = [](const Mark& m, std::size_t o) { return m.offset < o; };
+  const auto first = std::lower_bound(marks.begin(), marks.end(), start, by_offset);
+  const auto last = std::lower_bound(first, marks.end(), end, by_offset);
+  return *(std::upper_bound(
+               first + 1, last, count,
+               [](uint64_t c, const Mark& m) { return c < static_cast<uint64_t>(m.count); }) -
+           1);
+}
+
+void mark_columns(std::string_view text, std::size_t start, std::size_t end,
+                  std::vector<Mark>& marks) {
+  int64_t columns = 0;
+  for (std::size_t at = start; at < end; ++at) {
+    if ((at - start) % kMarkStep == 0) marks.push_back({at, columns});
+    if (text[at] != '\r') ++columns;
+  }
+}
+
+void mark_units(std::string_view text, std::size_t start, std::size_t end,
+                std::vector<Mark>& marks) {
+  int64_t units = 0;
+  std::size_t next = start;
+  for (std::size_t at = start; at < end;) {
+    if (at >= next) {
+      marks.push_back({at, units});
+      next = at + kMarkStep;
+    }
+    const std::size_t length = character_length(text, at, end);
+    units += utf16_units(length);
+    at += length;
+  }
+}
+
+}  // namespace
+
+LineIndex index_lines(std::string_view text) {
+  LineIndex index;
+  std::size_t lsp_start = 0;
+  bool ascii = true;
+  index.checker_line_starts.push_back(0);
+  index.checker_line_has_cr.push_back(false);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    if (c == '\n') {
+      index.checker_line_starts.push_back(i + 1);
+      index.checker_line_has_cr.push_back(false);
+    } else if (c == '\r') {
+      index.checker_line_has_cr.back() = true;
+    }
+    if (c == '\n' || c == '\r') {
+      index.lsp_lines.push_back({lsp_start, i, ascii});
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        index.checker_line_starts.push_back(i + 2);
+        index.checker_line_has_cr.push_back(false);
+        ++i;
+      }
+      lsp_start = i + 1;
+      ascii = true;
+    }
+  }
+  index.lsp_lines.push_back({lsp_start, text.size(), ascii});
+  const std::vector<std::size_t>& starts = index.checker_line_starts;
+  for (std::size_t line = 0; line < starts.size(); ++line) {
+    if (index.checker_line_has_cr[line]) {
+      mark_columns(text, starts[line], checker_line_end(starts, line, text.size()),
+                   index.column_marks);
+    }
+  }
+  for (const LineIndex::LspLine& line : index.lsp_lines) {
+    if (!line.ascii) mark_units(text, line.start, line.end, index.unit_marks);
+  }
+  return index;
+}
+
+std::size_t offset_of(const DocumentText& doc, SourcePosition p) {
+  const std::vector<std::size_t>& starts = doc.lines.checker_line_starts;
+  if (p.line < 1) return 0;
+  if (static_cast<uint64_t>(p.line) > starts.size()) return doc.text.size();
+  const auto line = static_cast<std::size_t>(p.line - 1);
+  const std::size_t start = starts[line];
+  const std::size_t end = checker_line_end(starts, line, doc.text.size());
+  const uint64_t skip = p.column < 1 ? 0 : static_cast<uint64_t>(p.column - 1);
+  if (!doc.lines.checker_line_has_cr[line]) return skip >= end - start ? end : start + skip;
+  const Mark& mark = mark_for_count(doc.lines.column_marks, start, end, skip);
+  std::size_t at = mark.offset;
+  for (auto counted = static_cast<uint64_t>(mark.count); at < end; ++at) {
+    if (doc.text[at] == '\r') continue;
+    if (counted == skip) break;
+    ++counted;
+  }
+  return at;
+}
+
+SourcePosition source_position_at(const DocumentText& doc, std::size_t offset) {
+  const std::vector<std::size_t>& starts = doc.lines.checker_line_starts;
+  offset = std::min(offset, doc.text.size());
+  const auto line = static_cast<std::size_t>(
+      std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1);
+  if (!doc.lines.checker_line_has_cr[line] || offset == starts[line]) {
+    return {static_cast<int64_t>(line) + 1, 1 + static_cast<int64_t>(offset - starts[line])};
+  }
+  const Mark& mark = mark_before(doc.lines.column_marks, offset);
+  const auto from = doc.text.begin() + static_cast<std::ptrdiff_t>(mark.offset);
+  const auto crs = std::count(from, doc.text.begin() + static_cast<std::ptrdiff_t>(offset), '\r');
+  return {static_cast<int64_t>(line) + 1,
+          1 + mark.count + static_cast<int64_t>(offset - mark.offset) - crs};
+}
+
+LspPosition lsp_position_at(const DocumentText& doc, std::size_t offset, Round round) {
+  const std::vector<LineIndex::LspLine>& lines = doc.lines.lsp_lines;
+  offset = std::min(offset, doc.text.size());
+  const auto found = std::upper_bound(
+      lines.begin(), lines.end(), offset,
+      [](std::size_t o, const LineIndex::LspLine& line) { return o < line.start; });
+  const LineIndex::LspLine& line = *(found - 1);
+  const auto line_number = static_cast<int64_t>(found - 1 - lines.begin());
+  const std::size_t to = std::min(offset, line.end);  // between "\r" and "\n": the line's end
+  if (doc.encoding == PositionEncoding::utf8 || line.ascii) {
+    return {line_number, static_cast<int64_t>(to - line.start)};
+  }
+  if (to == line.start) return {line_number, 0};
+  const Mark& mark = mark_before(doc.lines.unit_marks, to);
+  int64_t units = mark.count;
+  for (std::size_t at = mark.offset; at < to;) {
+    const std::size_t length = character_length(doc.text, at, line.end);
+    if (at + length > to && round == Round::down) break;
+    units += utf16_units(length);
+    at += length;
+  }
+  return {line_number, units};
+}
+
+std::size_t offset_of(const DocumentText& doc, LspPosition p) {
+  const std::vector<LineIndex::LspLine>& lines = doc.lines.lsp_lines;
+  if (p.line < 0) return 0;
+  if (static_cast<uint64_t>(p.line) >= lines.size()) return doc.text.size();
+  const LineIndex::LspLine& line = lines[static_cast<std::size_t>(p.line)];
+  const uint64_t wanted = p.character < 0 ? 0 : static_cast<uint64_t>(p.character);
+  if (doc.encoding == PositionEncoding::utf8 || line.ascii) {
+    return wanted >= line.end - line.start ? line.end : line.start + wanted;
+  }
+  if (line.start == line.end) return line.start;
+  const Mark& mark = mark_for_count(doc.lines.unit_marks, line.start, line.end, wanted);
+  std::size_t at = mark.offset;
+  for (auto units = static_cast<uint64_t>(mark.count); at < line.end;) {
+    const std::size_t length = character_length(doc.text, at, line.end);
+    units += static_cast<uint64_t>(utf16_units(length));
+    if (units > wanted) break;  // inside a surrogate pair: its start
+    at += length;
+  }
+  return at;
+}
+
+SourcePosition to_source(const DocumentText& doc, LspPosition p) {
+  return source_position_at(doc, offset_of(doc, p));
+}
+
+LspRange to_lsp(const DocumentText& doc, const SourceRange& r) {
+  const std::size_t begin = offset_of(doc, r.begin);
+  const std::size_t end = std::max(begin, offset_of(doc, r.end));
+  return {lsp_position_at(doc, begin, Round::down), lsp_position_at(doc, end, Round::up)};
+}
+
+}  // namespace talint::lsp

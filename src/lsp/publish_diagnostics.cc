@@ -1,0 +1,57 @@
+#include "src/lsp/publish_diagnostics.h"
+
+#include "src/lsp/lsp_json.h"
+
+namespace talint::lsp {
+namespace {
+
+constexpr int kSeverityError = 1;
+constexpr int kSeverityWarning = 2;
+constexpr int kTagUnnecessary = 1;
+
+// Unused names are faded, as editors show dead code.
+bool is_unused_rule(std::string_view rule) { return rule.substr(0, 7) == "unused-"; }
+
+json diagnostic(const DiagnosticRecord& record, const Document& document, const DocumentText& text,
+                bool related_information) {
+  const LspRange range = to_lsp(text, record.range);
+  json d = {{"range", to_json(range)},
+            {"severity", record.severity == Severity::warning ? kSeverityWarning : kSeverityError},
+            {"source", "talint"}};
+  if (!record.rule.empty()) d["code"] = record.rule;
+  if (is_unused_rule(record.rule)) d["tags"] = json::array({kTagUnnecessary});
+  // The editor shows what the other outputs show: "end of input", not the raw byte.
+  std::string message = record.shown_message.empty() ? record.message : record.shown_message;
+  if (related_information) {
+    json related = json::array();
+    for (const DiagnosticNote& note : record.notes) {
+      // A note without a place of its own stands at its diagnostic.
+      related.push_back(
+          {{"location", location(document.uri, note.has_range ? to_lsp(text, note.range) : range)},
+           {"message", note.text}});
+    }
+    if (!related.empty()) d["relatedInformation"] = std::move(related);
+  } else {
+    for (const DiagnosticNote& note : record.notes) message += "\nnote: " + note.text;
+  }
+  d["message"] = std::move(message);
+  return d;
+}
+
+}  // namespace
+
+json diagnostics_params(const Document& document, PositionEncoding encoding,
+                        bool related_information) {
+  const DocumentText text = text_of(document, encoding);
+  json diagnostics = json::array();
+  for (const DiagnosticRecord& record : document.analysis.records) {
+    diagnostics.push_back(diagnostic(record, document, text, related_information));
+  }
+  return {{"uri", document.uri}, {"version", document.version}, {"diagnostics", diagnostics}};
+}
+
+json cleared_diagnostics_params(std::string_view uri) {
+  return {{"uri", uri}, {"diagnostics", json::array()}};
+}
+
+}  // namespace talint::lsp

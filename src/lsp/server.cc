@@ -1,0 +1,279 @@
+#include "src/lsp/server.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "src/lsp/completion.h"
+#include "src/lsp/document_changes.h"
+#include "src/lsp/document_symbols.h"
+#include "src/lsp/hover.h"
+#include "src/lsp/json_rpc.h"
+#include "src/lsp/navigation.h"
+#include "src/lsp/params.h"
+#include "src/lsp/publish_diagnostics.h"
+#include "src/lsp/rename.h"
+
+namespace talint::lsp {
+namespace {
+
+struct Reply {
+  json result;
+  int error = 0;  // an error code instead of the result when not 0
+  std::string message;
+};
+
+Reply failure(int code, std::string message) { return {nullptr, code, std::move(message)}; }
+
+Reply bad_params(std::string_view method) {
+  return failure(error_code::invalid_params, "invalid params for " + std::string(method));
+}
+
+json capabilities(const Server& server) {
+  constexpr int kFullSync = 1;
+  return {
+      {"positionEncoding", server.encoding == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
+      {"textDocumentSync",
+       {{"openClose", true}, {"change", kFullSync}, {"save", {{"includeText", false}}}}},
+      {"documentSymbolProvider", true},
+      {"definitionProvider", true},
+      {"declarationProvider", true},
+      {"referencesProvider", true},
+      {"documentHighlightProvider", true},
+      {"hoverProvider", true},
+      {"completionProvider", {{"resolveProvider", false}}},
+      // Rename options are for clients that said they can prepare a rename.
+      {"renameProvider",
+       server.client.prepare_rename ? json{{"prepareProvider", true}} : json(true)},
+  };
+}
+
+Reply initialize(Server& server, const json& params) {
+  if (!params.is_object()) return bad_params("initialize");
+  const json* capabilities_given = member(params, "capabilities");
+  const json none;
+  const json& c = capabilities_given != nullptr ? *capabilities_given : none;
+  server.encoding = array_holds(c, {"general", "positionEncodings"}, "utf-8")
+                        ? PositionEncoding::utf8
+                        : PositionEncoding::utf16;
+  const json* diagnostics = path(c, {"textDocument", "publishDiagnostics"});
+  server.client.related_information =
+      diagnostics != nullptr && bool_member(*diagnostics, "relatedInformation").value_or(false);
+  const json* formats = path(c, {"textDocument", "hover", "contentFormat"});
+  server.client.markdown = formats == nullptr || !formats->is_array() ||
+                           array_holds(c, {"textDocument", "hover", "contentFormat"}, "markdown");
+  const json* rename_support = path(c, {"textDocument", "rename"});
+  server.client.prepare_rename =
+      rename_support != nullptr && bool_member(*rename_support, "prepareSupport").value_or(false);
+  const json* symbols = path(c, {"textDocument", "documentSymbol"});
+  server.client.hierarchical_symbols =
+      symbols != nullptr &&
+      bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  server.phase = Phase::running;
+  Reply reply;
+  reply.result = {{"capabilities", capabilities(server)},
+                  {"serverInfo", {{"name", "talint-lsp"}, {"version", TALINT_VERSION}}}};
+  return reply;
+}
+
+// The document a request names, or the error that answers it.
+const Document* open_document(const Server& server, std::string_view uri, Reply& reply) {
+  const auto found = server.documents.find(uri);
+  if (found != server.documents.end()) return &found->second;
+  reply = failure(error_code::invalid_params, "no open document " + std::string(uri));
+  return nullptr;
+}
+
+using PositionFeature = json (*)(const Server&, const Document&, const DocumentPosition&,
+                                 const json& params, Reply& reply);
+
+Reply at_position(const Server& server, const json& params, std::string_view method,
+                  PositionFeature feature) {
+  const std::optional<DocumentPosition> at = document_position(params);
+  if (!at) return bad_params(method);
+  Reply reply;
+  const Document* document = open_document(server, at->uri, reply);
+  if (document != nullptr) reply.result = feature(server, *document, *at, params, reply);
+  return reply;
+}
+
+json definition(const Server& s, const Document& d, const DocumentPosition& at, const json&,
+                Reply&) {
+  return go_to(d, s.encoding, at.position, GoTo::definition);
+}
+
+json declaration(const Server& s, const Document& d, const DocumentPosition& at, const json&,
+                 Reply&) {
+  return go_to(d, s.encoding, at.position, GoTo::declaration);
+}
+
+json find_references(const Server& s, const Document& d, const DocumentPosition& at,
+                     const json& params, Reply& reply) {
+  const json* context = member(params, "context");
+  const json* include = context == nullptr ? nullptr : member(*context, "includeDeclaration");
+  if (include != nullptr && !include->is_boolean()) {
+    reply = bad_params("textDocument/references");
+    return nullptr;
+  }
+  return references(d, s.encoding, at.position, include != nullptr && include->get<bool>());
+}
+
+json highlight(const Server& s, const Document& d, const DocumentPosition& at, const json&,
+               Reply&) {
+  return highlights(d, s.encoding, at.position);
+}
+
+json describe(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
+  return hover(d, s.encoding, at.position, s.client.markdown);
+}
+
+json complete(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
+  return completion(d, s.encoding, at.position);
+}
+
+json answer_rename(RenameAnswer answer, Reply& reply) {
+  if (answer.refusal.empty()) return std::move(answer.result);
+  reply = failure(error_code::request_failed, std::move(answer.refusal));
+  return nullptr;
+}
+
+json prepare(const Server& s, const Document& d, const DocumentPosition& at, const json&,
+             Reply& reply) {
+  return answer_rename(prepare_rename(d, s.encoding, at.position), reply);
+}
+
+json rename_name(const Server& s, const Document& d, const DocumentPosition& at, const json& params,
+                 Reply& reply) {
+  const std::optional<std::string_view> new_name = string_member(params, "newName");
+  if (!new_name) {
+    reply = bad_params("textDocument/rename");
+    return nullptr;
+  }
+  return answer_rename(rename(d, s.encoding, at.position, *new_name), reply);
+}
+
+Reply symbols(const Server& server, const json& params) {
+  const std::optional<std::string_view> uri = document_uri(params);
+  if (!uri) return bad_params("textDocument/documentSymbol");
+  Reply reply;
+  const Document* document = open_document(server, *uri, reply);
+  if (document != nullptr) {
+    reply.result = document_symbols(*document, server.encoding, server.client.hierarchical_symbols);
+  }
+  return reply;
+}
+
+Reply request(Server& server, std::string_view method, const json& params) {
+  if (server.phase == Phase::starting) {
+    if (method == "initialize") return initialize(server, params);
+    return failure(error_code::server_not_initialized, "the server is not initialized yet");
+  }
+  if (server.phase != Phase::running) {
+    return failure(error_code::invalid_request, "the server is shutting down");
+  }
+  if (method == "initialize") {
+    return failure(error_code::invalid_request, "initialize may be sent only once");
+  }
+  if (method == "shutdown") {
+    server.phase = Phase::shutting_down;
+    return {};
+  }
+  struct Route {
+    std::string_view method;
+    PositionFeature feature;
+  };
+  static constexpr Route kRoutes[] = {
+      {"textDocument/definition", definition},
+      {"textDocument/declaration", declaration},
+      {"textDocument/references", find_references},
+      {"textDocument/documentHighlight", highlight},
+      {"textDocument/hover", describe},
+      {"textDocument/completion", complete},
+      {"textDocument/prepareRename", prepare},
+      {"textDocument/rename", rename_name},
+  };
+  for (const Route& route : kRoutes) {
+    if (route.method == method) return at_position(server, params, method, route.feature);
+  }
+  if (method == "textDocument/documentSymbol") return symbols(server, params);
+  return failure(error_code::method_not_found, "unknown method " + std::string(method));
+}
+
+void publish(const Server& server, const Document& document, std::vector<std::string>& out) {
+  out.push_back(notification_message(
+      "textDocument/publishDiagnostics",
+      diagnostics_params(document, server.encoding, server.client.related_information)));
+}
+
+void notification(Server& server, std::string_view method, const json& params,
+                  std::vector<std::string>& out) {
+  if (method == "exit") {
+    server.exit_status = server.phase == Phase::shutting_down ? 0 : 1;
+    server.phase = Phase::exited;
+    return;
+  }
+  if (server.phase != Phase::running) return;  // dropped, as the protocol says
+  std::string problem;
+  const Document* changed = nullptr;
+  if (method == "textDocument/didOpen") {
+    changed = open(server.documents, params, server.analyze, problem);
+  } else if (method == "textDocument/didChange") {
+    changed = change(server.documents, params, server.encoding, server.analyze, problem);
+  } else if (method == "textDocument/didClose") {
+    const std::optional<std::string> closed = close(server.documents, params, problem);
+    if (closed)
+      out.push_back(notification_message("textDocument/publishDiagnostics",
+                                         cleared_diagnostics_params(*closed)));
+  }
+  // didSave, initialized, $/cancelRequest (each request is answered before
+  // the next message is read) and anything unknown need nothing.
+  if (changed != nullptr) publish(server, *changed, out);
+  if (!problem.empty()) server.log(std::string(method) + ": " + problem);
+}
+
+bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer(); }
+
+}  // namespace
+
+void handle_message(Server& server, std::string_view body, std::vector<std::string>& out) {
+  const json message = json::parse(body, nullptr, false);
+  if (message.is_discarded()) {
+    out.push_back(error_message(nullptr, error_code::parse_error, "the message is no valid JSON"));
+    return;
+  }
+  const json* id = member(message, "id");
+  const json* method = member(message, "method");
+  const json null_id;
+  const json& reply_id = id != nullptr && is_valid_id(*id) ? *id : null_id;
+  if (method == nullptr && id != nullptr &&
+      (member(message, "result") != nullptr || member(message, "error") != nullptr)) {
+    return;  // a response: the server sends no requests, so none is awaited
+  }
+  if (string_member(message, "jsonrpc") != "2.0" || method == nullptr || !method->is_string() ||
+      (id != nullptr && !is_valid_id(*id))) {
+    out.push_back(error_message(reply_id, error_code::invalid_request,
+                                "the message is no JSON-RPC 2.0 request or notification"));
+    return;
+  }
+  const std::string& name = method->get_ref<const std::string&>();
+  const json* given = member(message, "params");
+  const json& params = given != nullptr ? *given : null_id;
+  if (id == nullptr) {
+    try {
+      notification(server, name, params, out);
+    } catch (const std::exception& e) {
+      server.log(name + ": " + e.what());
+    }
+    return;
+  }
+  Reply reply;
+  try {
+    reply = request(server, name, params);
+  } catch (const std::exception& e) {
+    reply = failure(error_code::internal_error, name + ": " + e.what());
+  }
+  out.push_back(reply.error != 0 ? error_message(*id, reply.error, reply.message)
+                                 : result_message(*id, std::move(reply.result)));
+}
+
+}  // namespace talint::lsp

@@ -1,0 +1,40 @@
+// One language server session: its lifecycle, what the client can take, the
+// open documents, and the dispatch of every message to its handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/lsp/analysis.h"
+#include "src/lsp/documents.h"
+#include "src/lsp/line_index.h"
+
+namespace talint::lsp {
+
+// What the client said it takes, in its initialize request.
+struct ClientSupport {
+  bool related_information = false;
+  bool markdown = true;
+  bool prepare_rename = false;
+  bool hierarchical_symbols = false;
+};
+
+enum class Phase : uint8_t { starting, running, shutting_down, exited };
+
+struct Server {
+  AnalyzeDocument analyze = check_document;
+  std::function<void(std::string_view)> log = [](std::string_view) {};
+  Phase phase = Phase::starting;
+  int exit_status = 1;  // set by exit: 0 after shutdown, else 1
+  PositionEncoding encoding = PositionEncoding::utf16;
+  ClientSupport client;
+  DocumentStore documents;
+};
+
+// Handles one message body, whatever its bytes, and appends to `out` the
+// bodies of the messages to send back, in order.
+void handle_message(Server& server, std::string_view body, std::vector<std::string>& out);
+
+}  // namespace talint::lsp

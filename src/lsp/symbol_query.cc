@@ -1,0 +1,137 @@
+#include "src/lsp/symbol_query.h"
+
+#include <algorithm>
+
+namespace talint::lsp {
+namespace {
+
+// How well a range holds a position: 2 inside (its end excluded), 1 at its
+// end, 0 not at all.
+int closeness(const SourceRange& r, SourcePosition p) {
+  if (!touches(r, p)) return 0;
+  return p < r.end ? 2 : 1;
+}
+
+bool same_entity(const Declaration& d, const Target& target) {
+  return d.kind != DeclarationKind::main_body && d.name == target.name && d.scope == target.scope;
+}
+
+int32_t first_of_kind(const CrossReference& xref, const Target& target, DeclarationKind kind) {
+  for (int32_t i : entity_declarations(xref, target)) {
+    if (xref.declarations[i].kind == kind) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+const Declaration* declaration_at(const CrossReference& xref, int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= xref.declarations.size()) return nullptr;
+  return &xref.declarations[index];
+}
+
+std::string_view spelling(const CrossReference& xref, int32_t name) {
+  if (name < 0 || static_cast<std::size_t>(name) >= xref.names.size()) return {};
+  return xref.names[name];
+}
+
+Target target_at(const CrossReference& xref, SourcePosition p) {
+  Target best;
+  int best_closeness = 0;
+  for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
+    const Declaration& d = xref.declarations[i];
+    if (d.kind == DeclarationKind::main_body || d.name < 0) continue;
+    const int c = closeness(d.name_range, p);
+    if (c <= best_closeness) continue;
+    best_closeness = c;
+    best = {TargetKind::declared, d.name, d.scope, static_cast<int32_t>(i), true, d.name_range};
+  }
+  for (const NameUse& u : xref.uses) {
+    const int c = closeness(u.range, p);
+    if (c <= best_closeness || u.name < 0) continue;
+    best_closeness = c;
+    const Declaration* d = declaration_at(xref, u.declaration);
+    if (d != nullptr && d->kind != DeclarationKind::main_body) {
+      best = {TargetKind::declared, d->name, d->scope, u.declaration, false, u.range};
+    } else {
+      best = {u.library ? TargetKind::library : TargetKind::undefined,
+              u.name,
+              u.scope,
+              -1,
+              false,
+              u.range};
+    }
+  }
+  return best;
+}
+
+std::vector<int32_t> entity_declarations(const CrossReference& xref, const Target& target) {
+  std::vector<int32_t> found;
+  if (target.kind != TargetKind::declared) return found;
+  for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
+    if (same_entity(xref.declarations[i], target)) found.push_back(static_cast<int32_t>(i));
+  }
+  return found;
+}
+
+std::vector<Occurrence> occurrences(const CrossReference& xref, const Target& target,
+                                    bool with_declarations) {
+  std::vector<Occurrence> found;
+  if (target.kind == TargetKind::none) return found;
+  if (with_declarations) {
+    for (int32_t i : entity_declarations(xref, target)) {
+      found.push_back({xref.declarations[i].name_range, true});
+    }
+  }
+  for (const NameUse& u : xref.uses) {
+    if (u.name < 0) continue;
+    const Declaration* d = declaration_at(xref, u.declaration);
+    bool belongs = false;
+    switch (target.kind) {
+      case TargetKind::declared:
+        belongs = d != nullptr && same_entity(*d, target);
+        break;
+      case TargetKind::library:
+        belongs = u.library && u.name == target.name;
+        break;
+      case TargetKind::undefined:
+        belongs = d == nullptr && !u.library && u.name == target.name && u.scope == target.scope;
+        break;
+      case TargetKind::none:
+        break;
+    }
+    if (belongs) found.push_back({u.range, false});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Occurrence& a, const Occurrence& b) {
+    return a.range.begin < b.range.begin;
+  });
+  return found;
+}
+
+int32_t definition_of(const CrossReference& xref, const Target& target) {
+  if (target.kind != TargetKind::declared) return -1;
+  const int32_t function = first_of_kind(xref, target, DeclarationKind::function);
+  return function >= 0 ? function : target.declaration;
+}
+
+int32_t declaration_of(const CrossReference& xref, const Target& target) {
+  if (target.kind != TargetKind::declared) return -1;
+  const int32_t prototype = first_of_kind(xref, target, DeclarationKind::prototype);
+  return prototype >= 0 ? prototype : definition_of(xref, target);
+}
+
+int32_t scope_at(const CrossReference& xref, SourcePosition p) {
+  int32_t found = -1;
+  for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
+    const Declaration& d = xref.declarations[i];
+    if (d.kind != DeclarationKind::function && d.kind != DeclarationKind::main_body) continue;
+    if (!touches(d.range, p)) continue;
+    // Functions do not nest; of overlapping ranges the later start is the inner.
+    if (found < 0 || xref.declarations[found].range.begin < d.range.begin) {
+      found = static_cast<int32_t>(i);
+    }
+  }
+  return found;
+}
+
+}  // namespace talint::lsp

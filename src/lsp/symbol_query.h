@@ -1,0 +1,54 @@
+// Questions the features ask of a cross-reference: what name stands at a
+// position, which declarations make one entity, where its uses are.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "src/ground/source_range.h"
+#include "src/symbols/cross_reference.h"
+
+namespace talint::lsp {
+
+enum class TargetKind : uint8_t { none, declared, library, undefined };
+
+struct Target {
+  TargetKind kind = TargetKind::none;
+  int32_t name = -1;         // name index
+  int32_t scope = -1;        // of the entity's declarations; of the use for an undefined name
+  int32_t declaration = -1;  // the declaration at the position, or the one the use names
+  bool on_declaration = false;
+  SourceRange range;  // the occurrence at the position
+};
+
+// Indices are checked, so a cross-reference that contradicts itself gives
+// no answer rather than a wrong read.
+const Declaration* declaration_at(const CrossReference& xref, int32_t index);
+std::string_view spelling(const CrossReference& xref, int32_t name);
+
+// A position inside a name wins over one just past another name's end.
+Target target_at(const CrossReference& xref, SourcePosition p);
+
+// The declarations of the target's name in its scope, in source order: a
+// function with its prototypes, a variable with its redeclarations.
+std::vector<int32_t> entity_declarations(const CrossReference& xref, const Target& target);
+
+struct Occurrence {
+  SourceRange range;
+  bool declaration = false;
+};
+
+// The entity's uses and, when asked, its declarations, in source order.
+std::vector<Occurrence> occurrences(const CrossReference& xref, const Target& target,
+                                    bool with_declarations);
+
+// Definition: the function's definition, else the declaration. Declaration:
+// the prototype, else the definition. -1 when the target has none.
+int32_t definition_of(const CrossReference& xref, const Target& target);
+int32_t declaration_of(const CrossReference& xref, const Target& target);
+
+// The innermost function or main body whose range holds the position, or -1.
+int32_t scope_at(const CrossReference& xref, SourcePosition p);
+
+}  // namespace talint::lsp

@@ -1,0 +1,284 @@
+// talint-lsp through the protocol's client library: every method, both
+// position encodings, and the malformed input a broken client could send.
+//
+// Until the checker gives diagnostic records and a cross-reference, the
+// server's analysis finds nothing: the cases below check what that gives
+// (empty results of the right shape, and the protocol's errors). The cases
+// marked `needsChecker` hold the real answers for examples/demo.src, worked
+// out by hand; turn REAL_ANALYSIS on when the checker provides them.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import {
+  URI, frame, initializeParams, message, protocol, raw, server, start, startWith, stop,
+} from './client.mjs';
+
+const REAL_ANALYSIS = false;
+const needsChecker = { skip: !REAL_ANALYSIS && 'needs the checker\'s records and cross-reference' };
+
+const demo = readFileSync(fileURLToPath(new URL('../../examples/demo.src', import.meta.url)), 'utf8');
+const at = (line, character) => ({ textDocument: { uri: URI }, position: { line, character } });
+const range = (line, start, endLine, end) =>
+  ({ start: { line, character: start }, end: { line: endLine, character: end } });
+const place = (line, start, end) => ({ uri: URI, range: range(line, start, line, end) });
+
+async function refused(promise, code) {
+  await assert.rejects(promise, (e) => {
+    assert.ok(e instanceof protocol.ResponseError, `not a ResponseError: ${e}`);
+    assert.equal(e.code, code, e.message);
+    return true;
+  });
+}
+
+describe('lifecycle', () => {
+  test('requests before initialize are refused; shutdown and exit end with 0', async () => {
+    const s = start();
+    await refused(s.request('textDocument/hover', at(0, 0)), -32002);
+    const result = await s.request('initialize', initializeParams(['utf-16', 'utf-8'],
+      { rename: { prepareSupport: true } }));
+    assert.equal(result.serverInfo.name, 'talint-lsp');
+    const c = result.capabilities;
+    assert.equal(c.positionEncoding, 'utf-8');
+    assert.deepEqual(c.textDocumentSync, { openClose: true, change: 1, save: { includeText: false } });
+    for (const p of ['documentSymbolProvider', 'definitionProvider', 'declarationProvider',
+      'referencesProvider', 'documentHighlightProvider', 'hoverProvider']) {
+      assert.equal(c[p], true, p);
+    }
+    assert.deepEqual(c.completionProvider, { resolveProvider: false });
+    assert.deepEqual(c.renameProvider, { prepareProvider: true });
+    await s.notify('initialized', {});
+    await refused(s.request('initialize', initializeParams()), -32600);
+    assert.equal(await stop(s), 0);
+    assert.equal(s.stderr(), '');
+  });
+
+  test('without utf-8 on offer positions are utf-16; exit without shutdown ends with 1', async () => {
+    for (const offered of [undefined, ['utf-16'], ['utf-32', 'utf-16']]) {
+      const s = start();
+      const result = await s.request('initialize', initializeParams(offered));
+      assert.equal(result.capabilities.positionEncoding, 'utf-16', String(offered));
+      await s.notify('exit', null);
+      assert.equal(await s.exited, 1);
+      s.connection.dispose();
+    }
+  });
+
+  test('after shutdown requests are invalid; unknown methods are not found', async () => {
+    const s = await startWith('{ }\n');
+    await refused(s.request('textDocument/formatting', { textDocument: { uri: URI }, options: {} }),
+      -32601);
+    await s.notify('$/cancelRequest', { id: 1 });
+    await s.notify('workspace/didChangeConfiguration', { settings: {} });
+    await s.notify('$/unknown', {});
+    assert.equal(await s.request('shutdown', null), null);
+    await refused(s.request('textDocument/hover', at(0, 0)), -32600);
+    await s.notify('exit', null);
+    assert.equal(await s.exited, 0);
+    s.connection.dispose();
+  });
+});
+
+describe('command line', () => {
+  // Clients that start a server on standard input and output may say so.
+  test('--stdio is the only transport; --version and unknown options', () => {
+    const session = Buffer.concat([message({ id: 1, method: 'initialize', params: initializeParams() }),
+      message({ id: 2, method: 'shutdown' }), message({ method: 'exit' })]);
+    const run = spawnSync(server, ['--stdio'], { input: session });
+    assert.equal(run.status, 0);
+    assert.match(run.stdout.toString(), /"id":2/);
+    assert.equal(spawnSync(server, ['--version']).stdout.toString(), 'talint-lsp 1.0\n');
+    const wrong = spawnSync(server, ['--tcp']);
+    assert.equal(wrong.status, 1);
+    assert.equal(wrong.stderr.toString(), "talint-lsp: unknown option '--tcp' (try --help)\n");
+  });
+});
+
+describe('documents', () => {
+  test('open, change, save and close publish as they should', async () => {
+    const s = await startWith(demo);
+    assert.deepEqual(s.opened, { uri: URI, version: 1, diagnostics: [] });
+    let next = s.published();
+    await s.notify('textDocument/didChange', {
+      textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: `${demo}\n` }],
+    });
+    assert.deepEqual(await next, { uri: URI, version: 2, diagnostics: [] });
+    await s.notify('textDocument/didSave', { textDocument: { uri: URI } });
+    next = s.published();
+    await s.notify('textDocument/didClose', { textDocument: { uri: URI } });
+    assert.deepEqual(await next, { uri: URI, diagnostics: [] });
+    assert.equal(s.diagnostics.length, 3, 'a save publishes nothing');
+    await refused(s.request('textDocument/hover', at(0, 0)), -32602);
+    assert.equal(await stop(s), 0);
+  });
+
+  test('a document of random bytes is served like any other', async () => {
+    const s = await startWith(randomBytes(4096).toString('latin1'));
+    assert.deepEqual(s.opened.diagnostics, []);
+    const astral = Array.from(randomBytes(512), (b) => String.fromCodePoint(0x1F600 + b)).join('');
+    const next = s.published();
+    await s.notify('textDocument/didChange',
+      { textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: astral }] });
+    assert.equal((await next).version, 2);
+    assert.equal(await s.request('textDocument/hover', at(0, 3)), null);
+    assert.equal(await stop(s), 0);
+  });
+});
+
+describe('features with nothing analysed', () => {
+  test('every method answers with an empty result of its shape', async () => {
+    const s = await startWith(demo, ['utf-8'], { rename: { prepareSupport: true } });
+    const doc = { textDocument: { uri: URI } };
+    assert.deepEqual(await s.request('textDocument/documentSymbol', doc), []);
+    assert.equal(await s.request('textDocument/definition', at(16, 3)), null);
+    assert.equal(await s.request('textDocument/declaration', at(16, 3)), null);
+    assert.deepEqual(await s.request('textDocument/references',
+      { ...at(16, 3), context: { includeDeclaration: true } }), []);
+    assert.deepEqual(await s.request('textDocument/documentHighlight', at(16, 3)), []);
+    assert.equal(await s.request('textDocument/hover', at(16, 3)), null);
+    const list = await s.request('textDocument/completion', at(16, 2));
+    assert.equal(list.isIncomplete, false);
+    const kinds = Object.fromEntries(list.items.map((i) => [i.label, i.kind]));
+    assert.equal(list.items.length, 15 + 78);
+    assert.equal(kinds.while, protocol.CompletionItemKind.Keyword);
+    assert.equal(kinds.PRINTF, protocol.CompletionItemKind.Function);
+    await refused(s.request('textDocument/prepareRename', at(16, 3)), -32803);
+    await refused(s.request('textDocument/rename', { ...at(16, 3), newName: 'n' }), -32803);
+    assert.equal(await stop(s), 0);
+  });
+
+  // The keyword under the cursor is found at the same place in either
+  // encoding: after "é", one UTF-16 unit and two bytes.
+  test('positions are read in the negotiated encoding', async () => {
+    const text = '/*\u00e9*/ while\n';
+    for (const [encoding, before, on] of [['utf-16', 5, 6], ['utf-8', 6, 7]]) {
+      const s = await startWith(text, [encoding], { rename: { prepareSupport: true } });
+      assert.equal(s.initialized.capabilities.positionEncoding, encoding);
+      await assert.rejects(s.request('textDocument/prepareRename', at(0, on)),
+        { message: "'while' is a keyword and cannot be renamed" });
+      await assert.rejects(s.request('textDocument/prepareRename', at(0, before)),
+        { message: 'There is no variable, constant or function here to rename' });
+      assert.equal(await stop(s), 0);
+    }
+  });
+
+  test('wrong parameter types and positions outside the document', async () => {
+    const s = await startWith(demo);
+    for (const params of [null, {}, { textDocument: 5 }, { ...at(0, 0), position: { line: '1' } },
+      { ...at(0, 0), position: { line: -1, character: 0 } }]) {
+      await refused(s.request('textDocument/hover', params), -32602);
+    }
+    await refused(s.request('textDocument/rename', { ...at(0, 0), newName: 3 }), -32602);
+    await refused(s.request('textDocument/hover', { ...at(0, 0), textDocument: { uri: 'file:///x' } }),
+      -32602);
+    assert.equal(await s.request('textDocument/hover', at(5000, 0)), null);
+    assert.equal(await s.request('textDocument/definition', at(2, 99999)), null);
+    assert.equal(await stop(s), 0);
+  });
+});
+
+describe('malformed input', () => {
+  const init = message({ id: 1, method: 'initialize', params: initializeParams() });
+  const shutdown = message({ id: 9, method: 'shutdown' });
+  const exit = message({ method: 'exit' });
+
+  test('a bad header is skipped and the next message answered', async () => {
+    const r = await raw(Buffer.concat([Buffer.from('Content-Lenght: 3\r\n\r\n'), init,
+      Buffer.from('nonsense\r\n'), shutdown, exit]));
+    assert.deepEqual(r.messages.map((m) => m.id), [1, 9]);
+    assert.equal(r.status, 0);
+    assert.match(r.stderr, /skipped a message/);
+  });
+
+  test('invalid JSON gets a parse error', async () => {
+    const r = await raw(Buffer.concat([init, frame('{"jsonrpc": "2.0", "id": 2, '),
+      frame('{"jsonrpc":"2.0","method":"x","params":"\\ud800"}'), frame([0xff, 0x00, 0x7b]),
+      shutdown, exit]));
+    assert.deepEqual(r.messages.slice(1, 4).map((m) => [m.id, m.error.code]),
+      [[null, -32700], [null, -32700], [null, -32700]]);
+    assert.equal(r.messages[4].id, 9);
+    assert.equal(r.status, 0);
+  });
+
+  test('messages that are no requests get invalid request', async () => {
+    const r = await raw(Buffer.concat([init, frame('[]'), frame('42'),
+      frame('{"id": 3, "method": "shutdown"}'), frame('{"jsonrpc":"2.0","id":[1],"method":"x"}'),
+      shutdown, exit]));
+    assert.deepEqual(r.messages.slice(1, 5).map((m) => [m.id, m.error.code]),
+      [[null, -32600], [null, -32600], [3, -32600], [null, -32600]]);
+    assert.equal(r.status, 0);
+  });
+
+  test('a Content-Length past the end leaves the server waiting until the input ends', async () => {
+    const r = await raw(Buffer.concat([init, Buffer.from('Content-Length: 999\r\n\r\n{"jsonrpc"')]));
+    assert.equal(r.messages.length, 1);
+    assert.equal(r.status, 1);
+    assert.match(r.stderr, /the input ended inside a message/);
+  });
+
+  test('random bytes never stop the server', async () => {
+    for (let i = 0; i < 20; ++i) {
+      const noise = randomBytes(2048);
+      const r = await raw(Buffer.concat([init, noise, Buffer.from('\r\n\r\n'), shutdown, exit]));
+      assert.ok(r.status === 0 || r.status === 1, `status ${r.status}`);
+      assert.equal(r.messages[0].id, 1);
+      for (const m of r.messages) assert.equal(m.jsonrpc, '2.0');
+    }
+  });
+});
+
+describe('features with the checker\'s analysis', () => {
+  // examples/demo.src, lines from 0 as the client counts them.
+  const real = async () => startWith(demo, ['utf-16'], {
+    rename: { prepareSupport: true },
+    publishDiagnostics: { relatedInformation: true },
+    documentSymbol: { hierarchicalDocumentSymbolSupport: true },
+  });
+  const diagnostic = (line, start, end, severity, code, message, extra = {}) =>
+    ({ range: range(line, start, line, end), severity, code, source: 'talint', message, ...extra });
+
+  test('the demo\'s diagnostics, each at its fault', needsChecker, async () => {
+    const s = await real();
+    const byPlace = (a, b) => a.range.start.line - b.range.start.line
+      || a.range.start.character - b.range.start.character || a.code.localeCompare(b.code);
+    const unnecessary = { tags: [1] };
+    assert.deepEqual(s.opened.diagnostics.sort(byPlace), [
+      diagnostic(2, 25, 30, 2, 'unused-global', 'Global variable never used. (spare)', unnecessary),
+      diagnostic(4, 10, 16, 1, 'undefined-function', 'Function not defined. (median)'),
+      diagnostic(5, 37, 40, 2, 'unused-local', 'Local variable never used. (tmp)', unnecessary),
+      diagnostic(11, 9, 14, 2, 'unused-function', 'Function never used. (reset)', unnecessary),
+      diagnostic(11, 23, 24, 1, 'redeclared', 'Variable redeclaration. (i)', {
+        relatedInformation: [{ location: place(11, 20, 21), message: 'first declared here' }],
+      }),
+      diagnostic(11, 23, 24, 2, 'unused-local', 'Local variable never used. (i)', unnecessary),
+      diagnostic(17, 2, 7, 1, 'undefined', 'Undefined variable. (total)'),
+      diagnostic(18, 33, 37, 1, 'syntax', 'syntax error (near else)'),
+    ].sort(byPlace));
+    assert.equal(await stop(s), 0);
+  });
+
+  test('navigation, hover and rename on the demo', needsChecker, async () => {
+    const s = await real();
+    // "count" in "count = average(SIZE);" and its global declaration.
+    assert.deepEqual(await s.request('textDocument/definition', at(16, 3)), place(2, 4, 9));
+    assert.deepEqual(await s.request('textDocument/declaration', at(16, 11)), place(3, 10, 17));
+    assert.deepEqual(await s.request('textDocument/definition', at(16, 11)), place(5, 9, 16));
+    assert.deepEqual(await s.request('textDocument/references',
+      { ...at(2, 5), context: { includeDeclaration: false } }),
+    [place(16, 2, 7), place(17, 10, 15), place(18, 6, 11)]);
+    const hover = await s.request('textDocument/hover', at(16, 3));
+    assert.equal(hover.contents.value, '`count`: global `int`, declared on line 3, used');
+    const edit = await s.request('textDocument/rename', { ...at(5, 21), newName: 'length' });
+    assert.deepEqual(edit.changes[URI].map((e) => e.range),
+      [range(5, 21, 5, 22), range(8, 13, 8, 14), range(9, 15, 9, 16)]);
+    await assert.rejects(s.request('textDocument/rename', { ...at(5, 21), newName: 'sum' }),
+      { message: "'sum' is already declared on line 6" });
+    const symbols = await s.request('textDocument/documentSymbol', { textDocument: { uri: URI } });
+    assert.deepEqual(symbols.map((x) => x.name),
+      ['SIZE', 'count', 'scores', 'spare', 'average', 'median', 'average', 'reset', '<<<main>>>']);
+    assert.deepEqual(symbols[6].children.map((x) => x.name), ['n', 'sum', 'i', 'tmp']);
+    assert.equal(await stop(s), 0);
+  });
+});
