@@ -15,7 +15,7 @@ cmake --build "$build" --target talint_fuzz
 corpus="$build/corpus"
 findings="$build/findings"
 mkdir -p "$corpus" "$findings"
-cp "$root"/tests/cases/*.src "$root"/examples/*.src "$corpus"/ 2>/dev/null || true
+cp "$root"/tests/cases/*.src "$root"/tests/format_cases/*.src "$root"/examples/*.src "$corpus"/ 2>/dev/null || true
 rm -f "$findings"/*
 
 status=0
