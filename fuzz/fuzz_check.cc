@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "src/driver/check.h"
@@ -95,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);
   const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
-  require(!parsed.is_discarded() &&
-              parsed["sources"][0]["diagnostics"].size() == result.records.size(),
-          "the json output parses and holds every record");
+  require(
+      !parsed.is_discarded() && parsed["sources"][0]["diagnostics"].size() == result.records.size(),
+      "the json output parses and holds every record");
   return 0;
 }

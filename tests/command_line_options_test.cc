@@ -96,7 +96,8 @@ TEST_F(OptionsRunTest, WrongCommandLineIsOneLineOnStandardError) {
 // Every format reports the same diagnostic and writes the same listing.
 TEST_F(OptionsRunTest, EachFormatAsAskedFor) {
   const std::string classic =
-      kBannerAndBlank + std::string("Error a.src 1 : syntax error (near x)\n\n\t1 Error detected.\n");
+      kBannerAndBlank +
+      std::string("Error a.src 1 : syntax error (near x)\n\n\t1 Error detected.\n");
   const std::string pretty = std::string(kStrayGnu) +
                              "    1 | x\n"
                              "      | ^\n"
@@ -161,9 +162,8 @@ TEST_F(OptionsRunTest, SeveralSourcesAreCheckedInTurn) {
     const char* args;
     int status;
   } statuses[] = {
-      {"b.src", 0},           {"b.src b.src", 0}, {"b.src a.src", 2},
-      {"a.src b.src", 2},     {"b.src missing.src", 1},
-      {"-f json missing.src a.src", 1},
+      {"b.src", 0},       {"b.src b.src", 0},       {"b.src a.src", 2},
+      {"a.src b.src", 2}, {"b.src missing.src", 1}, {"-f json missing.src a.src", 1},
   };
   for (const auto& s : statuses) EXPECT_EQ(run(s.args).status, s.status) << s.args;
 
@@ -251,7 +251,8 @@ TEST_F(OptionsRunTest, ListingNamedOnTheCommandLine) {
 
   Outcome missing_folder = run("--listing=nowhere/x.lst b.src");
   EXPECT_EQ(missing_folder.status, 1);
-  EXPECT_EQ(missing_folder.out, kBannerAndBlank + std::string("Error: nowhere/x.lst cannot create.\n"));
+  EXPECT_EQ(missing_folder.out,
+            kBannerAndBlank + std::string("Error: nowhere/x.lst cannot create.\n"));
 }
 
 // "-" reads standard input, writes no listing unless --listing names one,
@@ -278,7 +279,8 @@ TEST_F(OptionsRunTest, StandardInput) {
   fs::create_symlink("b.src", dir_ / "link.lst");
   Outcome self = run("--listing=link.lst - <b.src");
   EXPECT_EQ(self.status, 1);
-  EXPECT_EQ(self.out, kBannerAndBlank + std::string("Error: link.lst would overwrite the source.\n"));
+  EXPECT_EQ(self.out,
+            kBannerAndBlank + std::string("Error: link.lst would overwrite the source.\n"));
   EXPECT_EQ(read_file(dir_ / "b.src"), kClean);
 }
 

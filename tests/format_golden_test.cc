@@ -41,7 +41,10 @@ const GoldenRun kRuns[] = {
     // The parser's stack, filled by the statements of one block.
     {"overflow", "overflow.src", 2, {"overflow"}, ""},
     // A clean source, one that cannot be opened, and standard input.
-    {"mixed", "clean.src missing.src - <character.src", 1, {"clean"},
+    {"mixed",
+     "clean.src missing.src - <character.src",
+     1,
+     {"clean"},
      "talint: missing.src: cannot open: No such file or directory\n"},
 };
 

@@ -51,12 +51,11 @@ TEST_F(FormatToolsTest, JsonOfARealRunValidatesAgainstTheSchema) {
   run_into("-f json", "run.json");
   run_into("-f json --no-listing", "unlisted.json");
   std::string log;
-  EXPECT_EQ(talint_test::run_shell("node '" TALINT_SOURCE_DIR "/tests/npm/validate_json.js' '" +
-                                       modules.string() +
-                                       "' '" TALINT_SOURCE_DIR "/doc/talint-output.schema.json' '" +
-                                       (dir_ / "run.json").string() + "' '" +
-                                       (dir_ / "unlisted.json").string() + "'",
-                                   log),
+  EXPECT_EQ(talint_test::run_shell(
+                "node '" TALINT_SOURCE_DIR "/tests/npm/validate_json.js' '" + modules.string() +
+                    "' '" TALINT_SOURCE_DIR "/doc/talint-output.schema.json' '" +
+                    (dir_ / "run.json").string() + "' '" + (dir_ / "unlisted.json").string() + "'",
+                log),
             0)
       << log;
 }
@@ -64,10 +63,10 @@ TEST_F(FormatToolsTest, JsonOfARealRunValidatesAgainstTheSchema) {
 // No error and no warning but the one for the tool's missing web page.
 TEST_F(FormatToolsTest, SarifOfARealRunPassesTheSarifValidator) {
   const fs::path modules = talint_test::npm_modules();
-  TALINT_REQUIRE_TOOL(talint_test::have_command("node") &&
-                          fs::exists(modules / "@microsoft" / "sarif-multitool-linux" /
-                                     "Sarif.Multitool"),
-                      "the SARIF multitool (tests/npm/install.sh)");
+  TALINT_REQUIRE_TOOL(
+      talint_test::have_command("node") &&
+          fs::exists(modules / "@microsoft" / "sarif-multitool-linux" / "Sarif.Multitool"),
+      "the SARIF multitool (tests/npm/install.sh)");
   run_into("-f sarif", "run.sarif");
   std::string log;
   EXPECT_EQ(talint_test::run_shell("node '" TALINT_SOURCE_DIR "/tests/npm/validate_sarif.js' '" +

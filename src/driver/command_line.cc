@@ -80,7 +80,7 @@ int check_sources(const Options& options) {
     report_source(output, job, std::move(outcome));
   }
   end_output(output);
-  const int status = !all_complete   ? kExitCouldNotRun
+  const int status = !all_complete    ? kExitCouldNotRun
                      : any_diagnostic ? kExitErrorsFound
                                       : kExitClean;
   return finish_output(out, status);
