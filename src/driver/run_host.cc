@@ -93,6 +93,7 @@ void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* range
     case RuleAction::use_function: use_function(d, name(), where()); break;
     case RuleAction::use_library: use_library(d, name(), where()); break;
     case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
+    case RuleAction::set_declared_type: set_declared_type(d, type()); break;
   }
   // clang-format on
 }

@@ -13,13 +13,16 @@ namespace talint {
 namespace {
 
 // What an action can change, from a run that has one name, "printf" (index
-// 0), as a known function.
+// 0), as a known function, and keeps a cross-reference with one untyped
+// declaration.
 struct Observed {
   std::string out, listing;
   int64_t errors;
   int32_t lists[4];
   std::size_t flags;
   int library_flags;
+  std::size_t declarations;
+  std::string first_type;
   bool operator==(const Observed&) const = default;
 };
 
@@ -32,8 +35,15 @@ Observed run_rule(int rule) {
   intern_name(run->names, "printf");
   append(run->symbols.function_list, 0);
   run->symbols.function_state.push_back(FunctionState::declared);
-  const int32_t rhs[7] = {};
-  if (rule >= 0) run_action(*run, rule, rhs, nullptr);
+  CrossReference xref;
+  xref.declarations.emplace_back();
+  run->cross_reference = &xref;
+  // Every name operand is "printf", every type_name "int".
+  int32_t rhs[7] = {};
+  if (rule >= 0) {
+    if (int k = grammar_rules[rule].type_operand; k > 0) rhs[k - 1] = INT;
+    run_action(*run, rule, rhs, nullptr);
+  }
   const SymbolTables& t = run->symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;
@@ -45,7 +55,9 @@ Observed run_rule(int rule) {
       t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
           t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
           t.function_used_anywhere.set_positions.size(),
-      library};
+      library,
+      xref.declarations.size(),
+      xref.declarations[0].type};
 }
 
 TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {

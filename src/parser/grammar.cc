@@ -138,10 +138,19 @@ consteval GrammarRule rule(int number, const char* text, RuleAction action = Rul
       }
     }
   }
-  // A prototype and a function head give the declared function its type.
-  const bool types_a_function =
-      action == RuleAction::declare_prototype || action == RuleAction::define_function;
-  if (types_a_function != (r.type_operand > 0)) throw BadRuleText{};
+  if (action == RuleAction::set_declared_type) {
+    for (int k = 1; k <= r.length; ++k) {
+      if (r.rhs[static_cast<std::size_t>(k - 1)] == -nonterminal_number("type_name")) {
+        r.type_operand = static_cast<int8_t>(k);
+      }
+    }
+  }
+  // A prototype and a function head give the declared function its type, a
+  // declaration its names theirs.
+  const bool types = action == RuleAction::declare_prototype ||
+                     action == RuleAction::define_function ||
+                     action == RuleAction::set_declared_type;
+  if (types != (r.type_operand > 0)) throw BadRuleText{};
   return r;
 }
 
@@ -172,7 +181,7 @@ constexpr GrammarRule grammar_rules[] = {
     rule(8, "constant_declaration -> CONST IDENTIFIER expression \";\"", RuleAction::declare_constant, 2),
     rule(9, "global_declarations -> (empty)"),
     rule(10, "global_declarations -> global_declarations global_declaration"),
-    rule(11, "global_declaration -> type_name global_item_list \";\""),
+    rule(11, "global_declaration -> type_name global_item_list \";\"", RuleAction::set_declared_type),
     rule(12, "global_item_list -> global_item"),
     rule(13, "global_item_list -> global_item_list \",\" global_item"),
     rule(14, "global_item -> global_declarator"),
@@ -199,15 +208,16 @@ constexpr GrammarRule grammar_rules[] = {
     rule(35, "parameter_part -> \"(\" parameter_groups \")\""),
     rule(36, "parameter_groups -> parameter_group"),
     rule(37, "parameter_groups -> parameter_groups \";\" parameter_group"),
-    rule(38, "parameter_group -> type_name parameter_list"),
+    rule(38, "parameter_group -> type_name parameter_list", RuleAction::set_declared_type),
     rule(39, "parameter_list -> parameter"),
     rule(40, "parameter_list -> parameter_list \",\" parameter"),
     rule(41, "parameter -> IDENTIFIER", RuleAction::declare_parameter, 1),
     rule(42, "parameter -> IDENTIFIER \"[\" expression \"]\"", RuleAction::declare_parameter, 1),
     rule(43, "local_declarations -> local_declaration"),
     rule(44, "local_declarations -> local_declarations \";\" local_declaration"),
-    rule(45, "local_declaration -> type_name local_declarator_list"),
-    rule(46, "local_declaration -> CONST type_name local_declarator_list"),
+    rule(45, "local_declaration -> type_name local_declarator_list", RuleAction::set_declared_type),
+    rule(46, "local_declaration -> CONST type_name local_declarator_list",
+         RuleAction::set_declared_type),
     rule(47, "local_declarator_list -> local_declarator"),
     rule(48, "local_declarator_list -> local_declarator_list \",\" local_declarator"),
     rule(49, "local_declarator -> IDENTIFIER", RuleAction::declare_local_variable, 1),

@@ -29,16 +29,18 @@ enum class RuleAction : uint8_t {
   use_function,
   use_library,
   use_variable,
+  set_declared_type,  // a declaration's type_name, once its names are declared
 };
 
 // Indexed by RuleAction, for traces.
-inline constexpr std::array<const char*, 15> rule_action_names = {
+inline constexpr std::array<const char*, 16> rule_action_names = {
     "none",         "end_constant_section", "end_global_section", "end_prototype_section",
     "begin_main",   "declare_constant",     "declare_global",     "declare_prototype",
     "end_function", "define_function",      "declare_parameter",  "declare_local_variable",
-    "use_function", "use_library",          "use_variable",
+    "use_function", "use_library",          "use_variable",       "set_declared_type",
 };
-static_assert(rule_action_names.size() == static_cast<std::size_t>(RuleAction::use_variable) + 1);
+static_assert(rule_action_names.size() ==
+              static_cast<std::size_t>(RuleAction::set_declared_type) + 1);
 
 // The actions that take a name: the value of one right-hand symbol, which
 // the scanner set to the name's index.
@@ -50,6 +52,7 @@ constexpr bool action_reads_name(RuleAction action) {
     case RuleAction::end_prototype_section:
     case RuleAction::begin_main:
     case RuleAction::end_function:
+    case RuleAction::set_declared_type:
       return false;
     case RuleAction::declare_constant:
     case RuleAction::declare_global:
