@@ -15,13 +15,32 @@ namespace {
 // a token's text in place until a diagnostic shows it.
 struct RunHost {
   Run& run;
+  // What the actions work on, made once for the whole parse.
+  Declarations declarations;
+  Listing listing;
   int32_t token = 0;  // the last token read
 };
 
+Declarations declarations_of(Run& run) {
+  return {run.symbols,
+          run.names,
+          run.diagnostics,
+          *run.files.listing,
+          run.diagnostics.records ? &run.suggestions : nullptr,
+          run.cross_reference};
+}
+
+Listing listing_of(Run& run) {
+  return {*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
+}
+
+[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+                                            const int32_t* rhs, const SourceRange* ranges);
+
 int32_t scan_token(RunHost& host) { return host.token = read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
-void run_action(RunHost& host, int rule, const int32_t* rhs) {
-  run_action(host.run, rule, rhs, nullptr);
+[[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
+  dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
 }
 void report_syntax_error(RunHost& host, const char* message) {
   ScannerState& s = host.run.scanner;
@@ -31,10 +50,6 @@ void report_syntax_error(RunHost& host, const char* message) {
                       {overflow ? RuleId::stack_overflow : RuleId::syntax},
                       host.token <= 0 ? "end of input" : std::string_view{});
 }
-
-}  // namespace
-
-namespace {
 
 // The text of a type keyword's token code, as a type_name's value carries it.
 std::string_view type_text(int32_t token) {
@@ -50,27 +65,23 @@ std::string_view type_text(int32_t token) {
   }
 }
 
-}  // namespace
-
-void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
+[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+                                            const int32_t* rhs, const SourceRange* ranges) {
+  static constexpr SourceRange kNowhere{};
   const int64_t line = run.scanner.line_number;
-  Declarations d{run.symbols,
-                 run.names,
-                 run.diagnostics,
-                 *run.files.listing,
-                 run.diagnostics.records ? &run.suggestions : nullptr,
-                 run.cross_reference};
-  Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
-  // The range of $k, or of the whole rule for k = 0; unknown when ranges are not kept.
-  auto at = [&](int k) -> SourceRange {
-    if (!ranges) return {};
-    if (k > 0) return ranges[k - 1];
-    return {ranges[0].begin, ranges[grammar_rules[rule].length - 1].end};
-  };
   const GrammarRule& r = grammar_rules[rule];
+  // Where the operand stands, or the whole rule for an action without one;
+  // nowhere when ranges are not kept, which costs the common path nothing.
+  SourceRange span;
+  const SourceRange* place = &kNowhere;
+  if (ranges) [[unlikely]] {
+    span = r.operand > 0 ? ranges[r.operand - 1]
+                         : SourceRange{ranges[0].begin, ranges[r.length - 1].end};
+    place = &span;
+  }
   auto name = [&] { return rhs[r.operand - 1]; };
   auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
-  auto where = [&] { return at(r.operand); };
+  auto where = [&]() -> const SourceRange& { return *place; };
   auto array = [&] { return declares_array(r); };
   // One action to a line.
   // clang-format off
@@ -98,8 +109,16 @@ void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* range
   // clang-format on
 }
 
+}  // namespace
+
+void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
+  Declarations d = declarations_of(run);
+  Listing l = listing_of(run);
+  dispatch(run, d, l, rule, rhs, ranges);
+}
+
 int parse_program(Run& run) {
-  RunHost host{run};
+  RunHost host{run, declarations_of(run), listing_of(run)};
   return parse_program<RunHost>(host);
 }
 
