@@ -42,13 +42,28 @@ int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; 
 [[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
 }
+
+// The host for a run that keeps records or a cross-reference: the same, and
+// where each token stands.
+struct RangedHost : RunHost {};
+
+int32_t scan_token(RangedHost& host) {
+  host.token = read_token(host.run);
+  host.run.lookahead_range = token_range(host.run.scanner);
+  return host.token;
+}
+SourceRange token_range(const RangedHost& host) { return host.run.lookahead_range; }
+void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
+  dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
+}
 void report_syntax_error(RunHost& host, const char* message) {
   ScannerState& s = host.run.scanner;
   settle_token_text(s);
   const bool overflow = std::string_view(message) == "parser stack overflow";
-  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
-                      {overflow ? RuleId::stack_overflow : RuleId::syntax},
-                      host.token <= 0 ? "end of input" : std::string_view{});
+  report_syntax_error(
+      host.run.diagnostics, s.line_number, message, s.token_text,
+      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range},
+      host.token <= 0 ? "end of input" : std::string_view{});
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.
@@ -118,6 +133,10 @@ void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* range
 }
 
 int parse_program(Run& run) {
+  if (run.scanner.track_positions) {
+    RangedHost host{{run, declarations_of(run), listing_of(run)}};
+    return parse_program<RangedHost>(host);
+  }
   RunHost host{run, declarations_of(run), listing_of(run)};
   return parse_program<RunHost>(host);
 }

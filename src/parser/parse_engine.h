@@ -12,12 +12,17 @@
 // and, if it likes, for a test's trace:
 //   void trace_reduce(Host&, int rule)   at every reduction the engine makes; the
 //                                        quiet ones are folded into the tables
+// and, to know where each symbol stands:
+//   SourceRange token_range(const Host&) where the token just read stands; then
+//                                        run_action takes a fifth argument, the
+//                                        ranges of the right side, as it takes the values
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "src/ground/source_range.h"
 #include "src/parser/parse_direct_tables.h"
 #include "src/scanner/token.h"
 
@@ -42,10 +47,12 @@ static_assert(state_count <= end_mark, "a state number never equals the end mark
 struct ParseStacks {
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
+  std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
 inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
+  if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
   if (!stacks.states.empty()) stacks.states.back() = 0;
   // One stack after the other, so that the old and new copies of both are
   // never held at once.
@@ -69,11 +76,14 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 // syntax error, 2 when the state stack overflowed.
 template <class Host>
 int parse_program(Host& host) {
+  constexpr bool keeps_ranges = requires { token_range(host); };
   ParseStacks stacks;
+  if constexpr (keeps_ranges) stacks.ranges.resize(1);
   resize_stacks(stacks, parse_stack_start);
-  uint8_t* top = stacks.states.data();        // the current state
-  int32_t* value_top = stacks.values.data();  // its value
-  std::size_t state = start_state;            // always *top
+  uint8_t* top = stacks.states.data();            // the current state
+  int32_t* value_top = stacks.values.data();      // its value
+  SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
+  std::size_t state = start_state;                // always *top
   *top = static_cast<uint8_t>(state);
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
@@ -82,7 +92,15 @@ int parse_program(Host& host) {
     if (!grow(stacks)) return false;
     top = stacks.states.data() + depth;
     value_top = stacks.values.data() + depth;
+    if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     return true;
+  };
+  auto act = [&](int rule, const int32_t* rhs, const SourceRange* ranges) {
+    if constexpr (keeps_ranges) {
+      run_action(host, rule, rhs, ranges);
+    } else {
+      run_action(host, rule, rhs);
+    }
   };
   const int16_t* column = nullptr;  // the actions on the lookahead token; null until it is read
   int recovery_countdown = 0;
@@ -110,6 +128,7 @@ int parse_program(Host& host) {
           break;
         *++top = static_cast<uint8_t>(action);
         *++value_top = token_value(host);
+        if constexpr (keeps_ranges) *++range_top = token_range(host);
         state = static_cast<std::size_t>(action);
         column = nullptr;
         if (recovery_countdown > 0) --recovery_countdown;
@@ -137,11 +156,13 @@ int parse_program(Host& host) {
           if (top == stacks.states.data()) return 1;
           --top;
           --value_top;
+          if constexpr (keeps_ranges) --range_top;
         }
         if (!room_for_one_more()) break;
         state = static_cast<std::size_t>(on_error[*top]);
         *++top = static_cast<uint8_t>(state);
         *++value_top = 0;
+        if constexpr (keeps_ranges) *++range_top = token_range(host);
         continue;
       }
       rule = direct_rule[-action];
@@ -153,7 +174,7 @@ int parse_program(Host& host) {
     if (rule.shape == (1 | shape_runs_action)) {
       // One symbol, as in every variable use: its value stays and the goto
       // replaces the top state. 2.6% fewer instructions.
-      run_action(host, rule.rule, value_top);
+      act(rule.rule, value_top, range_top);
       state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
       *top = static_cast<uint8_t>(state);
       continue;
@@ -165,14 +186,23 @@ int parse_program(Host& host) {
     value_top -= length;
     const int32_t* rhs = value_top + 1;
     const int32_t reduce_value = rhs[0];
+    SourceRange reduce_range;
+    if constexpr (keeps_ranges) {
+      // From the first symbol's start to the last one's end; an empty rule
+      // stands, empty, where what lies below it ends.
+      range_top -= length;
+      reduce_range = length > 0 ? SourceRange{range_top[1].begin, range_top[length].end}
+                                : SourceRange{range_top[0].end, range_top[0].end};
+    }
     if (rule.shape & shape_ends_recovery) [[unlikely]]
       recovery_countdown = 0;
-    if (rule.shape & shape_runs_action) run_action(host, rule.rule, rhs);
+    if (rule.shape & shape_runs_action) act(rule.rule, rhs, range_top + 1);
     if (!room_for_one_more()) [[unlikely]]
       break;
     state = direct_goto[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
     *++value_top = reduce_value;
+    if constexpr (keeps_ranges) *++range_top = reduce_range;
   }
 
   report_syntax_error(host, "parser stack overflow");
