@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "src/driver/check.h"
+#include "src/format/json.h"
+#include "src/format/source_result.h"
 
 namespace talint_fuzz {
 
@@ -75,6 +79,26 @@ void check_whole_run(std::string_view text) {
   Outcome second = check(text, chunk);
   require(first.out == second.out && first.listing == second.listing,
           "two runs of one input give the same output, however it is read");
+
+  // The structured outputs: one record per classic diagnostic, and a json
+  // document that parses, whatever bytes the names hold.
+  talint::SourceResult result;
+  result.name = "fuzz.src";
+  result.text = text;
+  talint::TextSink nowhere = talint::sink_to_nothing();
+  talint::CheckInput structured{"fuzz.src", nullptr, text};
+  structured.classic_output = false;
+  structured.records = &result.records;
+  talint::check_source(structured, nowhere, nowhere);
+  require(static_cast<int64_t>(result.records.size()) == first.error_count,
+          "one record per classic diagnostic");
+  std::string document;
+  talint::TextSink json_out = talint::sink_to_memory(document);
+  talint::write_json(std::vector<talint::SourceResult>{result}, json_out);
+  const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
+  require(
+      !parsed.is_discarded() && parsed["sources"][0]["diagnostics"].size() == result.records.size(),
+      "the json output parses and holds every record");
 }
 
 }  // namespace talint_fuzz

@@ -31,7 +31,7 @@ cat "$root/fuzz/talint.dict" "$root/fuzz/large.dict" >"$build/large.dict"
 # (printf escapes); tests/cases and examples share some names.
 seed() {
   local corpus=$1 prefix=$2 src
-  for src in "$root"/tests/cases/*.src "$root"/examples/*.src; do
+  for src in "$root"/tests/cases/*.src "$root"/tests/format_cases/*.src "$root"/examples/*.src; do
     { printf "$prefix"; cat "$src"; } >"$corpus/$(basename "$(dirname "$src")")-$(basename "$src")${prefix//\\/-}"
   done
 }
