@@ -138,7 +138,11 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
     if (state == FunctionState::declared) {
       state = FunctionState::declared_and_defined;
       // Calls find the prototype's entry; its definition is this one from now on.
-      if (d.xref) t.function_list.declarations[static_cast<std::size_t>(i)] = declaration;
+      if (d.xref) {
+        auto& decls = t.function_list.declarations;
+        decls.resize(std::max(decls.size(), static_cast<std::size_t>(count(t.function_list))), -1);
+        decls[static_cast<std::size_t>(i)] = declaration;
+      }
       return;
     }
     report_redeclared(d, line, "Function redeclaration. (%s)\n", name, where, t.function_list);
