@@ -178,4 +178,24 @@ TEST_F(ReadmeTest, FirstQuickStartCommandBuildsTalintAloneAndChecksTheDemo) {
   }
 }
 
+// Where CMake finds no GoogleTest, the tests are off or the configuration
+// says what is missing and how to go on without it.
+TEST_F(ReadmeTest, WithoutGoogleTestOnlyAConfigurationWithoutTestsWorks) {
+  const std::string configure =
+      "cmake -S '" TALINT_SOURCE_DIR "' -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON ";
+  talint_test::Outcome off = shell(configure + "-B off -DTALINT_TESTS=OFF");
+  EXPECT_EQ(off.status, 0) << off.out << off.err;
+  talint_test::Outcome on = shell(configure + "-B on");
+  EXPECT_NE(on.status, 0);
+  // CMake wraps the message at its own width.
+  std::string message;
+  std::istringstream err(on.err);
+  for (std::string word; err >> word;) message += word + " ";
+  EXPECT_NE(message.find("The tests need GoogleTest, which was not found. Install it (Debian: "
+                         "apt-get install libgtest-dev), or configure with -DTALINT_TESTS=OFF to "
+                         "build talint without its tests."),
+            std::string::npos)
+      << on.err;
+}
+
 }  // namespace
