@@ -7,12 +7,12 @@
 # .gitignore lines for listings.
 # Usage: editor_patterns_test.sh TALINT SOURCE_DIR
 set -euo pipefail
-talint=$1
-root=$2
+talint=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$2" && pwd)
 readme=$root/README.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export PATH="$(cd "$(dirname "$talint")" && pwd):$PATH"
+export PATH="$(dirname "$talint"):$PATH"
 fail() {
   echo "FAIL: $*" >&2
   exit 1
