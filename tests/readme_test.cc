@@ -155,8 +155,8 @@ TEST_F(ReadmeTest, FirstQuickStartCommandBuildsTalintAloneAndChecksTheDemo) {
   const fs::path tree = dir_ / "tree";
   fs::create_directory(tree);
   const fs::path source_dir = TALINT_SOURCE_DIR;
-  talint_test::Outcome listed =
-      shell("git ls-files -z --cached --others --exclude-standard", source_dir);
+  talint_test::Outcome listed = shell(
+      "git -c safe.directory='*' ls-files -z --cached --others --exclude-standard", source_dir);
   ASSERT_EQ(listed.status, 0) << "the tree is no git checkout: " << listed.err;
   std::istringstream files(listed.out);
   for (std::string file; std::getline(files, file, '\0');) {
