@@ -1,5 +1,7 @@
 #include "src/scanner/name_pool.h"
 
+#include <algorithm>
+
 #include "src/scanner/keywords.h"
 
 namespace talint {
@@ -28,6 +30,23 @@ void grow(NamePool& pool) {
   }
 }
 
+// A copy of the text in the text blocks; a text longer than a block gets
+// one of its own.
+std::string_view keep_text(NamePool& pool, std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > pool.block_room) {
+    const std::size_t size = std::max(text.size(), NamePool::kTextBlock);
+    pool.text_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    pool.block_free = pool.text_blocks.back().get();
+    pool.block_room = size;
+  }
+  char* kept = pool.block_free;
+  std::memcpy(kept, text.data(), text.size());
+  pool.block_free += text.size();
+  pool.block_room -= text.size();
+  return {kept, text.size()};
+}
+
 }  // namespace
 
 bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,
@@ -51,7 +70,7 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   } else {
     const uint64_t position = pool.long_texts.size();
     std::memcpy(entry.text + 8, &position, sizeof position);
-    pool.long_texts.push_back({std::string(text), key.hash});
+    pool.long_texts.push_back({keep_text(pool, text), key.hash});
   }
   entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
   int32_t& first = pool.chains[key.hash >> pool.chain_shift];
