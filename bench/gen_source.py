@@ -4,6 +4,10 @@
   gen_source.py program SIZE_MB OUT   a realistic program of about SIZE_MB megabytes
   gen_source.py names N OUT           N distinct globals, each used once in the main body
   gen_source.py tables SIZE_MB OUT    mostly declarations: long names, literal tables, comments
+  gen_source.py colliding N OUT       N distinct globals with names that all had one hash
+                                      before the hash was seeded (see colliding_names)
+  gen_source.py uses N OUT            N distinct names used once and never declared:
+                                      they take room in the name pool and nowhere else
 
 The program mixes constants, globals with bounds and initialisers, prototypes,
 functions with parameters and locals, nested blocks of every statement kind,
@@ -425,12 +429,74 @@ def write_program(out, size, seed):
     w.flush()
 
 
-def write_names(out, count):
-    """N distinct globals declared in lines of 16, then one expression using them all."""
+# The name hash before it was seeded: the name folded (each byte ANDed with
+# 0xDF) into two little-endian words w0 and w1 of 8 bytes, then
+# finish(w0 ^ (w1 * K2)) with finish(h) = ((h ^ (h >> 32)) * K) >> 32 in 64 bits.
+OLD_K = 0x9E3779B97F4A7C15
+OLD_K2 = 0xC2B2AE3D27D4EB4F
+WORD = (1 << 64) - 1
+FOLDED_NAME_BYTES = list(range(0x41, 0x5B)) + list(range(0x10, 0x1A)) + [0x5F]  # letters, digits, "_"
+FOLDED_FIRST_BYTES = set(range(0x41, 0x5B)) | {0x5F}
+
+
+def old_hash(name):
+    folded = bytes(b & 0xDF for b in name.encode()).ljust(16, b"\0")
+    w0 = int.from_bytes(folded[:8], "little")
+    w1 = int.from_bytes(folded[8:], "little")
+    h = w0 ^ ((w1 * OLD_K2) & WORD)
+    return ((((h ^ (h >> 32)) * OLD_K) & WORD) >> 32)
+
+
+def unfold(b):
+    return "_" if b == 0x5F else chr(b | 0x20)  # a letter in lower case, or a digit
+
+
+def colliding_names(count):
+    """COUNT distinct names of 16 characters on which the old hash agrees in all
+    32 bits: every name had one probe cluster to itself.
+
+    All names share h = w0 ^ (w1 * K2). Byte j of the product depends only on
+    bytes 0..j of w1, so a depth-first search picks w1 byte by byte and takes
+    the byte of w0 that keeps h; about one choice in five gives a name byte.
+    One target h has about 500,000 such names."""
+    target = 0x91B7584A2265B1F5
+    names = []
+    stack = [(0, 0, 0)]  # bytes done, w1 so far, w0 so far
+    while stack and len(names) < count:
+        j, w1, w0 = stack.pop()
+        if j == 8:
+            text = (w0.to_bytes(8, "little") + w1.to_bytes(8, "little"))
+            names.append("".join(unfold(b) for b in text))
+            continue
+        wanted = (target >> (8 * j)) & 0xFF
+        allowed = FOLDED_FIRST_BYTES if j == 0 else FOLDED_NAME_BYTES
+        for b1 in reversed(FOLDED_NAME_BYTES):
+            x = w1 | (b1 << (8 * j))
+            b0 = wanted ^ (((x * OLD_K2) >> (8 * j)) & 0xFF)
+            if b0 in allowed:
+                stack.append((j + 1, x, w0 | (b0 << (8 * j))))
+    if len(names) < count:
+        sys.exit("only %d colliding names for this hash" % len(names))
+    return names
+
+
+def write_names(out, names):
+    """The globals declared in lines of 16, then one expression using them all."""
     w = Writer(out)
-    names = ["name%d" % i for i in range(count)]
-    for start in range(0, count, 16):
+    for start in range(0, len(names), 16):
         w.write("int " + ", ".join(names[start:start + 16]) + ";\n")
+    w.write("{\n  ")
+    for i, name in enumerate(names):
+        if i:
+            w.write(" +\n  " if i % 16 == 0 else " + ")
+        w.write(name)
+    w.write(";\n}\n")
+    w.flush()
+
+
+def write_uses(out, names):
+    """One expression using each name, in a main body that declares nothing."""
+    w = Writer(out)
     w.write("{\n  ")
     for i, name in enumerate(names):
         if i:
@@ -528,21 +594,28 @@ def main():
     prog.add_argument("size_mb", type=float)
     prog.add_argument("out")
     prog.add_argument("--seed", type=int, default=1)
-    names = sub.add_parser("names", help="N distinct globals, each used in the main body")
-    names.add_argument("count", type=int)
-    names.add_argument("out")
     tables = sub.add_parser("tables", help="mostly declarations, of about SIZE_MB megabytes")
     tables.add_argument("size_mb", type=float)
     tables.add_argument("out")
     tables.add_argument("--seed", type=int, default=1)
+    for kind, what in (("names", "N distinct globals, each used in the main body"),
+                       ("colliding", "the same, with names that collided in the old hash"),
+                       ("uses", "N distinct names used once and never declared")):
+        names = sub.add_parser(kind, help=what)
+        names.add_argument("count", type=int)
+        names.add_argument("out")
     args = parser.parse_args()
     with open(args.out, "w", newline="\n") as out:
         if args.kind == "program":
             write_program(out, int(args.size_mb * 1e6), args.seed)
         elif args.kind == "tables":
             write_tables(out, int(args.size_mb * 1e6), args.seed)
+        elif args.kind == "names":
+            write_names(out, ["name%d" % i for i in range(args.count)])
+        elif args.kind == "colliding":
+            write_names(out, colliding_names(args.count))
         else:
-            write_names(out, args.count)
+            write_uses(out, ["name%d" % i for i in range(args.count)])
     return 0
 
 

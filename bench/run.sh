@@ -3,9 +3,11 @@
 # generates the inputs once, and prints for each input: the throughput of
 # talint and of `wc -l` on the same file in the same run (best of REPEAT wall
 # times), the instructions per source byte of a whole talint run counted by
-# callgrind (exact from run to run, unlike times on a shared machine), and the
-# peak resident memory from /usr/bin/time -v. Then the time ratio of the
-# 100,000-name input to the 10,000-name one.
+# callgrind (repeatable to about 0.2%, as the name hash takes a new seed each
+# run; times on a shared machine vary far more), and the peak resident memory
+# from /usr/bin/time -v. Then the time ratios of the 100,000-name input to the
+# 10,000-name one, and of names that all collided in the name hash before it
+# was seeded to as many ordinary names.
 #
 # Settings (environment): SIZE_MB (default 20), REPEAT (5), CALLGRIND (1; 0 skips
 # the instruction counts, which take a minute or two), BUILD_DIR, WORK_DIR.
@@ -38,6 +40,9 @@ generate "program${size_mb}mb.src" program "$size_mb"
 generate names10k.src names 10000
 generate names100k.src names 100000
 generate "tables${size_mb}mb.src" tables "$size_mb"
+generate names200k.src names 200000
+generate colliding100k.src colliding 100000
+generate colliding200k.src colliding 200000
 
 now_ns() { date +%s%N; }
 
@@ -77,7 +82,8 @@ summary_line() { (cd "$work" && "$talint" "$(basename "$1")" | tail -n 1 | tr -d
 printf "\n%-20s %8s %12s %12s %11s %13s  %s\n" input "MB" "talint MB/s" "wc -l MB/s" "instr/byte" \
   "peak RSS MB" "talint says"
 declare -A talint_ns
-for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k; do
+for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k names200k colliding100k \
+  colliding200k; do
   src=$work/$name.src
   bytes=$(stat -c %s "$src")
   t=$(cd "$work" && best_ns "$talint" "$name.src")
@@ -87,5 +93,11 @@ for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k; do
     "$(mb_per_s "$bytes" "$t")" "$(mb_per_s "$bytes" "$w")" "$(instructions_per_byte "$src" "$bytes")" \
     "$(peak_rss_mb "$src")" "$(summary_line "$src")"
 done
-awk -v a="${talint_ns[names100k]}" -v b="${talint_ns[names10k]}" \
-  'BEGIN { printf "\ntime of names100k / names10k: %.2f\n", a / b }'
+ratio() {
+  awk -v a="${talint_ns[$1]}" -v b="${talint_ns[$2]}" -v what="$1 / $2" \
+    'BEGIN { printf "time of %s: %.2f\n", what, a / b }'
+}
+echo
+ratio names100k names10k
+ratio colliding100k names100k
+ratio colliding200k names200k

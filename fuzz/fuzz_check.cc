@@ -2,77 +2,11 @@
 // hold for every input does not.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include "src/driver/check.h"
-
-namespace {
-
-constexpr std::string_view kListingStart =
-    "Source file = \"fuzz.src\"\n"
-    "================== constant definitions ======================\n";
-constexpr std::string_view kTotalsHeading =
-    "==================== total definitions =======================\n";
-
-void require(bool holds, const char* property) {
-  if (!holds) {
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-  }
-}
-
-struct Outcome {
-  std::string out, listing;
-  int64_t error_count;
-};
-
-Outcome check(std::string_view text, std::size_t read_chunk) {
-  Outcome o;
-  talint::TextSink out = talint::sink_to_memory(o.out);
-  talint::TextSink listing = talint::sink_to_memory(o.listing);
-  o.error_count =
-      talint::check_source({"fuzz.src", nullptr, text, read_chunk}, out, listing).error_count;
-  return o;
-}
-
-int64_t diagnostic_lines(const std::string& out) {
-  int64_t lines = 0;
-  for (std::size_t at = 0; at < out.size();) {
-    if (out.compare(at, 15, "Error fuzz.src ") == 0) ++lines;
-    std::size_t end = out.find('\n', at);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
-}
-
-std::string summary(int64_t errors) {
-  if (errors == 0) return "\n\tNo error detected.\n";
-  if (errors == 1) return "\n\t1 Error detected.\n";
-  return "\n\t" + std::to_string(errors) + " Errors detected.\n";
-}
-
-}  // namespace
+#include "fuzz/properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  Outcome first = check(text, 0);
-  require(diagnostic_lines(first.out) == first.error_count, "one diagnostic line per error");
-  std::string tail = summary(first.error_count);
-  require(first.out.size() >= tail.size() &&
-              first.out.compare(first.out.size() - tail.size(), tail.size(), tail) == 0,
-          "the summary is the last line and reports the count");
-  require(first.listing.compare(0, kListingStart.size(), kListingStart) == 0,
-          "the listing starts with its first line and the constant heading");
-  require(first.listing.find(kTotalsHeading) != std::string::npos,
-          "the listing holds the totals heading");
-  // The second run reads the input in pieces of 1 to 16 bytes, so that every
-  // token, comment and literal of the input also meets a buffer edge.
-  Outcome second = check(text, size > 0 ? 1 + data[0] % 16 : 1);
-  require(first.out == second.out && first.listing == second.listing,
-          "two runs of one input give the same output, however it is read");
+  talint_fuzz::check_whole_run(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

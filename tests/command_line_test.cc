@@ -21,14 +21,12 @@ using talint_test::write_file;
 
 using CommandLineTest = talint_test::BinaryTest;
 
-TEST_F(CommandLineTest, WrongArgumentCountPrintsUsage) {
-  for (const char* args : {"", "a.src b.src"}) {
-    write_file(dir_ / "a.src", "{ }");
-    Outcome o = run(args);
-    EXPECT_EQ(o.status, 1) << args;
-    EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Usage: talint source\n");
-    EXPECT_FALSE(fs::exists(dir_ / "a.lst"));
-  }
+TEST_F(CommandLineTest, NoArgumentPrintsUsage) {
+  write_file(dir_ / "a.src", "{ }");
+  Outcome o = run("");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Usage: talint source\n");
+  EXPECT_FALSE(fs::exists(dir_ / "a.lst"));
 }
 
 TEST_F(CommandLineTest, MissingSourceOrDirectoryIsNotFound) {

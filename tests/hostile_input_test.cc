@@ -25,12 +25,39 @@ struct Outcome {
   std::string out, listing;
 };
 
-Outcome check(const std::string& text) {
+// `read_chunk` bytes at a time when it is set, so that every byte ends a buffer.
+Outcome check(const std::string& text, std::size_t read_chunk = 0) {
   Outcome o;
   talint::TextSink out = talint::sink_to_memory(o.out);
   talint::TextSink listing = talint::sink_to_memory(o.listing);
-  talint::check_source({"h.src", nullptr, text}, out, listing);
+  talint::check_source({"h.src", nullptr, text, read_chunk}, out, listing);
   return o;
+}
+
+const std::string kCleanListing =
+    std::string(kEmptySections) + "\n" + kTotalsHeading + "    LIBRARY :\n";
+
+std::string repeat(const std::string& piece, int n) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) text += piece;
+  return text;
+}
+
+// Whatever follows a comment, or the end of a buffer, is read in a loop: a
+// call for each of them would overflow the stack long before a million.
+TEST(HostileInputTest, AMillionCommentsInARowTakeNoStack) {
+  Outcome o = check(repeat("/* c */\n", 1000000) + "{ }");
+  EXPECT_EQ(o.out, "\n\tNo error detected.\n");
+  EXPECT_EQ(o.listing, kCleanListing);
+  o = check(repeat("/**/", 1000000) + "{ }");
+  EXPECT_EQ(o.out, "\n\tNo error detected.\n");
+}
+
+TEST(HostileInputTest, AMillionBufferEndsInARowTakeNoStack) {
+  Outcome o = check(repeat(" ", 1000000) + "{ }", 1);
+  EXPECT_EQ(o.out, "\n\tNo error detected.\n");
+  EXPECT_EQ(o.listing, kCleanListing);
 }
 
 TEST(HostileInputTest, NulBytesEndTheInputAtOnce) {
@@ -48,8 +75,8 @@ TEST(HostileInputTest, DeepNestingOverflowsTheParserStackNotTheMachine) {
 TEST(HostileInputTest, MegabyteNamesAreKeptWhole) {
   std::string name(1 << 20, 'n');
   Outcome o = check("int " + name + ";\n{ }\n");
-  EXPECT_EQ(o.out, "Error h.src 3 : Global variable never used. (" + name +
-                       ")\n\n\t1 Error detected.\n");
+  EXPECT_EQ(o.out,
+            "Error h.src 3 : Global variable never used. (" + name + ")\n\n\t1 Error detected.\n");
   EXPECT_NE(o.listing.find("    GLOBAL : " + name + "\n"), std::string::npos);
 }
 

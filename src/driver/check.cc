@@ -67,6 +67,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
                          : input.records       ? &own_xref
                                                : nullptr;
   run->files.listing = &listing;
+  run->scanner.track_positions = run->cross_reference != nullptr;
   if (input.file) {
     open_source_file(run->files.source, input.file);
   } else {

@@ -1,65 +1,89 @@
 #include "src/driver/command_line.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <vector>
 
-#include "src/driver/check.h"
-#include "src/driver/listing_file.h"
+#include "src/driver/options.h"
+#include "src/driver/run_output.h"
+#include "src/driver/source_run.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
 
 namespace {
 
-constexpr const char* kBanner =
-    "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n";
-
-// True when writing `listing_name` would replace the open source file.
-bool would_overwrite(const std::string& source_name, const std::string& listing_name,
-                     std::FILE* source) {
-  if (listing_name == source_name) return true;
-  struct stat source_stat, listing_stat;
-  if (fstat(fileno(source), &source_stat) != 0) return false;
-  if (stat(listing_name.c_str(), &listing_stat) != 0) return false;
-  return source_stat.st_dev == listing_stat.st_dev && source_stat.st_ino == listing_stat.st_ino;
-}
-
-std::FILE* open_source(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) return nullptr;
-  struct stat st;
-  // A directory opens for reading but reads nothing.
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
-
-// True when standard output is the very file the listing would be written
-// to, as after `talint prog.src > prog.lst`. Devices such as /dev/null, which
-// both may share harmlessly, do not count.
-bool output_is_listing(const std::string& listing_name) {
-  struct stat out_stat, listing_stat;
-  if (fstat(fileno(stdout), &out_stat) != 0) return false;
-  if (stat(listing_name.c_str(), &listing_stat) != 0) return false;
-  return S_ISREG(listing_stat.st_mode) && out_stat.st_dev == listing_stat.st_dev &&
-         out_stat.st_ino == listing_stat.st_ino;
-}
-
-void report_write_failure(const std::string& what, int error) {
-  std::fprintf(stderr, "talint: cannot write %s: %s\n", what.c_str(), std::strerror(error));
-}
-
 // Flushes standard output; a failure turns any status into "could not run".
 int finish_output(TextSink& out, int status) {
   if (!sink_finish(out)) {
-    report_write_failure("standard output", out.write_error);
+    std::fprintf(stderr, "talint: cannot write standard output: %s\n",
+                 std::strerror(out.write_error));
     return kExitCouldNotRun;
   }
   return status;
+}
+
+// Each source with the name it is shown by and the listing it gets.
+std::vector<SourceJob> jobs_of(const Options& options) {
+  std::vector<SourceJob> jobs;
+  for (const std::string& source : options.sources) {
+    SourceJob job;
+    if (source == kStdinSource) {
+      job.name = options.stdin_name;
+      job.listing = options.listing;  // none unless asked for
+    } else {
+      job.name = job.path = source;
+      if (options.listing) {
+        job.listing = options.listing;
+      } else if (!options.no_listing) {
+        job.listing = derive_listing_name(source);
+      }
+    }
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
+int check_sources(const Options& options) {
+  const std::vector<SourceJob> jobs = jobs_of(options);
+  // Checked before the first byte is written, which would otherwise go into
+  // the listing.
+  for (const SourceJob& job : jobs) {
+    if (job.listing && output_is_listing(*job.listing)) {
+      std::fprintf(stderr, "talint: standard output is the listing %s\n", job.listing->c_str());
+      return kExitCouldNotRun;
+    }
+  }
+  TextSink out = sink_to_file(stdout);
+  RunOutput output;
+  output.format = options.format;
+  output.out = &out;
+  output.color = options.format == OutputFormat::pretty &&
+                 use_color(options.color, isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
+                           std::getenv("TERM"));
+  if (options.format == OutputFormat::sarif) {
+    std::error_code error;
+    output.current_folder = std::filesystem::current_path(error);
+  }
+  const SourceRunMode mode = run_mode(options.format);
+
+  begin_output(output);
+  bool all_complete = true, any_diagnostic = false;
+  for (const SourceJob& job : jobs) {
+    SourceOutcome outcome = run_source(job, mode, out);
+    all_complete = all_complete && complete(outcome);
+    any_diagnostic = any_diagnostic || outcome.error_count > 0;
+    report_source(output, job, std::move(outcome));
+  }
+  end_output(output);
+  const int status = !all_complete    ? kExitCouldNotRun
+                     : any_diagnostic ? kExitErrorsFound
+                                      : kExitClean;
+  return finish_output(out, status);
 }
 
 }  // namespace
@@ -73,62 +97,27 @@ std::string derive_listing_name(const std::string& source_name) {
 }
 
 int run_command_line(int argc, char** argv) {
-  if (argc == 2) {
-    // Checked before the banner, which would otherwise go into the listing.
-    const std::string listing_name = derive_listing_name(argv[1]);
-    if (output_is_listing(listing_name)) {
-      std::fprintf(stderr, "talint: standard output is the listing %s\n", listing_name.c_str());
-      return kExitCouldNotRun;
+  const Options options = parse_options(argc, argv);
+  switch (options.action) {
+    case CommandAction::check:
+      return check_sources(options);
+    case CommandAction::help:
+    case CommandAction::version: {
+      TextSink out = sink_to_file(stdout);
+      sink_write(out, options.action == CommandAction::help ? help_text() : version_text());
+      return finish_output(out, kExitClean);
     }
+    case CommandAction::classic_usage: {
+      TextSink out = sink_to_file(stdout);
+      write_banner(out);
+      sink_write(out, "Usage: talint source\n");
+      return finish_output(out, kExitCouldNotRun);
+    }
+    case CommandAction::bad_usage:
+      std::fputs(options.error.c_str(), stderr);
+      return kExitCouldNotRun;
   }
-  TextSink out = sink_to_file(stdout);
-  sink_write(out, kBanner);
-  sink_write(out, "\n");
-  if (argc != 2) {
-    sink_write(out, "Usage: talint source\n");
-    return finish_output(out, kExitCouldNotRun);
-  }
-  const std::string source_name = argv[1];
-  std::FILE* source = open_source(source_name);
-  if (!source) {
-    sink_printf(out, "Error: %s not found.\n", source_name.c_str());
-    return finish_output(out, kExitCouldNotRun);
-  }
-  ListingFile listing_file{derive_listing_name(source_name), {}, nullptr};
-  const std::string& listing_name = listing_file.name;
-  if (would_overwrite(source_name, listing_name, source)) {
-    sink_printf(out, "Error: %s would overwrite the source.\n", listing_name.c_str());
-    std::fclose(source);
-    return finish_output(out, kExitCouldNotRun);
-  }
-  if (!open_listing(listing_file)) {
-    sink_printf(out, "Error: %s cannot create.\n", listing_name.c_str());
-    std::fclose(source);
-    return finish_output(out, kExitCouldNotRun);
-  }
-
-  TextSink listing = sink_to_file(listing_file.file);
-  CheckResult result = check_source({source_name, source, {}}, out, listing);
-  std::fclose(source);
-
-  int status = result.error_count == 0 ? kExitClean : kExitErrorsFound;
-  // A listing of a source not read to its end is no result: the old one stays.
-  bool listing_ok = sink_finish(listing);
-  int close_error = close_listing(listing_file, listing_ok && result.read_error == 0);
-  if (listing_ok && close_error != 0) {
-    listing.write_error = close_error;
-    listing_ok = false;
-  }
-  if (!listing_ok) {
-    report_write_failure(listing_name, listing.write_error);
-    status = kExitCouldNotRun;
-  }
-  if (result.read_error != 0) {
-    std::fprintf(stderr, "talint: cannot read %s: %s\n", source_name.c_str(),
-                 std::strerror(result.read_error));
-    status = kExitCouldNotRun;
-  }
-  return finish_output(out, status);
+  return kExitCouldNotRun;
 }
 
 }  // namespace talint

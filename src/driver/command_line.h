@@ -1,4 +1,4 @@
-// The command line: `talint source`.
+// The command line: `talint [OPTION]... [--] SOURCE...`.
 #pragma once
 
 #include <string>

@@ -12,31 +12,59 @@ namespace talint {
 namespace {
 
 // The engine's host for a run. It reads tokens with read_token, which leaves
-// a token's text in place until a diagnostic shows it, and it tells the
-// engine which rules have an action, so that the others cost no call.
+// a token's text in place until a diagnostic shows it.
 struct RunHost {
   Run& run;
+  // What the actions work on, made once for the whole parse.
+  Declarations declarations;
+  Listing listing;
   int32_t token = 0;  // the last token read
 };
 
+Declarations declarations_of(Run& run) {
+  return {run.symbols,
+          run.names,
+          run.diagnostics,
+          *run.files.listing,
+          run.diagnostics.records ? &run.suggestions : nullptr,
+          run.cross_reference};
+}
+
+Listing listing_of(Run& run) {
+  return {*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
+}
+
+[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+                                            const int32_t* rhs, const SourceRange* ranges);
+
 int32_t scan_token(RunHost& host) { return host.token = read_token(host.run); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
-void run_action(RunHost& host, int rule, const int32_t* rhs) {
-  run_action(host.run, rule, rhs, nullptr);
+[[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
+  dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
 }
-bool has_action(const RunHost&, int rule) { return rule_has_action(rule); }
+
+// The host for a run that keeps records or a cross-reference: the same, and
+// where each token stands.
+struct RangedHost : RunHost {};
+
+int32_t scan_token(RangedHost& host) {
+  host.token = read_token(host.run);
+  host.run.lookahead_range = token_range(host.run.scanner);
+  return host.token;
+}
+SourceRange token_range(const RangedHost& host) { return host.run.lookahead_range; }
+void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
+  dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
+}
 void report_syntax_error(RunHost& host, const char* message) {
   ScannerState& s = host.run.scanner;
   settle_token_text(s);
   const bool overflow = std::string_view(message) == "parser stack overflow";
-  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
-                      {overflow ? RuleId::stack_overflow : RuleId::syntax},
-                      host.token <= 0 ? "end of input" : std::string_view{});
+  report_syntax_error(
+      host.run.diagnostics, s.line_number, message, s.token_text,
+      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range},
+      host.token <= 0 ? "end of input" : std::string_view{});
 }
-
-}  // namespace
-
-namespace {
 
 // The text of a type keyword's token code, as a type_name's value carries it.
 std::string_view type_text(int32_t token) {
@@ -52,88 +80,64 @@ std::string_view type_text(int32_t token) {
   }
 }
 
+[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+                                            const int32_t* rhs, const SourceRange* ranges) {
+  static constexpr SourceRange kNowhere{};
+  const int64_t line = run.scanner.line_number;
+  const GrammarRule& r = grammar_rules[rule];
+  // Where the operand stands, or the whole rule for an action without one;
+  // nowhere when ranges are not kept, which costs the common path nothing.
+  SourceRange span;
+  const SourceRange* place = &kNowhere;
+  if (ranges) [[unlikely]] {
+    span = r.operand > 0 ? ranges[r.operand - 1]
+                         : SourceRange{ranges[0].begin, ranges[r.length - 1].end};
+    place = &span;
+  }
+  auto name = [&] { return rhs[r.operand - 1]; };
+  auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
+  auto where = [&]() -> const SourceRange& { return *place; };
+  auto array = [&] { return declares_array(r); };
+  // One action to a line.
+  // clang-format off
+  switch (r.action) {
+    case RuleAction::none: break;
+    case RuleAction::end_constant_section: end_constant_section(l); break;
+    case RuleAction::end_global_section: end_global_section(l); break;
+    case RuleAction::end_prototype_section: end_prototype_section(l); break;
+    case RuleAction::begin_main: open_main_body(d, run.lookahead_range); begin_main(l); break;
+    case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
+    case RuleAction::declare_global: declare_global(d, line, name(), where(), array()); break;
+    case RuleAction::declare_prototype:
+      declare_prototype(d, line, name(), where()); set_declared_type(d, type()); break;
+    case RuleAction::end_function: close_function(d, where()); end_function(l, line); break;
+    case RuleAction::define_function:
+      define_function(d, line, name(), where()); set_declared_type(d, type()); break;
+    case RuleAction::declare_parameter: declare_parameter(d, line, name(), where(), array()); break;
+    case RuleAction::declare_local_variable:
+      declare_local_variable(d, line, name(), where(), array()); break;
+    case RuleAction::use_function: use_function(d, name(), where()); break;
+    case RuleAction::use_library: use_library(d, name(), where()); break;
+    case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
+    case RuleAction::set_declared_type: set_declared_type(d, type()); break;
+  }
+  // clang-format on
+}
+
 }  // namespace
 
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
-  const int64_t line = run.scanner.line_number;
-  Declarations d{run.symbols,
-                 run.names,
-                 run.diagnostics,
-                 *run.files.listing,
-                 run.diagnostics.records ? &run.suggestions : nullptr,
-                 run.cross_reference};
-  Listing l{*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
-  // The range of $k, or of the whole rule for k = 0; unknown when ranges are not kept.
-  auto at = [&](int k) -> SourceRange {
-    if (!ranges) return {};
-    if (k > 0) return ranges[k - 1];
-    return {ranges[0].begin, ranges[grammar_rules[rule].length - 1].end};
-  };
-  switch (rule) {
-    case 2:
-      end_constant_section(l);
-      break;  // constant_section -> constant_declarations
-    case 3:
-      end_global_section(l);
-      break;  // global_section -> global_declarations
-    case 4:
-      end_prototype_section(l);
-      break;  // prototype_section -> prototype_declarations
-    case 5:   // function_section -> function_definitions
-      open_main_body(d, run.lookahead_range);
-      begin_main(l);
-      break;
-    case 8:
-      declare_constant(d, rhs[1], at(2));
-      break;  // constant_declaration -> CONST IDENTIFIER expression ";"
-    case 19:
-      declare_global(d, line, rhs[0], at(1), false);
-      break;  // global_declarator -> IDENTIFIER
-    case 20:
-      declare_global(d, line, rhs[0], at(1), true);
-      break;  // global_declarator -> IDENTIFIER "[" expression "]"
-    case 27:  // prototype_declaration -> PROTO type_name IDENTIFIER ":"
-      declare_prototype(d, line, rhs[2], at(3));
-      set_declared_type(d, type_text(rhs[1]));
-      break;
-    case 30:  // function_definition -> function_head local_declarations ";" block
-    case 31:  // function_definition -> function_head block
-      close_function(d, at(0));
-      end_function(l, line);
-      break;
-    case 32:  // function_head -> FUNC type_name IDENTIFIER parameter_part ":"
-    case 33:  // function_head -> FUNC type_name FUNCTION_NAME parameter_part ":"
-      define_function(d, line, rhs[2], at(3));
-      set_declared_type(d, type_text(rhs[1]));
-      break;
-    case 41:
-      declare_parameter(d, line, rhs[0], at(1), false);
-      break;  // parameter -> IDENTIFIER
-    case 42:
-      declare_parameter(d, line, rhs[0], at(1), true);
-      break;  // parameter -> IDENTIFIER "[" expression "]"
-    case 49:
-      declare_local_variable(d, line, rhs[0], at(1), false);
-      break;  // local_declarator -> IDENTIFIER
-    case 50:
-      declare_local_variable(d, line, rhs[0], at(1), true);
-      break;  // local_declarator -> IDENTIFIER "[" expression "]"
-    case 122:
-      use_function(d, rhs[0], at(1));
-      break;  // call -> FUNCTION_NAME arguments
-    case 123:
-      use_library(d, rhs[0], at(1));
-      break;  // call -> LIBRARY_NAME arguments
-    case 129:
-      use_variable(d, line, rhs[0], at(1));
-      break;  // location -> IDENTIFIER
-    default:
-      break;  // 55, 56: the engine resets error recovery itself
-  }
+  Declarations d = declarations_of(run);
+  Listing l = listing_of(run);
+  dispatch(run, d, l, rule, rhs, ranges);
 }
 
 int parse_program(Run& run) {
-  RunHost host{run};
+  if (run.scanner.track_positions) {
+    RangedHost host{{run, declarations_of(run), listing_of(run)}};
+    return parse_program<RangedHost>(host);
+  }
+  RunHost host{run, declarations_of(run), listing_of(run)};
   return parse_program<RunHost>(host);
 }
 

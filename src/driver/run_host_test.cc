@@ -1,22 +1,28 @@
-// rule_has_action, which the parse uses to leave out calls, against run_action.
+// The dispatch from a reduced rule to its action.
 #include "src/driver/run_host.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "src/driver/check.h"
 
 namespace talint {
 namespace {
 
 // What an action can change, from a run that has one name, "printf" (index
-// 0), as a known function.
+// 0), as a known function, and keeps a cross-reference with one untyped
+// declaration.
 struct Observed {
   std::string out, listing;
   int64_t errors;
   int32_t lists[4];
   std::size_t flags;
   int library_flags;
+  std::size_t declarations;
+  std::string first_type;
   bool operator==(const Observed&) const = default;
 };
 
@@ -29,8 +35,15 @@ Observed run_rule(int rule) {
   intern_name(run->names, "printf");
   append(run->symbols.function_list, 0);
   run->symbols.function_state.push_back(FunctionState::declared);
-  const int32_t rhs[7] = {};
-  if (rule >= 0) run_action(*run, rule, rhs, nullptr);
+  CrossReference xref;
+  xref.declarations.emplace_back();
+  run->cross_reference = &xref;
+  // Every name operand is "printf", every type_name "int".
+  int32_t rhs[7] = {};
+  if (rule >= 0) {
+    if (int k = grammar_rules[rule].type_operand; k > 0) rhs[k - 1] = INT;
+    run_action(*run, rule, rhs, nullptr);
+  }
   const SymbolTables& t = run->symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;
@@ -42,14 +55,39 @@ Observed run_rule(int rule) {
       t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
           t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
           t.function_used_anywhere.set_positions.size(),
-      library};
+      library,
+      xref.declarations.size(),
+      xref.declarations[0].type};
 }
 
 TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {
   const Observed untouched = run_rule(-1);
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
-    EXPECT_EQ(run_rule(rule) != untouched, rule_has_action(rule)) << "rule " << rule;
+    EXPECT_EQ(run_rule(rule) != untouched, has_action(grammar_rules[rule])) << "rule " << rule;
   }
+}
+
+// What the dispatch takes from each rule besides the name: a declarator with
+// brackets declares an array.
+TEST(ActionsTest, DeclarationsWithBracketsAreArrays) {
+  const char* source =
+      "const N 4;\n"
+      "int g, ga[N];\n"
+      "proto char p:\n"
+      "func pnt f(int a; char aa[2]): int l, la[3]; { return a; }\n"
+      "{ }\n";
+  CrossReference xref;
+  CheckInput input{"t.src", nullptr, source};
+  input.cross_reference = &xref;
+  TextSink nothing = sink_to_nothing();
+  check_source(input, nothing, nothing);
+  std::vector<std::string> found;
+  for (const Declaration& d : xref.declarations) {
+    if (d.name < 0) continue;
+    found.push_back(xref.names[static_cast<std::size_t>(d.name)] + (d.array ? " array" : ""));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"N", "g", "ga array", "p", "a", "aa array", "f", "l",
+                                             "la array"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "src/parser/grammar.h"
 
+#include <cstddef>
 #include <iterator>
 #include <string_view>
 
@@ -64,33 +65,8 @@ constexpr std::array<const char*, grammar_nonterminal_count + 1> nonterminal_nam
 
 namespace {
 
-// The spellings a rule's text may use for named tokens.
-struct NamedToken {
-  std::string_view name;
-  int16_t code;
-};
-
-// clang-format off
-constexpr NamedToken named_tokens[] = {
-    {"IDENTIFIER", IDENTIFIER}, {"FUNCTION_NAME", FUNCTION_NAME}, {"LIBRARY_NAME", LIBRARY_NAME},
-    {"NUMBER", NUMBER},         {"STRING", STRING},               {"CHARACTER", CHARACTER},
-    {"CONST", CONST},           {"PROTO", PROTO},                 {"FUNC", FUNC},
-    {"IF", IF},                 {"ELSE", ELSE},                   {"WHILE", WHILE},
-    {"DO", DO},                 {"UNTIL", UNTIL},                 {"INLINE", INLINE},
-    {"EXIT", EXIT},             {"RETURN", RETURN},               {"BREAK", BREAK},
-    {"CHAR", CHAR},             {"INT", INT},                     {"PNT", PNT},
-    {"ADD_ASSIGN", ADD_ASSIGN}, {"SUB_ASSIGN", SUB_ASSIGN},       {"MUL_ASSIGN", MUL_ASSIGN},
-    {"DIV_ASSIGN", DIV_ASSIGN}, {"MOD_ASSIGN", MOD_ASSIGN},       {"AND_ASSIGN", AND_ASSIGN},
-    {"OR_ASSIGN", OR_ASSIGN},   {"HASH_ASSIGN", HASH_ASSIGN},     {"SHL_ASSIGN", SHL_ASSIGN},
-    {"SHR_ASSIGN", SHR_ASSIGN}, {"EQ", EQ},                       {"LE", LE},
-    {"GE", GE},                 {"NE", NE},                       {"SHL", SHL},
-    {"SHR", SHR},
-};
-// clang-format on
-static_assert(std::size(named_tokens) == kLastToken - kFirstNamedToken + 1);
-
-// Thrown only during constant evaluation: a rule text that does not parse
-// stops the compilation at the offending rule.
+// Thrown only during constant evaluation: a rule text that does not parse, or
+// an action given the wrong operand, stops the compilation at that rule.
 struct BadRuleText {};
 
 consteval std::string_view next_word(std::string_view& rest) {
@@ -117,8 +93,10 @@ consteval int16_t symbol_code(std::string_view word) {
   }
   if (word == "error") return ERROR_TOKEN;
   if (word.front() >= 'A' && word.front() <= 'Z') {
-    for (const NamedToken& token : named_tokens) {
-      if (word == token.name) return token.code;
+    for (int32_t code = kFirstNamedToken; code <= kLastToken; ++code) {
+      if (word == token_names[static_cast<std::size_t>(code - kFirstNamedToken)]) {
+        return static_cast<int16_t>(code);
+      }
     }
     throw BadRuleText{};
   }
@@ -127,40 +105,83 @@ consteval int16_t symbol_code(std::string_view word) {
   return static_cast<int16_t>(-n);
 }
 
-// Builds a rule from its text "lhs -> symbols" or "lhs -> (empty)".
-consteval GrammarRule rule(int number, const char* text) {
+// Builds a rule from its text "lhs -> symbols" or "lhs -> (empty)", with the
+// action its reduction calls and the position of the symbol whose value that
+// action takes, if it takes one: always a name token.
+consteval GrammarRule rule(int number, const char* text, RuleAction action = RuleAction::none,
+                           int operand = 0) {
   GrammarRule r{};
   r.number = static_cast<int16_t>(number);
   r.text = text;
+  r.action = action;
+  r.operand = static_cast<int8_t>(operand);
   std::string_view rest = text;
   r.lhs = nonterminal_number(next_word(rest));
   if (next_word(rest) != "->") throw BadRuleText{};
-  if (rest == " (empty)") return r;
-  for (std::string_view word = next_word(rest); !word.empty(); word = next_word(rest)) {
-    if (r.length == max_rule_length) throw BadRuleText{};
-    r.rhs[static_cast<std::size_t>(r.length++)] = symbol_code(word);
+  if (rest != " (empty)") {
+    for (std::string_view word = next_word(rest); !word.empty(); word = next_word(rest)) {
+      if (r.length == max_rule_length) throw BadRuleText{};
+      r.rhs[static_cast<std::size_t>(r.length++)] = symbol_code(word);
+    }
+    if (r.length == 0) throw BadRuleText{};
   }
-  if (r.length == 0) throw BadRuleText{};
+  if (action_reads_name(action) != (operand > 0)) throw BadRuleText{};
+  if (operand > 0) {
+    if (operand > r.length) throw BadRuleText{};
+    const int16_t symbol = r.rhs[static_cast<std::size_t>(operand - 1)];
+    if (symbol != IDENTIFIER && symbol != FUNCTION_NAME && symbol != LIBRARY_NAME) {
+      throw BadRuleText{};
+    }
+    for (int k = 1; k < operand; ++k) {
+      if (r.rhs[static_cast<std::size_t>(k - 1)] == -nonterminal_number("type_name")) {
+        r.type_operand = static_cast<int8_t>(k);
+      }
+    }
+  }
+  if (action == RuleAction::set_declared_type) {
+    for (int k = 1; k <= r.length; ++k) {
+      if (r.rhs[static_cast<std::size_t>(k - 1)] == -nonterminal_number("type_name")) {
+        r.type_operand = static_cast<int8_t>(k);
+      }
+    }
+  }
+  // A prototype and a function head give the declared function its type, a
+  // declaration its names theirs.
+  const bool types = action == RuleAction::declare_prototype ||
+                     action == RuleAction::define_function ||
+                     action == RuleAction::set_declared_type;
+  if (types != (r.type_operand > 0)) throw BadRuleText{};
+  return r;
+}
+
+// Marks an error rule of a block, whose reduction ends error recovery.
+struct EndsRecovery {};
+constexpr EndsRecovery ends_recovery;
+
+consteval GrammarRule rule(int number, const char* text, EndsRecovery) {
+  GrammarRule r = rule(number, text);
+  r.ends_recovery = true;
   return r;
 }
 
 }  // namespace
 
-// One rule to a line, however long.
+// One rule to a line, however long, with the action its reduction calls and
+// the $k that action takes.
 // clang-format off
 constexpr GrammarRule grammar_rules[] = {
     rule(0, "start -> program"),
     rule(1, "program -> constant_section global_section prototype_section function_section main_section"),
-    rule(2, "constant_section -> constant_declarations"),
-    rule(3, "global_section -> global_declarations"),
-    rule(4, "prototype_section -> prototype_declarations"),
-    rule(5, "function_section -> function_definitions"),
+    rule(2, "constant_section -> constant_declarations", RuleAction::end_constant_section),
+    rule(3, "global_section -> global_declarations", RuleAction::end_global_section),
+    rule(4, "prototype_section -> prototype_declarations", RuleAction::end_prototype_section),
+    rule(5, "function_section -> function_definitions", RuleAction::begin_main),
     rule(6, "constant_declarations -> (empty)"),
     rule(7, "constant_declarations -> constant_declarations constant_declaration"),
-    rule(8, "constant_declaration -> CONST IDENTIFIER expression \";\""),
+    rule(8, "constant_declaration -> CONST IDENTIFIER expression \";\"", RuleAction::declare_constant, 2),
     rule(9, "global_declarations -> (empty)"),
     rule(10, "global_declarations -> global_declarations global_declaration"),
-    rule(11, "global_declaration -> type_name global_item_list \";\""),
+    rule(11, "global_declaration -> type_name global_item_list \";\"", RuleAction::set_declared_type),
     rule(12, "global_item_list -> global_item"),
     rule(13, "global_item_list -> global_item_list \",\" global_item"),
     rule(14, "global_item -> global_declarator"),
@@ -168,44 +189,45 @@ constexpr GrammarRule grammar_rules[] = {
     rule(16, "type_name -> CHAR"),
     rule(17, "type_name -> INT"),
     rule(18, "type_name -> PNT"),
-    rule(19, "global_declarator -> IDENTIFIER"),
-    rule(20, "global_declarator -> IDENTIFIER \"[\" expression \"]\""),
+    rule(19, "global_declarator -> IDENTIFIER", RuleAction::declare_global, 1),
+    rule(20, "global_declarator -> IDENTIFIER \"[\" expression \"]\"", RuleAction::declare_global, 1),
     rule(21, "initializer -> \"{\" expression_list \"}\""),
     rule(22, "initializer -> expression"),
     rule(23, "expression_list -> expression_list \",\" expression"),
     rule(24, "expression_list -> expression"),
     rule(25, "prototype_declarations -> (empty)"),
     rule(26, "prototype_declarations -> prototype_declaration prototype_declarations"),
-    rule(27, "prototype_declaration -> PROTO type_name IDENTIFIER \":\""),
+    rule(27, "prototype_declaration -> PROTO type_name IDENTIFIER \":\"", RuleAction::declare_prototype, 3),
     rule(28, "function_definitions -> (empty)"),
     rule(29, "function_definitions -> function_definition function_definitions"),
-    rule(30, "function_definition -> function_head local_declarations \";\" block"),
-    rule(31, "function_definition -> function_head block"),
-    rule(32, "function_head -> FUNC type_name IDENTIFIER parameter_part \":\""),
-    rule(33, "function_head -> FUNC type_name FUNCTION_NAME parameter_part \":\""),
+    rule(30, "function_definition -> function_head local_declarations \";\" block", RuleAction::end_function),
+    rule(31, "function_definition -> function_head block", RuleAction::end_function),
+    rule(32, "function_head -> FUNC type_name IDENTIFIER parameter_part \":\"", RuleAction::define_function, 3),
+    rule(33, "function_head -> FUNC type_name FUNCTION_NAME parameter_part \":\"", RuleAction::define_function, 3),
     rule(34, "parameter_part -> (empty)"),
     rule(35, "parameter_part -> \"(\" parameter_groups \")\""),
     rule(36, "parameter_groups -> parameter_group"),
     rule(37, "parameter_groups -> parameter_groups \";\" parameter_group"),
-    rule(38, "parameter_group -> type_name parameter_list"),
+    rule(38, "parameter_group -> type_name parameter_list", RuleAction::set_declared_type),
     rule(39, "parameter_list -> parameter"),
     rule(40, "parameter_list -> parameter_list \",\" parameter"),
-    rule(41, "parameter -> IDENTIFIER"),
-    rule(42, "parameter -> IDENTIFIER \"[\" expression \"]\""),
+    rule(41, "parameter -> IDENTIFIER", RuleAction::declare_parameter, 1),
+    rule(42, "parameter -> IDENTIFIER \"[\" expression \"]\"", RuleAction::declare_parameter, 1),
     rule(43, "local_declarations -> local_declaration"),
     rule(44, "local_declarations -> local_declarations \";\" local_declaration"),
-    rule(45, "local_declaration -> type_name local_declarator_list"),
-    rule(46, "local_declaration -> CONST type_name local_declarator_list"),
+    rule(45, "local_declaration -> type_name local_declarator_list", RuleAction::set_declared_type),
+    rule(46, "local_declaration -> CONST type_name local_declarator_list",
+         RuleAction::set_declared_type),
     rule(47, "local_declarator_list -> local_declarator"),
     rule(48, "local_declarator_list -> local_declarator_list \",\" local_declarator"),
-    rule(49, "local_declarator -> IDENTIFIER"),
-    rule(50, "local_declarator -> IDENTIFIER \"[\" expression \"]\""),
+    rule(49, "local_declarator -> IDENTIFIER", RuleAction::declare_local_variable, 1),
+    rule(50, "local_declarator -> IDENTIFIER \"[\" expression \"]\"", RuleAction::declare_local_variable, 1),
     rule(51, "main_section -> main_body"),
     rule(52, "main_body -> block"),
     rule(53, "block -> \"{\" statement_list \"}\""),
     rule(54, "block -> \"{\" \"}\""),
-    rule(55, "block -> \"{\" error \"}\""),
-    rule(56, "block -> \"{\" error \";\" statement_list \"}\""),
+    rule(55, "block -> \"{\" error \"}\"", ends_recovery),
+    rule(56, "block -> \"{\" error \";\" statement_list \"}\"", ends_recovery),
     rule(57, "statement_list -> statement \";\""),
     rule(58, "statement_list -> statement \";\" statement_list"),
     rule(59, "statement -> expression"),
@@ -271,14 +293,14 @@ constexpr GrammarRule grammar_rules[] = {
     rule(119, "primary -> \"(\" expression \")\""),
     rule(120, "primary -> call"),
     rule(121, "primary -> variable"),
-    rule(122, "call -> FUNCTION_NAME arguments"),
-    rule(123, "call -> LIBRARY_NAME arguments"),
+    rule(122, "call -> FUNCTION_NAME arguments", RuleAction::use_function, 1),
+    rule(123, "call -> LIBRARY_NAME arguments", RuleAction::use_library, 1),
     rule(124, "arguments -> (empty)"),
     rule(125, "arguments -> \"(\" expression_list \")\""),
     rule(126, "variable -> location"),
     rule(127, "variable -> location subscript"),
     rule(128, "subscript -> \"[\" expression \"]\""),
-    rule(129, "location -> IDENTIFIER"),
+    rule(129, "location -> IDENTIFIER", RuleAction::use_variable, 1),
     rule(130, "location -> \"@\" primary"),
     rule(131, "location -> \"*\" primary"),
     rule(132, "location -> \"^\" primary"),

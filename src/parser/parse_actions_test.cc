@@ -32,12 +32,15 @@ TEST(ParseActionsTest, ExampleProgramFiresItsActionsInOrderAtTheirTokens) {
       "2:int 2 end_constant_section",
       "2:, 19 declare_global total",
       "2:] 20 declare_global table",
+      "2:; 11 set_declared_type",  // once the declaration's ";" is shifted
       "3:proto 3 end_global_section",
       "3:: 27 declare_prototype twice",
       "4:func 4 end_prototype_section",
       "4:) 41 declare_parameter n",
+      "4:) 38 set_declared_type",  // the ")" ends the parameter group
       "4:: 33 define_function twice",
       "4:; 49 declare_local_variable r",
+      "4:; 45 set_declared_type",
       "5:r 129 use_variable r",
       "5:n 129 use_variable n",
       "6:r 129 use_variable r",

@@ -1,10 +1,11 @@
 // The packed tables against the automaton they were packed from.
+#include "src/parser/parse_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "src/parser/parse_automaton_dense.h"
-#include "src/parser/parse_engine.h"
 
 namespace talint {
 namespace {
@@ -62,7 +63,7 @@ TEST(ParseTablesTest, CodesBeyondTheTokensTakeTheDefault) {
   }
 }
 
-// The engine indexes by table values without checking them; these hold for
+// The packed lookups index by table values without checking them; these hold for
 // every entry.
 TEST(ParseTablesTest, TableValuesStayInsideTheTables) {
   for (int16_t a : action_vector) {

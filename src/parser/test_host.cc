@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "src/parser/grammar.h"
 #include "src/parser/parse_engine.h"
 #include "src/scanner/token.h"
 
@@ -13,34 +14,23 @@ namespace talint::parser_test {
 
 namespace {
 
-const std::map<std::string, int32_t, std::less<>> fixed_words = {
-    {"const", CONST},    {"proto", PROTO},   {"func", FUNC},      {"if", IF},
-    {"else", ELSE},      {"while", WHILE},   {"do", DO},          {"until", UNTIL},
-    {"inline", INLINE},  {"exit", EXIT},     {"return", RETURN},  {"break", BREAK},
-    {"char", CHAR},      {"int", INT},       {"pnt", PNT},        {"+=", ADD_ASSIGN},
-    {"-=", SUB_ASSIGN},  {"*=", MUL_ASSIGN}, {"/=", DIV_ASSIGN},  {"%=", MOD_ASSIGN},
-    {"&=", AND_ASSIGN},  {"|=", OR_ASSIGN},  {"#=", HASH_ASSIGN}, {"<<=", SHL_ASSIGN},
-    {">>=", SHR_ASSIGN}, {"==", EQ},         {"<=", LE},          {">=", GE},
-    {"!=", NE},          {"<<", SHL},        {">>", SHR},
-};
+// The keywords are the lower-case names of the tokens CONST to PNT.
+std::map<std::string, int32_t, std::less<>> make_fixed_words() {
+  std::map<std::string, int32_t, std::less<>> words = {
+      {"+=", ADD_ASSIGN},  {"-=", SUB_ASSIGN},  {"*=", MUL_ASSIGN}, {"/=", DIV_ASSIGN},
+      {"%=", MOD_ASSIGN},  {"&=", AND_ASSIGN},  {"|=", OR_ASSIGN},  {"#=", HASH_ASSIGN},
+      {"<<=", SHL_ASSIGN}, {">>=", SHR_ASSIGN}, {"==", EQ},         {"<=", LE},
+      {">=", GE},          {"!=", NE},          {"<<", SHL},        {">>", SHR},
+  };
+  for (int32_t code = CONST; code <= PNT; ++code) {
+    std::string word = token_name(code);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    words[word] = code;
+  }
+  return words;
+}
 
-struct RoutedRule {
-  const char* action;
-  int argument;  // k of $k, 0 for none
-};
-
-const std::map<int, RoutedRule> routed_rules = {
-    {2, {"end_constant_section", 0}},    {3, {"end_global_section", 0}},
-    {4, {"end_prototype_section", 0}},   {5, {"begin_main", 0}},
-    {8, {"declare_constant", 2}},        {19, {"declare_global", 1}},
-    {20, {"declare_global", 1}},         {27, {"declare_prototype", 3}},
-    {30, {"end_function", 0}},           {31, {"end_function", 0}},
-    {32, {"define_function", 3}},        {33, {"define_function", 3}},
-    {41, {"declare_parameter", 1}},      {42, {"declare_parameter", 1}},
-    {49, {"declare_local_variable", 1}}, {50, {"declare_local_variable", 1}},
-    {122, {"use_function", 1}},          {123, {"use_library", 1}},
-    {129, {"use_variable", 1}},
-};
+const std::map<std::string, int32_t, std::less<>> fixed_words = make_fixed_words();
 
 int32_t name_index(TestHost& host, const std::string& text) {
   for (std::size_t i = 0; i < host.names.size(); ++i) {
@@ -106,19 +96,22 @@ int32_t scan_token(TestHost& host) {
 int32_t token_value(const TestHost& host) { return host.value; }
 
 void run_action(TestHost& host, int rule, const int32_t* rhs) {
-  host.reduced_rules.push_back(rule);
-  const auto it = routed_rules.find(rule);
-  if (it == routed_rules.end()) return;
+  const GrammarRule& r = grammar_rules[rule];
   std::string event = std::to_string(host.line) + ":" + host.near_text + " " +
-                      std::to_string(rule) + " " + it->second.action;
-  if (it->second.argument > 0) {
-    const std::string& name = name_of(host, rhs[it->second.argument - 1]);
+                      std::to_string(rule) + " " +
+                      rule_action_names[static_cast<std::size_t>(r.action)];
+  if (r.operand > 0) {
+    const std::string& name = name_of(host, rhs[r.operand - 1]);
     event += " " + name;
-    if (rule == 8) host.constants.insert(name);
-    if (rule == 27 || rule == 32 || rule == 33) host.functions.insert(name);
+    if (r.action == RuleAction::declare_constant) host.constants.insert(name);
+    if (r.action == RuleAction::declare_prototype || r.action == RuleAction::define_function) {
+      host.functions.insert(name);
+    }
   }
   host.events.push_back(event);
 }
+
+void trace_reduce(TestHost& host, int rule) { host.reduced_rules.push_back(rule); }
 
 void report_syntax_error(TestHost& host, const char* message) {
   const std::string line =

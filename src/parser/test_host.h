@@ -4,9 +4,9 @@
 // strings and '...' characters, single characters, and identifiers, which
 // are classified when they are read, as the real scanner does: a declared
 // constant reads as NUMBER, "puts" as LIBRARY_NAME, a prototyped or defined
-// function as FUNCTION_NAME. The host records every reduction, and for the
-// routed rules and each diagnostic a line of `events`:
-//   "<line>:<near> <rule> <action> [<name>]"   at a routed reduction
+// function as FUNCTION_NAME. The host records every reduction that the
+// engine makes, and for each action and each diagnostic a line of `events`:
+//   "<line>:<near> <rule> <action> [<name>]"   at a reduction with an action
 //   "<line> : <message> (<near>)"              at a diagnostic
 // where line and near describe the last token read.
 #pragma once
@@ -34,7 +34,7 @@ struct TestHost {
   std::set<std::string> constants;
   std::set<std::string> functions;
 
-  std::vector<int> reduced_rules;
+  std::vector<int> reduced_rules;  // quiet reductions are folded away
   std::vector<std::string> diagnostics;
   std::vector<std::string> events;
 };
@@ -48,5 +48,6 @@ int32_t scan_token(TestHost& host);
 int32_t token_value(const TestHost& host);
 void run_action(TestHost& host, int rule, const int32_t* rhs);
 void report_syntax_error(TestHost& host, const char* message);
+void trace_reduce(TestHost& host, int rule);
 
 }  // namespace talint::parser_test

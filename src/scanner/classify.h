@@ -19,7 +19,7 @@ int32_t classify_identifier(Run& run, std::string_view text);
 // that it is worked out again only once either list has changed.
 inline int32_t class_of_name(Run& run, int32_t index) {
   const SymbolTables& t = run.symbols;
-  NameHead& h = run.names.heads[static_cast<std::size_t>(index)];
+  NameEntry& h = name_entry(run.names, static_cast<std::size_t>(index));
   if (h.constant_version == t.constant_list.version &&
       h.function_version == t.function_list.version) {
     return h.token;

@@ -21,9 +21,11 @@ int names_equal(std::string_view a, std::string_view b) {
 int32_t keyword_token(std::string_view text) {
   // Keywords are 2 to 6 letters long; anything else skips the table.
   if (text.size() < 2 || text.size() > 6) return 0;
-  return keyword_for_word(name_key(text).head[0]);
+  return keyword_for_word(name_key(NameSeed{}, text).head[0]);
 }
 
-int32_t library_index(std::string_view name) { return library_index_of(name_key(name)); }
+int32_t library_index(std::string_view name) {
+  return library_index_of(name_key(NameSeed{}, name));  // the seed changes only the hash
+}
 
 }  // namespace talint

@@ -98,8 +98,9 @@ int names_equal(std::string_view a, std::string_view b);
 // The token code of a keyword, or 0 when the text is no keyword.
 int32_t keyword_token(std::string_view text);
 
-// The library names by the hash of their keys, in an open-addressed table
-// built at compile time, so that a name is looked up with one or two probes.
+// The library names in an open-addressed table built at compile time, by a
+// fixed hash of their folded word (the set is fixed: no input can crowd it),
+// so that a name is looked up with one or two probes.
 namespace library_detail {
 
 struct Slot {
@@ -107,7 +108,12 @@ struct Slot {
   int32_t index;  // library index, -1 for an empty slot
 };
 
-inline constexpr std::size_t kSlotCount = 256;
+inline constexpr int kSlotBits = 8;
+inline constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+
+constexpr std::size_t slot_of(uint64_t folded_word) {
+  return static_cast<std::size_t>((folded_word * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+}
 
 constexpr std::array<Slot, kSlotCount> make_slots() {
   std::array<Slot, kSlotCount> slots{};
@@ -115,7 +121,7 @@ constexpr std::array<Slot, kSlotCount> make_slots() {
   for (int32_t i = 0; i < static_cast<int32_t>(LIBRARY_NAMES.size()); ++i) {
     // Folded as NameKey folds an identifier (digits and "_" change too).
     const uint64_t word = fold_name_word(keyword_detail::word_of(LIBRARY_NAMES[i]));
-    std::size_t s = name_key_detail::short_hash(word, 0) & (kSlotCount - 1);
+    std::size_t s = slot_of(word);
     while (slots[s].index >= 0) s = (s + 1) & (kSlotCount - 1);
     slots[s] = {word, i};
   }
@@ -138,8 +144,8 @@ static_assert(every_name_fits_a_word(), "library names are looked up by their fi
 
 // The library index of the name with this key, or -1.
 inline int32_t library_index_of(const NameKey& key) {
-  if (key.size == 0 || key.size > 8) return -1;  // also a text that is no name
-  for (std::size_t s = key.hash & (library_detail::kSlotCount - 1);;
+  if (!is_short_key(key) || key.size > 8) return -1;
+  for (std::size_t s = library_detail::slot_of(key.head[0]);;
        s = (s + 1) & (library_detail::kSlotCount - 1)) {
     const library_detail::Slot& slot = library_detail::kSlots[s];
     if (slot.index < 0 || slot.word == key.head[0]) return slot.index;

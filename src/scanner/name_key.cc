@@ -1,21 +1,59 @@
 #include "src/scanner/name_key.h"
 
+#include <random>
+
 #include "src/scanner/char_class.h"
 
 namespace talint {
 
-NameKey name_key(std::string_view text) {
+namespace {
+
+// The word of up to 8 bytes at p, zero past them, reading no byte beyond.
+uint64_t load_tail(const unsigned char* p, std::size_t n) {
+  if (n >= 8) return load_word(p);
+  uint64_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) w |= uint64_t{p[i]} << (8 * i);
+  return w;
+}
+
+// SplitMix64: spreads one random number over the words of the seed.
+uint64_t next_mixed(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+NameSeed random_name_seed() {
+  std::random_device device;
+  uint64_t state = (uint64_t{device()} << 32) ^ device();
+  NameSeed seed;
+  seed.odd = next_mixed(state) | 1;
+  for (uint64_t& a : seed.pair) a = next_mixed(state);
+  seed.add = next_mixed(state);
+  constexpr uint64_t kPrime = (uint64_t{1} << 61) - 1;
+  seed.point = next_mixed(state) % (kPrime - 1) + 1;
+  return seed;
+}
+
+NameKey name_key(const NameSeed& seed, std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t n = text.size();
+  const std::size_t n = text.size();
   bool is_name = true;
   for (unsigned char c : text) is_name = is_name && (kCharTables.bits[c] & kNameBit);
-  auto tail = [=](std::size_t i) { return i < n ? name_key_detail::load_tail(p + i, n - i) : 0; };
-  if (is_name) {
-    return name_key_detail::make_key(n, [&](std::size_t i) { return fold_name_word(tail(i)); });
+  if (is_name && n >= 1 && n <= kShortName) {
+    unsigned char padded[2 * kShortName] = {};
+    std::memcpy(padded, p, n);
+    return short_name_key(seed, padded, n);
   }
-  NameKey key = name_key_detail::make_key(n, [&](std::size_t i) { return fold_word(tail(i)); });
-  key.size |= kNotAName;
-  return key;
+  // Folded as a name or as any text: equal texts give equal words either way,
+  // and a name never equals a text that is none.
+  return long_key(seed, n, [=](std::size_t i) {
+    const uint64_t w = load_tail(p + i, n - i);
+    return is_name ? fold_name_word(w) : fold_word(w);
+  });
 }
 
 }  // namespace talint

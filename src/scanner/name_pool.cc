@@ -6,39 +6,61 @@ namespace talint {
 
 namespace {
 
+// The hash of the entry's name: a short name's is worked out again from its
+// text, which is cheap; a long text's is kept, since a long text can be as
+// long as the source.
+uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
+  if (e.short_size == 0) return pool.long_texts[long_position(e)].hash;
+  const auto* text = reinterpret_cast<const unsigned char*>(e.text);
+  return short_name_hash(pool.seed, fold_name_word(load_word(text)),
+                         fold_name_word(load_word(text + 8)));
+}
+
+// Twice the chains, each name put in its new chain.
 void grow(NamePool& pool) {
-  std::vector<NameSlot> old = std::move(pool.slots);
-  pool.slots.assign(old.size() * 2, NameSlot{});
-  pool.slot_mask = pool.slots.size() - 1;
-  std::size_t mask = pool.slot_mask;
-  for (const NameSlot& slot : old) {
-    if (slot.index < 0) continue;
-    std::size_t s = slot.hash & mask;
-    while (pool.slots[s].index >= 0) s = (s + 1) & mask;
-    pool.slots[s] = slot;
+  pool.chains.assign(pool.chains.size() * 2, -1);
+  pool.chain_shift -= 1;
+  for (std::size_t i = 0; i < pool.count; ++i) {
+    NameEntry& e = name_entry(pool, i);
+    int32_t& first = pool.chains[hash_of(pool, e) >> pool.chain_shift];
+    e.next = first;
+    first = static_cast<int32_t>(i);
   }
 }
 
 }  // namespace
 
-int32_t add_name(NamePool& pool, const NameKey& key, std::string_view name, std::size_t slot) {
-  int32_t index = name_count(pool);
-  pool.names.emplace_back(name);
-  int32_t library = library_index_of(key);
-  NameHead head;
-  head.head[0] = key.head[0];
-  head.head[1] = key.head[1];
-  head.size = key.size;
-  head.library = library >= 0;
-  pool.heads.push_back(head);
-  pool.library_of.push_back(library);
-  pool.slots[slot] = {index, key.hash};
-  if (pool.names.size() * 2 > pool.slots.size()) grow(pool);
-  return index;
+bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,
+                     std::string_view text) {
+  if (e.short_size != 0) return false;
+  const LongText& kept = pool.long_texts[long_position(e)];
+  return kept.hash == key.hash && kept.text.size() == key.size && names_equal(kept.text, text) == 0;
 }
 
-bool same_long_name(const NamePool& pool, int32_t index, std::string_view name) {
-  return names_equal(name_text(pool, index), name) == 0;
+int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
+  const int32_t index = name_count(pool);
+  if ((pool.count & NamePool::kChunkMask) == 0) {
+    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
+  }
+  NameEntry entry{};
+  entry.constant_version = entry.function_version = ~uint32_t{0};
+  entry.library = -1;
+  if (is_short_key(key)) {
+    std::memcpy(entry.text, text.data(), text.size());
+    entry.short_size = static_cast<uint8_t>(text.size());
+    entry.library = static_cast<int8_t>(library_index_of(key));
+  } else {
+    const uint64_t position = pool.long_texts.size();
+    std::memcpy(entry.text + 8, &position, sizeof position);
+    pool.long_texts.push_back({std::string(text), key.hash});
+  }
+  int32_t& first = pool.chains[key.hash >> pool.chain_shift];
+  entry.next = first;
+  first = index;
+  name_entry(pool, pool.count++) = entry;
+  // Name indices are 32-bit: a table of 2^31 chains holds them all.
+  if (pool.count > pool.chains.size()) grow(pool);
+  return index;
 }
 
 }  // namespace talint

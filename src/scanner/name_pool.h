@@ -1,9 +1,16 @@
 // One copy of each distinct identifier, numbered in order of first appearance.
 // Names compare without regard to letter case; the first spelling is kept.
-// An open-addressed hash of the names' keys finds a name in constant time.
+//
+// A name is found through a table of chains by the top bits of its key's
+// hash. The hash is universal with a seed drawn for each pool, so that a chain
+// holds fewer than two other names on average however the names were chosen
+// (with no more names than chains); nothing that the pool gives out depends
+// on the seed.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,95 +19,122 @@
 
 namespace talint {
 
-struct NameSlot {
-  int32_t index = -1;  // name index, -1 for an empty slot
-  uint32_t hash = 0;   // the key's hash of that name
-};
-
-struct NameHead {
-  uint64_t head[2];  // NameKey::head of the name
-  uint32_t size;
-  bool library;  // the name equals a library function name
+// 32 bytes a name; a short name's text lives here.
+struct NameEntry {
+  // A short name as first written, zero past its end. Any other text has
+  // zero bytes 0..7, which no short name's key matches, and its position in
+  // NamePool::long_texts in bytes 8..15.
+  char text[kShortName];
+  int32_t next;  // the next name in the same chain, or -1
   // The name's token class as last worked out, and the versions of the
   // constant and function lists it was worked out from (see class_of_name).
-  int16_t token = 0;
-  uint32_t constant_version = ~uint32_t{0};
-  uint32_t function_version = ~uint32_t{0};
+  uint32_t constant_version;
+  uint32_t function_version;
+  int16_t token;
+  int8_t library;      // the library index of the name, or -1
+  uint8_t short_size;  // the length of a short name (1 to 16), 0 for any other text
+};
+
+// A text that is no short name, as first written, and its key's hash.
+struct LongText {
+  std::string text;
+  uint32_t hash;
 };
 
 struct NamePool {
-  static constexpr std::size_t kFirstSlots = 1024;
+  static constexpr int kFirstChainBits = 10;
+  static constexpr int kChunkBits = 12;
+  static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
 
-  std::vector<std::string> names;   // by name index, first spelling
-  std::vector<NameHead> heads;      // by name index
-  std::vector<int32_t> library_of;  // by name index: library index or -1
-  std::vector<NameSlot> slots =
-      std::vector<NameSlot>(kFirstSlots);   // a power of two, under half full
-  std::size_t slot_mask = kFirstSlots - 1;  // slots.size() - 1
+  NameSeed seed = random_name_seed();
+  // The entries by name index, 2^kChunkBits to a chunk. Chunks never move, so
+  // the pool grows without a copy of what it holds (a copy would double its
+  // memory for a while).
+  std::vector<std::unique_ptr<NameEntry[]>> chunks;
+  std::size_t count = 0;
+  std::vector<LongText> long_texts;
+  // The first name of each chain, or -1; a power of two, at least one chain a name.
+  std::vector<int32_t> chains = std::vector<int32_t>(std::size_t{1} << kFirstChainBits, -1);
+  int chain_shift = 32 - kFirstChainBits;  // a hash's chain is hash >> chain_shift
 };
 
-inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.names.size()); }
+inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.count); }
 
-inline const std::string& name_text(const NamePool& pool, int32_t index) {
-  return pool.names[static_cast<std::size_t>(index)];
+inline NameEntry& name_entry(NamePool& pool, std::size_t index) {
+  return pool.chunks[index >> NamePool::kChunkBits][index & NamePool::kChunkMask];
 }
 
-// Adds the name at the empty slot where the search for it ended.
-int32_t add_name(NamePool& pool, const NameKey& key, std::string_view name, std::size_t slot);
-
-// True when the name at `index` has the key; `name` is compared only when the
-// key cannot tell (names of more than 16 characters).
-bool same_long_name(const NamePool& pool, int32_t index, std::string_view name);
-
-// The index of the name with this key and text, or -1 with `slot` set to the
-// empty slot where the name belongs.
-inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_view name,
-                         std::size_t& slot) {
-  std::size_t mask = pool.slot_mask;
-  for (std::size_t s = key.hash & mask;; s = (s + 1) & mask) {
-    NameSlot candidate = pool.slots[s];
-    if (candidate.index < 0) {
-      slot = s;
-      return -1;
-    }
-    if (candidate.hash != key.hash) continue;
-    const NameHead& h = pool.heads[static_cast<std::size_t>(candidate.index)];
-    if (h.size == key.size && h.head[0] == key.head[0] && h.head[1] == key.head[1] &&
-        (key.size <= 16 || same_long_name(pool, candidate.index, name))) {
-      return candidate.index;
-    }
-  }
+inline const NameEntry& name_entry(const NamePool& pool, std::size_t index) {
+  return pool.chunks[index >> NamePool::kChunkBits][index & NamePool::kChunkMask];
 }
 
-// The index of the name of at most 16 characters with this key, or -1.
+inline std::size_t long_position(const NameEntry& entry) {
+  uint64_t position;
+  std::memcpy(&position, entry.text + 8, sizeof position);
+  return static_cast<std::size_t>(position);
+}
+
+inline std::string_view name_text(const NamePool& pool, int32_t index) {
+  const NameEntry& e = name_entry(pool, index);
+  if (e.short_size == 0) return pool.long_texts[long_position(e)].text;
+  return {e.text, e.short_size};
+}
+
+inline int32_t first_in_chain(const NamePool& pool, uint32_t hash) {
+  return pool.chains[hash >> pool.chain_shift];
+}
+
+// True when the entry holds the short name with this key.
+inline bool holds_short_name(const NameEntry& e, const NameKey& key) {
+  const auto* text = reinterpret_cast<const unsigned char*>(e.text);
+  return fold_name_word(load_word(text)) == key.head[0] &&
+         fold_name_word(load_word(text + 8)) == key.head[1];
+}
+
+// True when the entry holds the text with this key that is no short name.
+bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,
+                     std::string_view text);
+
+// The index of the short name with this key, or -1.
 inline int32_t find_short_name(const NamePool& pool, const NameKey& key) {
-  std::size_t mask = pool.slot_mask;
-  for (std::size_t s = key.hash & mask;; s = (s + 1) & mask) {
-    NameSlot candidate = pool.slots[s];
-    if (candidate.index < 0) return -1;
-    if (candidate.hash != key.hash) continue;
-    const NameHead& h = pool.heads[static_cast<std::size_t>(candidate.index)];
-    if (h.head[0] == key.head[0] && h.head[1] == key.head[1] && h.size == key.size)
-      return candidate.index;
+  for (int32_t i = first_in_chain(pool, key.hash); i >= 0; i = name_entry(pool, i).next) {
+    if (holds_short_name(name_entry(pool, i), key)) return i;
   }
+  return -1;
 }
+
+// The index of the name with this key and text, or -1.
+inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_view text) {
+  if (is_short_key(key)) return find_short_name(pool, key);
+  for (int32_t i = first_in_chain(pool, key.hash); i >= 0; i = name_entry(pool, i).next) {
+    if (holds_long_text(pool, name_entry(pool, i), key, text)) return i;
+  }
+  return -1;
+}
+
+// Adds the name, which is not in the pool yet.
+int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 
 // The index of the name with this key and text; the name is added when it is
 // not in the pool yet.
-inline int32_t intern_key(NamePool& pool, const NameKey& key, std::string_view name) {
-  std::size_t slot;
-  int32_t index = find_name(pool, key, name, slot);
-  return index >= 0 ? index : add_name(pool, key, name, slot);
+inline int32_t intern_key(NamePool& pool, const NameKey& key, std::string_view text) {
+  int32_t index = find_name(pool, key, text);
+  return index >= 0 ? index : add_name(pool, key, text);
 }
 
 // The name's index; the name is added when it is not in the pool yet.
 inline int32_t intern_name(NamePool& pool, std::string_view name) {
-  return intern_key(pool, name_key(name), name);
+  return intern_key(pool, name_key(pool.seed, name), name);
+}
+
+// The library index of the name, or -1.
+inline int32_t library_index_of_name(const NamePool& pool, int32_t index) {
+  return name_entry(pool, index).library;
 }
 
 // 1 when the name equals a library function name, else 0.
 inline int is_library_name(const NamePool& pool, int32_t index) {
-  return pool.heads[static_cast<std::size_t>(index)].library ? 1 : 0;
+  return library_index_of_name(pool, index) >= 0 ? 1 : 0;
 }
 
 }  // namespace talint

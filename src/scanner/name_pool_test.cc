@@ -1,10 +1,11 @@
-// The pool's lookups: keys, growth, letter case and first spellings.
+// The pool's lookups: keys, growth, collisions, letter case and first spellings.
 #include "src/scanner/name_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace talint {
 namespace {
@@ -13,13 +14,16 @@ namespace {
 // both must give one key, or a name read across a buffer boundary would
 // enter the pool twice.
 TEST(NamePoolTest, BufferAndTextKeysAgreeForEveryLength) {
-  const std::string letters = "aZ_9bY8cX7dW6eV5fU4gT3hS2iR1jQ0kPlOmNnMoLpKqJrIsHtGuFvEwDxCyBzA";
-  for (std::size_t n = 0; n <= 40; ++n) {
-    unsigned char padded[64 + 16];
+  const NameSeed seed = random_name_seed();
+  std::string letters;
+  while (letters.size() < 2 * kPairedBytes) letters += "aZ_9bY8cX7dW6eV5fU4";
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    unsigned char padded[2 * kPairedBytes + 16];
     std::memset(padded, 0xAA, sizeof padded);  // what follows the name must not count
     std::memcpy(padded, letters.data(), n);
-    const NameKey a = name_key_padded(padded, n);
-    const NameKey b = name_key(std::string_view(letters.data(), n));
+    const NameKey a =
+        n <= kShortName ? short_name_key(seed, padded, n) : long_name_key(seed, padded, n);
+    const NameKey b = name_key(seed, std::string_view(letters.data(), n));
     EXPECT_EQ(a.hash, b.hash) << n;
     EXPECT_EQ(a.size, b.size) << n;
     EXPECT_EQ(a.head[0], b.head[0]) << n;
@@ -34,19 +38,57 @@ TEST(NamePoolTest, TextsThatAreNoNamesCompareExactly) {
   EXPECT_NE(intern_name(pool, "[x"), intern_name(pool, "{x"));
   EXPECT_EQ(intern_name(pool, "ab-c"), intern_name(pool, "AB-C"));
   EXPECT_NE(intern_name(pool, "a1"), intern_name(pool, "a\x11"));
+  EXPECT_NE(intern_name(pool, "a"), intern_name(pool, std::string_view("a\0", 2)));
+  EXPECT_EQ(name_text(pool, intern_name(pool, "A@")), "a@");
 }
 
-TEST(NamePoolTest, ManyNamesKeepTheirIndicesAndFirstSpellings) {
-  NamePool pool;
-  const int count = 60000;  // the pool grows several times
-  for (int i = 0; i < count; ++i) EXPECT_EQ(intern_name(pool, "name" + std::to_string(i)), i);
-  std::string long_prefix(20, 'q');
-  EXPECT_NE(intern_name(pool, long_prefix + "1"), intern_name(pool, long_prefix + "2"));
-  for (int i = 0; i < count; i += 7) {
-    ASSERT_EQ(intern_name(pool, "NAME" + std::to_string(i)), i);
-    ASSERT_EQ(name_text(pool, i), "name" + std::to_string(i));
+// Names of every length, in two letter cases, under seeds that make all names
+// of up to 8 characters (and many others) hash alike: each name keeps its
+// index and first spelling, whatever the seed.
+TEST(NamePoolTest, IndicesAndSpellingsDoNotDependOnTheSeed) {
+  std::vector<std::string> names;
+  const std::string chars = "abcdefghijklmnopqrstuvwxyz0123456789_";
+  for (char a : chars.substr(0, 26)) {
+    for (char b : chars) names.push_back(std::string(1, a) + b);
   }
-  EXPECT_EQ(name_count(pool), count + 2);
+  for (int i = 0; i < 3000; ++i) names.push_back("name" + std::to_string(i));
+  for (std::size_t length : {15, 16, 17, 24, 40}) {
+    for (int i = 0; i < 200; ++i) {
+      std::string name = "x" + std::to_string(i);
+      names.push_back(name + std::string(length - name.size(), 'q'));
+    }
+  }
+  NameSeed zero{};
+  NameSeed ones;
+  std::memset(&ones, 0xFF, sizeof ones);
+  ones.point = 1;
+  for (const NameSeed& seed : {zero, ones, random_name_seed()}) {
+    NamePool pool;
+    pool.seed = seed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(intern_name(pool, names[i]), static_cast<int32_t>(i)) << names[i];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string upper = names[i];
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ASSERT_EQ(intern_name(pool, upper), static_cast<int32_t>(i)) << upper;
+      ASSERT_EQ(name_text(pool, static_cast<int32_t>(i)), names[i]);
+    }
+    EXPECT_EQ(name_count(pool), static_cast<int32_t>(names.size()));
+  }
+}
+
+// A key's size is a size_t: a name of 4 GiB and more whose first 16 bytes and
+// hash agree with a name in the pool is no short name, and is compared whole.
+TEST(NamePoolTest, ASizeOf4GiBOrMoreIsNoShortSize) {
+  NamePool pool;
+  for (std::string name : {"abcdefghijklmnop", "abcdefghijklmnopq"}) {
+    const int32_t index = intern_name(pool, name);
+    NameKey crafted = name_key(pool.seed, name);
+    crafted.size += std::size_t{1} << 32;
+    EXPECT_EQ(find_name(pool, crafted, name), -1) << name;
+    EXPECT_EQ(intern_name(pool, name), index);
+  }
 }
 
 }  // namespace

@@ -133,12 +133,19 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   return classify_identifier(run, run.scanner.token_text);
 }
 
-// A name of more than 16 characters, or one not in the pool yet: the pool's
-// whole lookup, which adds the name when it is new.
+// A name of more than 16 characters: the pool's whole lookup, which adds the
+// name when it is new.
 [[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
   const unsigned char* p = run.files.source.buffer.get() + start;
-  int32_t index =
-      intern_key(run.names, name_key_padded(p, n), {reinterpret_cast<const char*>(p), n});
+  return classify_name(run, long_name_key(run.names.seed, p, n),
+                       {reinterpret_cast<const char*>(p), n});
+}
+
+// A short name that the pool does not hold yet.
+[[gnu::noinline]] int32_t scan_new_short_name(Run& run, std::size_t start, std::size_t n) {
+  const unsigned char* p = run.files.source.buffer.get() + start;
+  int32_t index = add_name(run.names, short_name_key(run.names.seed, p, n),
+                           {reinterpret_cast<const char*>(p), n});
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
@@ -154,13 +161,13 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   in.pos = pos;
   std::size_t n = pos - start;
   set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
-  if (n > 16) return scan_name_in_full(run, start, n);
-  NameKey key = name_key_padded(buf + start, n);
+  if (n > kShortName) return scan_name_in_full(run, start, n);
+  NameKey key = short_name_key(run.names.seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
   }
   int32_t index = find_short_name(run.names, key);
-  if (index < 0) return scan_name_in_full(run, start, n);
+  if (index < 0) return scan_new_short_name(run, start, n);
   run.scanner.token_value = index;
   return class_of_name(run, index);
 }
@@ -340,7 +347,12 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   return single(s, static_cast<int>(c));
 }
 
-// "/" alone, "/=", or a comment, which gives no token: the token after it is read.
+// What scan_slash and scan_nul return when they have read no token: after a
+// comment, or at the buffer's end once it is refilled. The scan goes on from
+// the reader's position.
+constexpr int32_t kNoToken = INT32_MIN;
+
+// "/" alone, "/=", or a comment, which gives no token.
 [[gnu::noinline]] int32_t scan_slash(Run& run, std::size_t pos) {
   SourceReader& in = run.files.source;
   ScannerState& s = run.scanner;
@@ -353,7 +365,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     if (!closed)
       return report_unclosed(run, "Comment not closed. (line %d)\n", RuleId::unclosed_comment,
                              start_line);
-    return read_token(run);
+    return kNoToken;
   }
   if (d == '=') {
     in.pos = pos + 1;
@@ -382,14 +394,38 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   }
   in.pos = pos;
   if (!refill(in)) return end_of_input(run.scanner);
-  return read_token(run);
+  return kNoToken;
 }
 
-}  // namespace
+// Reads the next token from the reader's position. Blanks and newlines are
+// skipped here; every token is finished by a call in tail position, so this
+// loop keeps its state in registers.
+//
+// A comment, and a refill at the buffer's end, read no token. Where they come
+// back to a loop decides whether the stack grows with the input: as
+// read_token, this function hands them to go_on_after, whose loop reads the
+// token after them with the kStep form, which returns kNoToken for them
+// instead. Either way the calls nest at most three deep, whether or not calls
+// in tail position are compiled as jumps, and read_token needs no stack frame
+// (a loop around the calls here would give it one: 5% more instructions).
+template <bool kStep>
+int32_t next_token(Run& run);
 
-// Blanks and newlines are skipped here; every token is finished by a call in
-// tail position, so this loop keeps its state in registers.
-int32_t read_token(Run& run) {
+int32_t go_on_after(Run& run, int32_t token) {
+  while (token == kNoToken) token = next_token<true>(run);
+  return token;
+}
+
+[[gnu::noinline]] int32_t slash_then_go_on(Run& run, std::size_t pos) {
+  return go_on_after(run, scan_slash(run, pos));
+}
+
+[[gnu::noinline]] int32_t nul_then_go_on(Run& run, std::size_t pos) {
+  return go_on_after(run, scan_nul(run, pos));
+}
+
+template <bool kStep>
+int32_t next_token(Run& run) {
   const unsigned char* buf = run.files.source.buffer.get();
   std::size_t pos = run.files.source.pos;
   for (;;) {
@@ -424,13 +460,16 @@ int32_t read_token(Run& run) {
       case kAngle:
         return scan_angle(run, c, pos + 1);
       case kSlash:
-        return scan_slash(run, pos + 1);
+        // A division needs no loop after it: only a "*", here or after a refill, opens a comment.
+        if (kStep || (buf[pos + 1] != '*' && pos + 1 < run.files.source.end))
+          return scan_slash(run, pos + 1);
+        return slash_then_go_on(run, pos + 1);
       case kDollar:
         return scan_dollar(run, pos + 1);
       case kQuote:
         return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
       case kNul:
-        return scan_nul(run, pos);
+        return kStep ? scan_nul(run, pos) : nul_then_go_on(run, pos);
       case kOther:
         run.files.source.pos = pos + 1;
         return single(run.scanner, static_cast<int>(c));
@@ -438,6 +477,10 @@ int32_t read_token(Run& run) {
     __builtin_unreachable();  // the table holds only CharKind values
   }
 }
+
+}  // namespace
+
+int32_t read_token(Run& run) { return next_token<false>(run); }
 
 int32_t scan_token(Run& run) {
   int32_t token = read_token(run);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "src/ground/source_range.h"
+
 namespace talint {
 
 struct Run;
@@ -21,7 +23,14 @@ struct ScannerState {
   const char* pending_text = nullptr;
   std::size_t pending_size = 0;
   char formed[24] = {};  // the text of a literal whose text is made, not read
+
+  // Where the last token stands, kept only when track_positions is set.
+  bool track_positions = false;
+  SourcePosition token_begin;
+  SourcePosition token_end;
 };
+
+inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s.token_end}; }
 
 // Reads the next token and returns its code; -1 at end of input, every time
 // after. token_text holds the token's text on return.

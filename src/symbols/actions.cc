@@ -7,9 +7,7 @@ namespace talint {
 
 namespace {
 
-const std::string& spelling(const Declarations& d, int32_t name) {
-  return name_text(d.names, name);
-}
+std::string_view spelling(const Declarations& d, int32_t name) { return name_text(d.names, name); }
 
 // Appends a declaration to the cross-reference; its index, or -1 when none is kept.
 int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
@@ -138,7 +136,11 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
     if (state == FunctionState::declared) {
       state = FunctionState::declared_and_defined;
       // Calls find the prototype's entry; its definition is this one from now on.
-      if (d.xref) t.function_list.declarations[static_cast<std::size_t>(i)] = declaration;
+      if (d.xref) {
+        auto& decls = t.function_list.declarations;
+        decls.resize(std::max(decls.size(), static_cast<std::size_t>(count(t.function_list))), -1);
+        decls[static_cast<std::size_t>(i)] = declaration;
+      }
       return;
     }
     report_redeclared(d, line, "Function redeclaration. (%s)\n", name, where, t.function_list);
@@ -224,7 +226,7 @@ void use_function(Declarations& d, int32_t name, const SourceRange& where) {
 }
 
 void use_library(Declarations& d, int32_t name, const SourceRange& where) {
-  int32_t i = d.names.library_of[static_cast<std::size_t>(name)];
+  int32_t i = library_index_of_name(d.names, name);
   if (i < 0) return;
   d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
   d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
@@ -273,7 +275,10 @@ void close_cross_reference(Declarations& d, const SourcePosition& end) {
       all[static_cast<std::size_t>(t.open_function)].kind == DeclarationKind::main_body) {
     all[static_cast<std::size_t>(t.open_function)].range.end = end;
   }
-  d.xref->names.assign(d.names.names.begin(), d.names.names.end());
+  d.xref->names.clear();
+  d.xref->names.reserve(static_cast<std::size_t>(name_count(d.names)));
+  for (int32_t i = 0; i < name_count(d.names); ++i)
+    d.xref->names.emplace_back(name_text(d.names, i));
 }
 
 }  // namespace talint

@@ -1,7 +1,6 @@
-#include <string>
+#include "src/parser/tablegen/conflicts.h"
 
 #include "src/parser/grammar.h"
-#include "src/parser/tablegen/tables.h"
 
 namespace talint::tablegen {
 

@@ -1,8 +1,12 @@
 // talint_tablegen DIRECTORY: builds the LALR(1) automaton of the grammar,
-// checks that it has the shape the engine relies on, and writes the packed
-// tables (and the dense automaton for the tests) into DIRECTORY.
+// checks that it has the shape the engine relies on, folds the quiet
+// reductions into direct tables and checks them against the automaton step
+// by step, and writes the packed and the direct tables (and the dense
+// automaton for the tests) into DIRECTORY.
 #include <cstdio>
 
+#include "src/parser/tablegen/conflicts.h"
+#include "src/parser/tablegen/direct_tables.h"
 #include "src/parser/tablegen/emit.h"
 #include "src/parser/tablegen/lalr.h"
 #include "src/parser/tablegen/tables.h"
@@ -17,13 +21,18 @@ int main(int argc, char** argv) {
   std::vector<std::string> problems = check_conflicts(automaton);
   ParseTables tables;
   if (problems.empty()) tables = build_parse_tables(automaton, problems);
+  DirectTables direct;
+  if (problems.empty()) {
+    direct = fold_direct_tables(tables);
+    problems = check_direct_tables(direct, tables);
+  }
   if (!problems.empty()) {
     for (const std::string& problem : problems)
       std::fprintf(stderr, "talint_tablegen: %s\n", problem.c_str());
     std::fprintf(stderr, "talint_tablegen: no tables written.\n");
     return 1;
   }
-  if (!write_table_sources(tables, argv[1])) {
+  if (!write_table_sources(tables, direct, argv[1])) {
     std::fprintf(stderr, "talint_tablegen: cannot write the tables into %s\n", argv[1]);
     return 1;
   }

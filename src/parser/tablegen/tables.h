@@ -29,10 +29,6 @@ struct ParseTables {
   int goto_rows = 0;
 };
 
-// Conflicts other than the two that the grammar is known to have, and
-// states with more than one reduction, each as a sentence.
-std::vector<std::string> check_conflicts(const Automaton& automaton);
-
 // Builds the tables; every way in which they miss the required shape is
 // added to `problems`.
 ParseTables build_parse_tables(const Automaton& automaton, std::vector<std::string>& problems);

@@ -1,0 +1,138 @@
+#include "src/driver/run_output.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/format/gnu.h"
+#include "src/format/json.h"
+#include "src/format/sarif.h"
+
+namespace talint {
+
+namespace {
+
+std::string error_text(int error) { return std::strerror(error); }
+
+// The classic output tells a source it could not check on standard output,
+// as it always has, and a failed read or write on standard error.
+void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o) {
+  const char* listing = job.listing ? job.listing->c_str() : "";
+  switch (o.refusal) {
+    case SourceRefusal::not_found:
+      return sink_printf(out, "Error: %s not found.\n", job.name.c_str());
+    case SourceRefusal::would_overwrite:
+      return sink_printf(out, "Error: %s would overwrite the source.\n", listing);
+    case SourceRefusal::cannot_create:
+      return sink_printf(out, "Error: %s cannot create.\n", listing);
+    case SourceRefusal::none:
+      break;
+  }
+  if (o.listing_error != 0) {
+    std::fprintf(stderr, "talint: cannot write %s: %s\n", listing, std::strerror(o.listing_error));
+  }
+  if (o.read_error != 0) {
+    std::fprintf(stderr, "talint: cannot read %s: %s\n", job.name.c_str(),
+                 std::strerror(o.read_error));
+  }
+}
+
+// Why the source has no result, for the formats other than classic; empty
+// when it has one.
+std::string problem_of(const SourceJob& job, const SourceOutcome& o) {
+  const std::string listing = job.listing.value_or("");
+  switch (o.refusal) {
+    case SourceRefusal::not_found:
+      return "cannot open: " + error_text(o.refusal_error);
+    case SourceRefusal::would_overwrite:
+      return "the listing " + listing + " would overwrite the source";
+    case SourceRefusal::cannot_create:
+      return "cannot create the listing " + listing + ": " + error_text(o.refusal_error);
+    case SourceRefusal::none:
+      break;
+  }
+  if (o.read_error != 0) return "cannot read: " + error_text(o.read_error);
+  if (o.listing_error != 0) {
+    return "cannot write the listing " + listing + ": " + error_text(o.listing_error);
+  }
+  return {};
+}
+
+SourceResult result_of(const SourceJob& job, SourceOutcome& o) {
+  SourceResult r;
+  r.name = job.name;
+  r.problem = problem_of(job, o);
+  // A source not read to its end, or whose listing failed, has no result to
+  // trust: its diagnostics are left out and the problem stands instead.
+  r.checked = r.problem.empty();
+  if (r.checked) r.records = std::move(o.records);
+  if (o.listing_written) r.listing = job.listing;
+  return r;
+}
+
+}  // namespace
+
+SourceRunMode run_mode(OutputFormat format) {
+  SourceRunMode mode;
+  mode.classic_output = format == OutputFormat::classic;
+  mode.keep_records = !mode.classic_output;
+  // Only these show the source's lines, or count its columns in characters.
+  mode.keep_text = format == OutputFormat::pretty || format == OutputFormat::sarif;
+  return mode;
+}
+
+void write_banner(TextSink& out) {
+  sink_write(out, "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n");
+  sink_write(out, "\n");
+}
+
+void begin_output(RunOutput& output) {
+  if (output.format == OutputFormat::classic) write_banner(*output.out);
+}
+
+void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome) {
+  TextSink& out = *output.out;
+  switch (output.format) {
+    case OutputFormat::classic:
+      return report_classic(out, job, outcome);
+    case OutputFormat::gnu:
+    case OutputFormat::pretty: {
+      SourceResult result = result_of(job, outcome);
+      result.text = outcome.text;
+      if (output.format == OutputFormat::gnu) {
+        write_gnu(result, out);
+      } else {
+        write_pretty(result, output.color, out);
+        add_to_totals(output.totals, result);
+      }
+      if (!result.checked) {
+        // What was written before it comes first, also on a terminal.
+        sink_flush_pending(out);
+        std::fprintf(stderr, "talint: %s: %s\n", job.name.c_str(), result.problem.c_str());
+      }
+      return;
+    }
+    case OutputFormat::json:
+    case OutputFormat::sarif:
+      output.results.push_back(result_of(job, outcome));
+      output.texts.push_back(std::move(outcome.text));
+      output.results.back().text = output.texts.back();
+      return;
+  }
+}
+
+void end_output(RunOutput& output) {
+  TextSink& out = *output.out;
+  switch (output.format) {
+    case OutputFormat::classic:
+    case OutputFormat::gnu:
+      return;
+    case OutputFormat::pretty:
+      return write_pretty_totals(output.totals, out);
+    case OutputFormat::json:
+      return write_json(output.results, out);
+    case OutputFormat::sarif:
+      return write_sarif(output.results, output.current_folder, out);
+  }
+}
+
+}  // namespace talint

@@ -1,0 +1,127 @@
+#include "src/driver/source_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "src/driver/check.h"
+#include "src/driver/listing_file.h"
+
+namespace talint {
+
+namespace {
+
+// True when writing `listing_name` would replace the open source file.
+bool would_overwrite(const std::string& source_path, const std::string& listing_name,
+                     std::FILE* source) {
+  if (!source_path.empty() && listing_name == source_path) return true;
+  struct stat source_stat, listing_stat;
+  if (fstat(fileno(source), &source_stat) != 0) return false;
+  if (stat(listing_name.c_str(), &listing_stat) != 0) return false;
+  return source_stat.st_dev == listing_stat.st_dev && source_stat.st_ino == listing_stat.st_ino;
+}
+
+// Null, with `error` set, when the file cannot be opened for reading.
+std::FILE* open_source(const std::string& path, int& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = errno;
+    return nullptr;
+  }
+  struct stat st;
+  // A directory opens for reading but reads nothing.
+  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// The whole stream into `text`; the errno of a failed read, or 0.
+int read_all(std::FILE* file, std::string& text) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  // A file's size is known: one allocation instead of a doubling's copies.
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(st.st_size) + kBlock);
+  }
+  for (;;) {
+    const std::size_t old_size = text.size();
+    text.resize(old_size + kBlock);
+    const std::size_t got = std::fread(text.data() + old_size, 1, kBlock, file);
+    text.resize(old_size + got);
+    if (got < kBlock) break;
+  }
+  return std::ferror(file) ? (errno ? errno : EIO) : 0;
+}
+
+}  // namespace
+
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out) {
+  SourceOutcome o;
+  const bool from_stdin = job.path.empty();
+  std::FILE* source = from_stdin ? stdin : open_source(job.path, o.refusal_error);
+  if (!source) {
+    o.refusal = SourceRefusal::not_found;
+    return o;
+  }
+  const auto close_source = [&] {
+    if (!from_stdin) std::fclose(source);
+  };
+  ListingFile listing_file;
+  if (job.listing) {
+    listing_file.name = *job.listing;
+    if (would_overwrite(job.path, listing_file.name, source)) {
+      o.refusal = SourceRefusal::would_overwrite;
+      close_source();
+      return o;
+    }
+    if (!open_listing(listing_file)) {
+      o.refusal = SourceRefusal::cannot_create;
+      o.refusal_error = errno;
+      close_source();
+      return o;
+    }
+  }
+
+  CheckInput input;
+  input.source_name = job.name;
+  if (mode.keep_text) {
+    o.read_error = read_all(source, o.text);
+    input.text = o.text;
+  } else {
+    input.file = source;
+  }
+  input.classic_output = mode.classic_output;
+  input.records = mode.keep_records ? &o.records : nullptr;
+  TextSink listing = job.listing ? sink_to_file(listing_file.file) : sink_to_nothing();
+  const CheckResult result = check_source(input, out, listing);
+  close_source();
+  o.error_count = result.error_count;
+  if (o.read_error == 0) o.read_error = result.read_error;
+
+  if (job.listing) {
+    // A listing of a source not read to its end is no result: the old one stays.
+    bool listing_ok = sink_finish(listing);
+    const int close_error = close_listing(listing_file, listing_ok && o.read_error == 0);
+    if (listing_ok && close_error != 0) {
+      listing.write_error = close_error;
+      listing_ok = false;
+    }
+    if (!listing_ok) o.listing_error = listing.write_error;
+    o.listing_written = listing_ok && o.read_error == 0;
+  }
+  return o;
+}
+
+bool output_is_listing(const std::string& listing_name) {
+  struct stat out_stat, listing_stat;
+  if (fstat(fileno(stdout), &out_stat) != 0) return false;
+  if (stat(listing_name.c_str(), &listing_stat) != 0) return false;
+  return S_ISREG(listing_stat.st_mode) && out_stat.st_dev == listing_stat.st_dev &&
+         out_stat.st_ino == listing_stat.st_ino;
+}
+
+}  // namespace talint

@@ -1,0 +1,60 @@
+// One source of a command line: opened, checked and its listing written as
+// the options say. What went wrong is kept as its cause, so that each output
+// format can tell it in its own way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/ground/diagnostic_record.h"
+#include "src/ground/text_sink.h"
+
+namespace talint {
+
+struct SourceJob {
+  std::string name;                    // shown in the output: the argument, or the stdin name
+  std::string path;                    // the file to read; empty for standard input
+  std::optional<std::string> listing;  // the listing to write, if any
+};
+
+// Why a source was not checked at all.
+enum class SourceRefusal : uint8_t {
+  none,
+  not_found,        // it cannot be opened for reading
+  would_overwrite,  // its listing would replace it
+  cannot_create,    // its listing cannot be created
+};
+
+struct SourceRunMode {
+  bool classic_output = true;  // the classic lines and summary go to `out`
+  bool keep_records = false;   // every diagnostic is kept as a record
+  bool keep_text = false;      // the source's bytes are kept, for outputs that show its lines
+};
+
+struct SourceOutcome {
+  SourceRefusal refusal = SourceRefusal::none;
+  int refusal_error = 0;         // errno for not_found and cannot_create
+  int read_error = 0;            // errno of a failed read, 0 if none
+  int listing_error = 0;         // errno of a failed write of the listing, 0 if none
+  bool listing_written = false;  // the listing is complete and in place
+  int64_t error_count = 0;
+  std::vector<DiagnosticRecord> records;
+  std::string text;  // with keep_text
+};
+
+// True when the source was checked to its end and its listing, if any, written.
+inline bool complete(const SourceOutcome& o) {
+  return o.refusal == SourceRefusal::none && o.read_error == 0 && o.listing_error == 0;
+}
+
+// Checks one source, writing the classic lines to `out` when the mode says so.
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out);
+
+// True when standard output is the very file `listing_name` names, as after
+// `talint prog.src > prog.lst`. Devices such as /dev/null, which both may
+// share harmlessly, do not count.
+bool output_is_listing(const std::string& listing_name);
+
+}  // namespace talint

@@ -1,0 +1,59 @@
+// The direct tables that the engine runs on, generated at build time by
+// talint_tablegen beside the packed ones and checked there against the
+// automaton: an action word per token code and lookahead state, a goto per
+// nonterminal and state, and per rule and per state without a row what a
+// reduction needs. Quiet reductions (see is_quiet) are folded away, which
+// saves 31% of all instructions per source byte.
+#pragma once
+
+#include <cstdint>
+
+#include "src/parser/grammar.h"
+#include "src/parser/parse_table_layout.h"
+#include "src/scanner/token.h"
+
+namespace talint {
+
+// An action word is a state to shift to (0..212), minus a rule to reduce by,
+// direct_accept, direct_error, or direct_quiet minus the start of a row of
+// direct_goto: a quiet reduction, which replaces the top state by the goto on
+// that row from the state below it.
+inline constexpr int16_t direct_accept = -1000;
+inline constexpr int16_t direct_error = -2000;
+inline constexpr int16_t direct_quiet = -3000;
+
+// A reduction as the engine makes it. `shape` holds the rule's length and
+// these flags:
+inline constexpr uint8_t shape_length = 0x07;
+inline constexpr uint8_t shape_runs_action = 0x08;    // the rule has an action
+inline constexpr uint8_t shape_ends_recovery = 0x10;  // an error rule of a block
+static_assert(max_rule_length <= shape_length);
+
+struct DirectRule {
+  uint16_t goto_row;  // start of the row of the rule's left side in direct_goto
+  uint8_t shape;
+  uint8_t rule;
+};
+
+inline constexpr int direct_column_count =
+    kTokenSymbolCount + 1;  // the last: codes past the tokens
+inline constexpr int rowless_state_count = state_count - lookahead_state_count;
+
+static_assert(state_count <= 256 && grammar_rule_count <= 256,
+              "states and rules are stored in a byte");
+static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
+              "quiet reductions fit an action word");
+
+// By token first: the column of the token at hand serves every state it meets.
+// A column holds the lookahead states, padded to a power of two, so that
+// finding one takes a shift: 1.1% fewer instructions.
+inline constexpr int direct_column_length = 128;
+static_assert(lookahead_state_count <= direct_column_length);
+extern const int16_t direct_action[direct_column_count][direct_column_length];
+// [nonterminal * state_count + uncovered state], closed over quiet reductions.
+extern const uint8_t direct_goto[nonterminal_slot_count * state_count];
+extern const DirectRule direct_rule[grammar_rule_count];
+// The default reduction of each state without a row, from state 104 on.
+extern const DirectRule direct_default[rowless_state_count];
+
+}  // namespace talint

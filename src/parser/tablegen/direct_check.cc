@@ -1,0 +1,203 @@
+// The folded tables against the automaton taken one step at a time: from
+// every state that reads a lookahead, on every token code, above every state
+// that can lie below it, the engine's one step on the folded tables must
+// leave the same stack as the automaton's action followed by its quiet
+// reductions, and every goto the same state.
+#include <set>
+
+#include "src/parser/grammar.h"
+#include "src/parser/parse_automaton_dense.h"
+#include "src/parser/tablegen/direct_tables.h"
+
+namespace talint::tablegen {
+
+namespace {
+
+using Stack = std::vector<int>;
+
+// What comes after a step: a token is consumed (shift), a reduction that the
+// engine makes is due (reduce), only the stack changed (quiet), or the parse
+// ends or fails.
+struct Outcome {
+  enum Kind { shift, reduce, quiet, accept, error, broken } kind;
+  int rule = 0;
+  Stack stack;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string describe(const Outcome& o) {
+  static const char* const kinds[] = {"shift",  "reduce", "quiet reduction",
+                                      "accept", "error",  "no such step"};
+  std::string text = kinds[o.kind];
+  if (o.kind == Outcome::reduce) text += " by rule " + std::to_string(o.rule);
+  text += ", stack";
+  for (int state : o.stack) text += " " + std::to_string(state);
+  return text;
+}
+
+std::string describe_token(int code) {
+  if (code == direct_column_count - 1) return "the codes past the tokens";
+  if (const char* name = token_name(code)) return std::string("token ") + name;
+  if (code >= 0x21 && code <= 0x7E)
+    return "token '" + std::string(1, static_cast<char>(code)) + "'";
+  return "token " + std::to_string(code);
+}
+
+// The automaton's quiet default reductions of states without a row, one at a
+// time: each pops its one symbol and takes the goto from the state below.
+void settle(const ParseTables& t, Outcome& o) {
+  for (int step = 0; step <= state_count; ++step) {
+    const int top = o.stack.back();
+    if (top < lookahead_state_count) return;
+    const int rule = t.default_action[top];
+    if (rule <= 0 || !is_quiet(grammar_rules[rule])) return;
+    o.stack.pop_back();
+    const int target = t.dense_goto[o.stack.back()][grammar_rules[rule].lhs];
+    if (target < 0) break;
+    o.stack.push_back(target);
+  }
+  o.kind = Outcome::broken;
+}
+
+// The automaton's action in `state` on `column`, above `below`.
+Outcome step_by_step(const ParseTables& t, int below, int state, int column) {
+  const int dense = column < kTokenSymbolCount
+                        ? t.dense_action[state][column]
+                        : (t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state]
+                                                       : error_action);
+  Outcome o{Outcome::shift, 0, {below, state}};
+  if (dense == dense_accept) {
+    o.kind = Outcome::accept;
+  } else if (dense < 0) {
+    o.kind = Outcome::error;
+  } else if (dense < dense_accept) {
+    o.stack.push_back(dense);
+    settle(t, o);
+  } else {
+    o.rule = dense - dense_reduce_base;
+    const GrammarRule& r = grammar_rules[o.rule];
+    if (!is_quiet(r)) {
+      o.kind = Outcome::reduce;
+      return o;
+    }
+    o.kind = Outcome::quiet;
+    o.rule = 0;
+    o.stack.pop_back();
+    const int target = t.dense_goto[below][r.lhs];
+    if (target < 0) {
+      o.kind = Outcome::broken;
+      return o;
+    }
+    o.stack.push_back(target);
+    settle(t, o);
+  }
+  return o;
+}
+
+// The engine's step on the folded tables.
+Outcome folded(const DirectTables& d, int below, int state, int column) {
+  const int word = d.action[column][state];
+  Outcome o{Outcome::shift, 0, {below, state}};
+  if (word >= 0) {
+    o.stack.push_back(word);
+  } else if (word <= direct_quiet) {
+    const int row = direct_quiet - word;
+    o.kind = Outcome::quiet;
+    o.stack.pop_back();
+    if (row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
+      o.kind = Outcome::broken;
+      return o;
+    }
+    o.stack.push_back(d.goto_state[row + below]);
+  } else if (word == direct_accept) {
+    o.kind = Outcome::accept;
+  } else if (word == direct_error) {
+    o.kind = Outcome::error;
+  } else if (-word < grammar_rule_count) {
+    o.kind = Outcome::reduce;
+    o.rule = -word;
+  } else {
+    o.kind = Outcome::broken;
+  }
+  return o;
+}
+
+bool same_rule(const DirectRule& a, const DirectRule& b) {
+  return a.goto_row == b.goto_row && a.shape == b.shape && a.rule == b.rule;
+}
+
+}  // namespace
+
+std::vector<std::string> check_direct_tables(const DirectTables& d, const ParseTables& t) {
+  std::vector<std::string> problems;
+  auto mismatch = [&](const std::string& where, const Outcome& a, const Outcome& b) {
+    problems.push_back(where + ": the folded tables give " + describe(a) + "; step by step, " +
+                       describe(b));
+  };
+
+  // The states that can lie just below each state: those with a transition into it.
+  std::vector<std::set<int>> below(state_count);
+  for (int p = 0; p < state_count; ++p) {
+    for (int token = 0; token < kTokenSymbolCount; ++token) {
+      const int a = t.dense_action[p][token];
+      if (a >= 0 && a < state_count) below[a].insert(p);
+    }
+    for (int nonterminal = 1; nonterminal < nonterminal_slot_count; ++nonterminal) {
+      if (t.dense_goto[p][nonterminal] >= 0) below[t.dense_goto[p][nonterminal]].insert(p);
+    }
+  }
+
+  for (int state = 0; state < lookahead_state_count; ++state) {
+    for (int p : below[state]) {
+      for (int column = 0; column < direct_column_count; ++column) {
+        const Outcome a = folded(d, p, state, column);
+        const Outcome b = step_by_step(t, p, state, column);
+        if (!(a == b)) {
+          mismatch("state " + std::to_string(state) + " on " + describe_token(column) +
+                       " above state " + std::to_string(p),
+                   a, b);
+        }
+      }
+    }
+  }
+
+  for (int nonterminal = 1; nonterminal < nonterminal_slot_count; ++nonterminal) {
+    for (int p = 0; p < state_count; ++p) {
+      const int target = t.dense_goto[p][nonterminal];
+      if (target < 0) continue;
+      Outcome a{Outcome::quiet, 0, {p, d.goto_state[nonterminal * state_count + p]}};
+      Outcome b{Outcome::quiet, 0, {p, target}};
+      settle(t, b);
+      if (!(a == b)) {
+        mismatch(std::string("the goto on ") + nonterminal_names[nonterminal] + " from state " +
+                     std::to_string(p),
+                 a, b);
+      }
+    }
+  }
+
+  for (int rule = 0; rule < grammar_rule_count; ++rule) {
+    const GrammarRule& r = grammar_rules[rule];
+    const DirectRule& got = d.rule[rule];
+    const int flags =
+        (has_action(r) ? shape_runs_action : 0) | (r.ends_recovery ? shape_ends_recovery : 0);
+    if (got.goto_row != r.lhs * state_count || got.shape != (r.length | flags) ||
+        got.rule != rule) {
+      problems.push_back("the reduction by rule " + std::to_string(rule) + " (" + r.text +
+                         ") does not pop its right side, take its left side's gotos and "
+                         "carry its flags");
+    }
+  }
+  for (int state = lookahead_state_count; state < state_count; ++state) {
+    const int rule = t.default_action[state];
+    if (rule <= 0) {
+      problems.push_back("state " + std::to_string(state) + " has no row and no reduction");
+    } else if (!same_rule(d.default_reduction[state - lookahead_state_count], d.rule[rule])) {
+      problems.push_back("state " + std::to_string(state) + " does not reduce by rule " +
+                         std::to_string(rule));
+    }
+  }
+  return problems;
+}
+
+}  // namespace talint::tablegen

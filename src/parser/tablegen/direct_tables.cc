@@ -1,0 +1,82 @@
+#include "src/parser/tablegen/direct_tables.h"
+
+#include "src/parser/grammar.h"
+#include "src/parser/parse_automaton_dense.h"
+
+namespace talint::tablegen {
+
+namespace {
+
+DirectRule direct_rule_of(int rule) {
+  const GrammarRule& r = grammar_rules[rule];
+  auto shape = static_cast<uint8_t>(r.length);
+  if (has_action(r)) shape |= shape_runs_action;
+  if (r.ends_recovery) shape |= shape_ends_recovery;
+  return {static_cast<uint16_t>(r.lhs * state_count), shape, static_cast<uint8_t>(rule)};
+}
+
+// The state's action on a token code past the tokens: its default.
+int dense_default(const ParseTables& t, int state) {
+  return t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state] : error_action;
+}
+
+}  // namespace
+
+DirectTables fold_direct_tables(const ParseTables& t) {
+  DirectTables d;
+  for (int rule = 0; rule < grammar_rule_count; ++rule) d.rule.push_back(direct_rule_of(rule));
+
+  // A state without a row whose default reduction is quiet: whatever enters
+  // it goes on at once to the goto on the rule's left side.
+  auto reduces_quietly = [&](int state) {
+    return state >= lookahead_state_count && t.default_action[state] > 0 &&
+           is_quiet(grammar_rules[t.default_action[state]]);
+  };
+  // A goto the automaton lacks is never taken; it gets the default goto, as
+  // the packed lookup gives it.
+  auto plain_goto = [&](int nonterminal, int below) {
+    const int target = t.dense_goto[below][nonterminal];
+    return target >= 0 ? target : t.default_goto[nonterminal];
+  };
+  d.goto_state.assign(nonterminal_slot_count * state_count, 0);
+  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
+    for (int below = 0; below < state_count; ++below) {
+      int target = plain_goto(nonterminal, below);
+      for (int step = 0; step < state_count && reduces_quietly(target); ++step) {
+        target = plain_goto(grammar_rules[t.default_action[target]].lhs, below);
+      }
+      d.goto_state[nonterminal * state_count + below] = target;
+    }
+  }
+
+  d.action.assign(direct_column_count, std::vector<int>(lookahead_state_count));
+  for (int column = 0; column < direct_column_count; ++column) {
+    for (int state = 0; state < lookahead_state_count; ++state) {
+      const int dense =
+          column < kTokenSymbolCount ? t.dense_action[state][column] : dense_default(t, state);
+      int& word = d.action[column][state];
+      if (dense == dense_accept) {
+        word = direct_accept;
+      } else if (dense == error_action) {
+        word = direct_error;
+      } else if (dense < dense_accept) {
+        // A shift into a quiet reduction goes on to its goto from here.
+        word = reduces_quietly(dense)
+                   ? d.goto_state[d.rule[t.default_action[dense]].goto_row + state]
+                   : dense;
+      } else {
+        const int rule = dense - dense_reduce_base;
+        word = is_quiet(grammar_rules[rule]) ? direct_quiet - d.rule[rule].goto_row : -rule;
+      }
+    }
+  }
+
+  // Every state without a row has a default reduction; the check reports one without.
+  for (int state = lookahead_state_count; state < state_count; ++state) {
+    const int rule = t.default_action[state];
+    d.default_reduction.push_back(rule > 0 ? d.rule[rule] : DirectRule{0, 0, 0});
+  }
+  return d;
+}
+
+}  // namespace talint::tablegen

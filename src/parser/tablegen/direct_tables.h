@@ -1,0 +1,27 @@
+// From the dense automaton to the direct tables that the engine runs on,
+// with the quiet reductions folded away, and the check of the folded tables
+// against the automaton taken step by step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/parser/parse_direct_tables.h"
+#include "src/parser/tablegen/tables.h"
+
+namespace talint::tablegen {
+
+struct DirectTables {
+  std::vector<std::vector<int>> action;  // [token code, or direct_column_count - 1][state]
+  std::vector<int> goto_state;           // [nonterminal * state_count + uncovered state]
+  std::vector<DirectRule> rule;
+  std::vector<DirectRule> default_reduction;  // [state - lookahead_state_count]
+};
+
+DirectTables fold_direct_tables(const ParseTables& tables);
+
+// Each configuration in which the folded tables take the engine elsewhere
+// than the unfolded steps do, with both answers.
+std::vector<std::string> check_direct_tables(const DirectTables& direct, const ParseTables& tables);
+
+}  // namespace talint::tablegen
