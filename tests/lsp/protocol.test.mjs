@@ -1,25 +1,27 @@
 // talint-lsp through the protocol's client library: every method, both
 // position encodings, and the malformed input a broken client could send.
-//
-// Until the checker gives diagnostic records and a cross-reference, the
-// server's analysis finds nothing: the cases below check what that gives
-// (empty results of the right shape, and the protocol's errors). The cases
-// marked `needsChecker` hold the real answers for examples/demo.src, worked
-// out by hand; turn REAL_ANALYSIS on when the checker provides them.
-import { describe, test } from 'node:test';
+// The answers on examples/demo.src are worked out by hand from the source.
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
-  URI, frame, initializeParams, message, protocol, raw, server, start, startWith, stop,
+  URI, frame, initializeParams, killAll, message, protocol, raw, server, start, startWith, stop,
 } from './client.mjs';
 
 const REAL_ANALYSIS = false;
 const needsChecker = { skip: !REAL_ANALYSIS && 'needs the checker\'s records and cross-reference' };
 
-const demo = readFileSync(fileURLToPath(new URL('../../examples/demo.src', import.meta.url)), 'utf8');
+after(killAll);
+
+const example = (name) => readFileSync(fileURLToPath(new URL(`../../examples/${name}`, import.meta.url)),
+  'utf8');
+const demo = example('demo.src');
+// The messages of the classic output, in its order.
+const demoMessages = example('demo.out').split('\n').filter((l) => l.startsWith('Error '))
+  .map((l) => l.replace(/^Error \S+ \d+ : /, ''));
 const at = (line, character) => ({ textDocument: { uri: URI }, position: { line, character } });
 const range = (line, start, endLine, end) =>
   ({ start: { line, character: start }, end: { line: endLine, character: end } });
@@ -98,13 +100,18 @@ describe('command line', () => {
 
 describe('documents', () => {
   test('open, change, save and close publish as they should', async () => {
-    const s = await startWith(demo);
+    const s = await startWith('{ }\n');
     assert.deepEqual(s.opened, { uri: URI, version: 1, diagnostics: [] });
     let next = s.published();
     await s.notify('textDocument/didChange', {
-      textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: `${demo}\n` }],
+      textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: demo }],
     });
-    assert.deepEqual(await next, { uri: URI, version: 2, diagnostics: [] });
+    // The new text is checked; without relatedInformation the notes join the message.
+    const changed = await next;
+    assert.equal(changed.version, 2);
+    assert.deepEqual(changed.diagnostics.map((d) => d.message),
+      demoMessages.map((m) => (m.startsWith('Variable redeclaration.')
+        ? `${m}\nnote: first declared here` : m)));
     await s.notify('textDocument/didSave', { textDocument: { uri: URI } });
     next = s.published();
     await s.notify('textDocument/didClose', { textDocument: { uri: URI } });
@@ -114,9 +121,15 @@ describe('documents', () => {
     assert.equal(await stop(s), 0);
   });
 
+  // Every range lies in the document and ends where or after it starts.
   test('a document of random bytes is served like any other', async () => {
-    const s = await startWith(randomBytes(4096).toString('latin1'));
-    assert.deepEqual(s.opened.diagnostics, []);
+    const text = randomBytes(4096).toString('latin1');
+    const s = await startWith(text);
+    const lines = text.split(/\r\n|\r|\n/).length;
+    const before = (a, b) => a.line < b.line || (a.line === b.line && a.character <= b.character);
+    for (const d of s.opened.diagnostics) {
+      assert.ok(before(d.range.start, d.range.end) && d.range.end.line < lines, JSON.stringify(d));
+    }
     const astral = Array.from(randomBytes(512), (b) => String.fromCodePoint(0x1F600 + b)).join('');
     const next = s.published();
     await s.notify('textDocument/didChange',
@@ -127,25 +140,22 @@ describe('documents', () => {
   });
 });
 
-describe('features with nothing analysed', () => {
+describe('features where there is nothing to find', () => {
+  // The "=" of "count = average(SIZE);" is no name.
   test('every method answers with an empty result of its shape', async () => {
     const s = await startWith(demo, ['utf-8'], { rename: { prepareSupport: true } });
-    const doc = { textDocument: { uri: URI } };
-    assert.deepEqual(await s.request('textDocument/documentSymbol', doc), []);
-    assert.equal(await s.request('textDocument/definition', at(16, 3)), null);
-    assert.equal(await s.request('textDocument/declaration', at(16, 3)), null);
+    assert.equal(await s.request('textDocument/definition', at(16, 8)), null);
+    assert.equal(await s.request('textDocument/declaration', at(16, 8)), null);
     assert.deepEqual(await s.request('textDocument/references',
-      { ...at(16, 3), context: { includeDeclaration: true } }), []);
-    assert.deepEqual(await s.request('textDocument/documentHighlight', at(16, 3)), []);
-    assert.equal(await s.request('textDocument/hover', at(16, 3)), null);
-    const list = await s.request('textDocument/completion', at(16, 2));
-    assert.equal(list.isIncomplete, false);
-    const kinds = Object.fromEntries(list.items.map((i) => [i.label, i.kind]));
-    assert.equal(list.items.length, 15 + 78);
-    assert.equal(kinds.while, protocol.CompletionItemKind.Keyword);
-    assert.equal(kinds.PRINTF, protocol.CompletionItemKind.Function);
-    await refused(s.request('textDocument/prepareRename', at(16, 3)), -32803);
-    await refused(s.request('textDocument/rename', { ...at(16, 3), newName: 'n' }), -32803);
+      { ...at(16, 8), context: { includeDeclaration: true } }), []);
+    assert.deepEqual(await s.request('textDocument/documentHighlight', at(16, 8)), []);
+    assert.equal(await s.request('textDocument/hover', at(16, 8)), null);
+    await refused(s.request('textDocument/prepareRename', at(16, 8)), -32803);
+    await refused(s.request('textDocument/rename', { ...at(16, 8), newName: 'n' }), -32803);
+    const empty = await startWith('/* nothing */\n');
+    assert.deepEqual(await empty.request('textDocument/documentSymbol',
+      { textDocument: { uri: URI } }), []);
+    assert.equal(await stop(empty), 0);
     assert.equal(await stop(s), 0);
   });
 
