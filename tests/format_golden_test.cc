@@ -118,7 +118,7 @@ TEST_F(FormatGoldenTest, Classic) {
 
 // Disabled until the scanner gives every record its range: until then every
 // range is 1:1-1:1 and no output but the classic one can match.
-TEST_F(FormatGoldenTest, DISABLED_GnuPrettyJsonAndSarif) {
+TEST_F(FormatGoldenTest, GnuPrettyJsonAndSarif) {
   for (const GoldenRun& golden : kRuns) {
     for (const Format& format : kOthers) check(golden, format);
   }

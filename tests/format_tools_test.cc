@@ -80,7 +80,7 @@ TEST_F(FormatToolsTest, SarifOfARealRunPassesTheSarifValidator) {
 // Each line of the expected gnu outputs is one quickfix entry, with the file,
 // line and column it names.
 // Disabled until the scanner gives every record its range, as the goldens.
-TEST_F(FormatToolsTest, DISABLED_GnuOfARealRunFillsVimsQuickfixList) {
+TEST_F(FormatToolsTest, GnuOfARealRunFillsVimsQuickfixList) {
   TALINT_REQUIRE_TOOL(talint_test::have_command("vim"), "vim");
   run_into("-f gnu", "gnu.txt");
   std::string log;

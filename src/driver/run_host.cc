@@ -49,10 +49,21 @@ struct RangedHost : RunHost {};
 
 int32_t scan_token(RangedHost& host) {
   host.token = read_token(host.run);
-  host.run.lookahead_range = token_range(host.run.scanner);
+  mark_token_end(host.run);
+  ScannerState& s = host.run.scanner;
+  // The end of input stands at the end of the file, also after an unclosed
+  // comment or literal, which has a diagnostic of its own.
+  if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
+  host.run.lookahead_range = token_range(s);
   return host.token;
 }
 SourceRange token_range(const RangedHost& host) { return host.run.lookahead_range; }
+// A type keyword pushes its own code, so that a declaration's type_name says
+// which type it is; the scanner leaves the value of a keyword alone.
+int32_t token_value(const RangedHost& host) {
+  const int32_t t = host.token;
+  return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
+}
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
 }

@@ -17,10 +17,21 @@ struct Keyword {
 
 // In the order in which they are tested.
 inline constexpr std::array<Keyword, 15> KEYWORDS = {{
-    {"func", FUNC},     {"if", IF},         {"else", ELSE},     {"while", WHILE},
-    {"do", DO},         {"until", UNTIL},   {"inline", INLINE}, {"exit", EXIT},
-    {"return", RETURN}, {"break", BREAK},   {"char", CHAR},     {"int", INT},
-    {"pnt", PNT},       {"const", CONST},   {"proto", PROTO},
+    {"func", FUNC},
+    {"if", IF},
+    {"else", ELSE},
+    {"while", WHILE},
+    {"do", DO},
+    {"until", UNTIL},
+    {"inline", INLINE},
+    {"exit", EXIT},
+    {"return", RETURN},
+    {"break", BREAK},
+    {"char", CHAR},
+    {"int", INT},
+    {"pnt", PNT},
+    {"const", CONST},
+    {"proto", PROTO},
 }};
 
 // The keywords by a perfect hash of their folded text: a name of 2 to 6
@@ -78,16 +89,15 @@ inline int32_t keyword_for_word(uint64_t folded_word) {
 
 // The library index of a name is its position here.
 inline constexpr std::array<const char*, 78> LIBRARY_NAMES = {
-    "FPRINTF", "PRINTF",  "SPRINTF", "STRCMP",  "STRLEN",  "STRUP",   "STRDOWN", "STRCHR",
-    "STRRCHR", "ISDIGIT", "ISALPHA", "UPCASE",  "GETC",    "PUTC",    "FGETC",   "FPUTC",
-    "GETS",    "PUTS",    "FGETS",   "FPUTS",   "FSCANF",  "SSCANF",  "SCANF",   "ATOD",
-    "ATOX",    "STRCPY",  "STRCAT",  "STDFNAM", "_FNAME",  "FCREAT",  "FOPEN",   "FCLOSE",
-    "FSEEK",   "FREAD",   "FWRITE",  "REMOVE",  "FCNTL",   "IOCS",    "SBRK",    "RAND",
-    "SRAND",   "GETCH",   "KSCAN",   "ERRNUM",  "FREE",    "GETRAM",  "SETRAM",  "ABS",
-    "SGN",     "LOCATE",  "ATOF",    "FTOA",    "_MATH1",  "_MATH2",  "MATH1",   "MATH2",
-    "ITOF",    "FTOI",    "MOVE",    "MOVEZ",   "ARGP",    "CBREAK",  "EXEC",    "SETJMP",
-    "NEARJMP", "WIDTHA",  "WIDTHK",  "ARGPF",   "CLSCRN",  "TCCHK",   "TCSCAN",  "WIDTH",
-    "LINE",    "PSET",    "PRESET",  "BOX",     "POINT",   "BASCMD",
+    "FPRINTF", "PRINTF",  "SPRINTF", "STRCMP", "STRLEN", "STRUP",  "STRDOWN", "STRCHR", "STRRCHR",
+    "ISDIGIT", "ISALPHA", "UPCASE",  "GETC",   "PUTC",   "FGETC",  "FPUTC",   "GETS",   "PUTS",
+    "FGETS",   "FPUTS",   "FSCANF",  "SSCANF", "SCANF",  "ATOD",   "ATOX",    "STRCPY", "STRCAT",
+    "STDFNAM", "_FNAME",  "FCREAT",  "FOPEN",  "FCLOSE", "FSEEK",  "FREAD",   "FWRITE", "REMOVE",
+    "FCNTL",   "IOCS",    "SBRK",    "RAND",   "SRAND",  "GETCH",  "KSCAN",   "ERRNUM", "FREE",
+    "GETRAM",  "SETRAM",  "ABS",     "SGN",    "LOCATE", "ATOF",   "FTOA",    "_MATH1", "_MATH2",
+    "MATH1",   "MATH2",   "ITOF",    "FTOI",   "MOVE",   "MOVEZ",  "ARGP",    "CBREAK", "EXEC",
+    "SETJMP",  "NEARJMP", "WIDTHA",  "WIDTHK", "ARGPF",  "CLSCRN", "TCCHK",   "TCSCAN", "WIDTH",
+    "LINE",    "PSET",    "PRESET",  "BOX",    "POINT",  "BASCMD",
 };
 inline constexpr int32_t library_count = static_cast<int32_t>(LIBRARY_NAMES.size());
 static_assert(library_count == 78);

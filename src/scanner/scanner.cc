@@ -88,10 +88,20 @@ void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
 }
 
 // Ends the input at an unclosed comment or literal, naming where it began.
+// The line and column of the character at `pos` of the buffer.
+SourcePosition position_at(const Run& run, std::size_t pos) {
+  const uint64_t offset = run.files.source.consumed + pos;
+  return {run.scanner.line_number, static_cast<int64_t>(offset - run.scanner.line_start) + 1};
+}
+
 int32_t report_unclosed(Run& run, MessageFormat<'d'> message, RuleId rule, int64_t start_line) {
   run.scanner.token_text.assign("\xFF");
   run.scanner.pending_text = nullptr;
-  report_error(run.diagnostics, run.scanner.line_number, message, start_line, {rule});
+  Fault fault{rule};
+  if (run.scanner.track_positions) {
+    fault.range = {run.scanner.token_begin, position_at(run, run.files.source.pos)};
+  }
+  report_error(run.diagnostics, run.scanner.line_number, message, start_line, fault);
   return END_OF_INPUT;
 }
 
@@ -238,6 +248,7 @@ inline bool pass_nul(SourceReader& in, std::size_t& pos) {
     if (c == '\n') {
       ++line;
       ++pos;
+      run.scanner.line_start = in.consumed + pos;
     } else if (c == '*') {
       ++pos;
       if (peek_char(in, pos) == '/') {
@@ -267,6 +278,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     if (c == '\n') {
       ++line;
       ++pos;
+      run.scanner.line_start = in.consumed + pos;
     } else if (c == '^') {
       ++pos;
       if (peek_char(in, pos) < 0) return false;
@@ -431,6 +443,8 @@ int32_t next_token(Run& run) {
   for (;;) {
     while (buf[pos] == ' ') ++pos;  // most tokens follow a blank or two
     unsigned c = buf[pos];
+    if (run.scanner.track_positions) [[unlikely]]
+      run.scanner.token_begin = position_at(run, pos);
     switch (static_cast<CharKind>(kKind[c])) {
       case kBlank:
         ++pos;
@@ -438,6 +452,7 @@ int32_t next_token(Run& run) {
       case kNewline:
         ++run.scanner.line_number;
         ++pos;
+        run.scanner.line_start = run.files.source.consumed + pos;
         // Indentation, eight blanks at a time; the slack past the buffer's end
         // is NUL bytes, which end the run.
         while (load_word(buf + pos) == 0x2020202020202020u) pos += 8;
@@ -487,5 +502,7 @@ int32_t scan_token(Run& run) {
   settle_token_text(run.scanner);
   return token;
 }
+
+void mark_token_end(Run& run) { run.scanner.token_end = position_at(run, run.files.source.pos); }
 
 }  // namespace talint

@@ -24,6 +24,8 @@ struct ScannerState {
   std::size_t pending_size = 0;
   char formed[24] = {};  // the text of a literal whose text is made, not read
 
+  uint64_t line_start = 0;  // offset in the filtered text of the current line's first character
+
   // Where the last token stands, kept only when track_positions is set.
   bool track_positions = false;
   SourcePosition token_begin;
@@ -31,6 +33,9 @@ struct ScannerState {
 };
 
 inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s.token_end}; }
+
+// Sets token_end where the reader stands, just past the token read last.
+void mark_token_end(Run& run);
 
 // Reads the next token and returns its code; -1 at end of input, every time
 // after. token_text holds the token's text on return.

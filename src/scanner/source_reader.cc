@@ -14,6 +14,7 @@ void prepare(SourceReader& reader) {
     reader.buffer = std::make_unique<unsigned char[]>(SourceReader::kChunk + SourceReader::kSlack);
   }
   reader.pos = reader.end = 0;
+  reader.consumed = 0;
   std::memset(reader.buffer.get(), 0, SourceReader::kSlack);
   reader.finished = false;
   reader.read_error = 0;
@@ -29,7 +30,7 @@ std::size_t fill_raw(SourceReader& reader) {
     return n;
   }
   std::size_t n = reader.memory.size() < chunk ? reader.memory.size() : chunk;
-  std::memcpy(reader.buffer.get(), reader.memory.data(), n);
+  if (n > 0) std::memcpy(reader.buffer.get(), reader.memory.data(), n);
   reader.memory.remove_prefix(n);
   return n;
 }
@@ -75,6 +76,7 @@ void open_source_memory(SourceReader& reader, std::string_view text) {
 }
 
 bool refill(SourceReader& reader) {
+  reader.consumed += reader.end;
   std::size_t kept = 0;
   while (kept == 0 && !reader.finished) {
     std::size_t n = fill_raw(reader);

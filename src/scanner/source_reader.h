@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -19,14 +20,15 @@ struct SourceReader {
   static constexpr std::size_t kChunk = 64 * 1024;
   static constexpr std::size_t kSlack = 16;
 
-  std::FILE* file = nullptr;     // streamed input, or
-  std::string_view memory;       // the unread rest of an in-memory input
+  std::FILE* file = nullptr;                // streamed input, or
+  std::string_view memory;                  // the unread rest of an in-memory input
   std::unique_ptr<unsigned char[]> buffer;  // kChunk + kSlack bytes
-  std::size_t chunk = kChunk;    // bytes read per fill; smaller only to test buffer edges
-  std::size_t pos = 0;           // next character in buffer
-  std::size_t end = 0;           // end of the filtered characters in buffer
-  bool finished = false;         // nothing more to read: end, byte 26 or a read error
-  int read_error = 0;            // errno of a failed read, 0 if none
+  std::size_t chunk = kChunk;  // bytes read per fill; smaller only to test buffer edges
+  std::size_t pos = 0;         // next character in buffer
+  std::size_t end = 0;         // end of the filtered characters in buffer
+  uint64_t consumed = 0;       // filtered characters before buffer[0]
+  bool finished = false;       // nothing more to read: end, byte 26 or a read error
+  int read_error = 0;          // errno of a failed read, 0 if none
 };
 
 void open_source_file(SourceReader& reader, std::FILE* file);

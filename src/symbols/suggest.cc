@@ -44,7 +44,9 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
   auto [it, added] = s.by_name.try_emplace(name);
   if (!added) return it->second;
   const std::string_view text = name_text(names, name);
-  const int limit = text.size() <= 4 ? 1 : 2;
+  // A suggestion keeps at least one character of the name: "x" is not taken for "f".
+  const int limit = std::min(text.size() <= 4 ? 1 : 2, static_cast<int>(text.size()) - 1);
+  if (limit < 1) return it->second;
   int best = limit + 1;
   std::string_view found;
   auto consider = [&](std::string_view candidate) {

@@ -26,7 +26,8 @@ struct Suggestions {
 // The spelling of the name closest to `name` among the current function's
 // parameters and locals, the globals, the constants, the functions and the
 // library functions, in that order of preference; "" when none is close
-// enough: one edit for a name of up to 4 characters, two for a longer one.
+// enough: one edit for a name of up to 4 characters, two for a longer one,
+// and fewer edits than the name has characters.
 const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
                                 int32_t name);
 

@@ -48,6 +48,8 @@ TEST(SuggestTest, TheClosestDeclaredNameWithinTheLimitIsSuggested) {
   EXPECT_EQ(scope.suggest("avrage"), "average");
   EXPECT_EQ(scope.suggest("prinf"), "PRINTF");  // a library function
   EXPECT_EQ(scope.suggest("xyz"), "");
+  scope.add(scope.tables.function_list, "f");
+  EXPECT_EQ(scope.suggest("x"), "");  // replacing the whole name is no near miss
   // One edit for a name of up to four characters, two beyond.
   EXPECT_EQ(scope.suggest("cnt"), "");
   EXPECT_EQ(scope.suggest("tot"), "");
