@@ -1,8 +1,10 @@
 #include "src/driver/run_host.h"
 
+#include <string>
 #include <string_view>
 
 #include "src/listing/listing.h"
+#include "src/parser/expected_tokens.h"
 #include "src/parser/parse_engine.h"
 #include "src/scanner/token.h"
 #include "src/symbols/actions.h"
@@ -43,6 +45,8 @@ int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; 
   dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
 }
 
+void report_syntax_error(RunHost& host, const char* message);
+
 // The host for a run that keeps records or a cross-reference: the same, and
 // where each token stands.
 struct RangedHost : RunHost {};
@@ -63,6 +67,12 @@ SourceRange token_range(const RangedHost& host) { return host.run.lookahead_rang
 int32_t token_value(const RangedHost& host) {
   const int32_t t = host.token;
   return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
+}
+void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
+  report_syntax_error(static_cast<RunHost&>(host), message);
+  const std::string hint = at.window ? expected_tokens_hint(at) : std::string();
+  DiagnosticRecord* record = last_record(host.run.diagnostics);
+  if (record && !hint.empty()) record->notes.push_back({hint, false, {}});
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);

@@ -9,6 +9,8 @@
 //                                        action, while its right side's values are in
 //                                        place; rhs[k-1] is $k
 //   void report_syntax_error(Host&, const char* message)
+//                                        or, to say what the state would have accepted,
+//   void report_syntax_error(Host&, const char* message, const ReadConfiguration&)
 // and, if it likes, for a test's trace:
 //   void trace_reduce(Host&, int rule)   at every reduction the engine makes; the
 //                                        quiet ones are folded into the tables
@@ -18,11 +20,13 @@
 //                                        ranges of the right side, as it takes the values
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "src/ground/source_range.h"
+#include "src/parser/expected_tokens.h"
 #include "src/parser/parse_direct_tables.h"
 #include "src/scanner/token.h"
 
@@ -77,6 +81,13 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 template <class Host>
 int parse_program(Host& host) {
   constexpr bool keeps_ranges = requires { token_range(host); };
+  // A host that hints at what would have fitted gets the stack as it stood
+  // when the offending token was read: a copy of its top states, and how far
+  // down the reductions since have changed it.
+  constexpr bool hints = requires { report_syntax_error(host, "", ReadConfiguration{}); };
+  constexpr std::size_t kWindow = 32;
+  uint8_t read_window[kWindow];
+  std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
   ParseStacks stacks;
   if constexpr (keeps_ranges) stacks.ranges.resize(1);
   resize_stacks(stacks, parse_stack_start);
@@ -102,6 +113,11 @@ int parse_program(Host& host) {
       run_action(host, rule, rhs);
     }
   };
+  // The lowest place of the stack that a reduction has rewritten since the read.
+  auto note_change = [&](const uint8_t* place) {
+    const auto depth = static_cast<std::size_t>(place - stacks.states.data());
+    if (depth < lowest_changed) lowest_changed = depth;
+  };
   const int16_t* column = nullptr;  // the actions on the lookahead token; null until it is read
   int recovery_countdown = 0;
 
@@ -119,6 +135,12 @@ int parse_program(Host& host) {
         if (code > kLastToken) [[unlikely]]
           code = token <= 0 ? 0 : kTokenSymbolCount;
         column = direct_action[code];
+        if constexpr (hints) {
+          read_depth = static_cast<std::size_t>(top - stacks.states.data());
+          window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
+          std::copy(stacks.states.data() + window_start, top + 1, read_window);
+          lowest_changed = read_depth;
+        }
       }
       const int32_t action = column[state];
 
@@ -136,6 +158,7 @@ int parse_program(Host& host) {
       }
       if (action <= direct_quiet) {
         // ---- reduce, quietly: the goto from the state below replaces the top state.
+        if constexpr (hints) note_change(top);
         state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + top[-1]];
         *top = static_cast<uint8_t>(state);
         continue;
@@ -149,7 +172,17 @@ int parse_program(Host& host) {
           column = nullptr;
           continue;
         }
-        if (recovery_countdown == 0) report_syntax_error(host, "syntax error");
+        if (recovery_countdown == 0) {
+          if constexpr (hints) {
+            ReadConfiguration at;  // none when the reductions went below the copy
+            if (lowest_changed >= window_start) {
+              at = {stacks.states.data(), window_start, read_window, read_depth + 1 - window_start};
+            }
+            report_syntax_error(host, "syntax error", at);
+          } else {
+            report_syntax_error(host, "syntax error");
+          }
+        }
         recovery_countdown = recovery_shifts;
         const int16_t* const on_error = direct_action[ERROR_TOKEN];
         while (*top >= lookahead_state_count || on_error[*top] < 0) {
@@ -175,6 +208,7 @@ int parse_program(Host& host) {
       // One symbol, as in every variable use: its value stays and the goto
       // replaces the top state. 2.6% fewer instructions.
       act(rule.rule, value_top, range_top);
+      if constexpr (hints) note_change(top);
       state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
       *top = static_cast<uint8_t>(state);
       continue;
@@ -184,6 +218,7 @@ int parse_program(Host& host) {
     const std::size_t length = rule.shape & shape_length;
     top -= length;
     value_top -= length;
+    if constexpr (hints) note_change(top + 1);
     const int32_t* rhs = value_top + 1;
     const int32_t reduce_value = rhs[0];
     SourceRange reduce_range;

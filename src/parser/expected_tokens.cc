@@ -1,0 +1,136 @@
+#include "src/parser/expected_tokens.h"
+
+#include <vector>
+
+#include "src/parser/parse_direct_tables.h"
+#include "src/scanner/token.h"
+
+namespace talint {
+
+namespace {
+
+// A token as a learner reads it: a character or an operator in quotes, a
+// keyword in quotes as it is written, a kind of token in words.
+std::string spoken(int32_t code) {
+  switch (code) {
+    case IDENTIFIER:
+      return "a name";
+    case FUNCTION_NAME:
+      return "a function name";
+    case LIBRARY_NAME:
+      return "a library function";
+    case NUMBER:
+      return "a number";
+    case STRING:
+      return "a string";
+    case CHARACTER:
+      return "a character constant";
+    case ADD_ASSIGN:
+      return "'+='";
+    case SUB_ASSIGN:
+      return "'-='";
+    case MUL_ASSIGN:
+      return "'*='";
+    case DIV_ASSIGN:
+      return "'/='";
+    case MOD_ASSIGN:
+      return "'%='";
+    case AND_ASSIGN:
+      return "'&='";
+    case OR_ASSIGN:
+      return "'|='";
+    case HASH_ASSIGN:
+      return "'#='";
+    case SHL_ASSIGN:
+      return "'<<='";
+    case SHR_ASSIGN:
+      return "'>>='";
+    case EQ:
+      return "'=='";
+    case LE:
+      return "'<='";
+    case GE:
+      return "'>='";
+    case NE:
+      return "'!='";
+    case SHL:
+      return "'<<'";
+    case SHR:
+      return "'>>'";
+    default:
+      break;
+  }
+  if (code <= 0) return "end of input";
+  if (code < 256) return std::string("'") + static_cast<char>(code) + "'";
+  // A keyword: its name in lower case, as programs write it.
+  std::string word = token_name(code);
+  for (char& c : word) c = static_cast<char>(c - 'A' + 'a');
+  return "'" + word + "'";
+}
+
+// Whether `token` can be shifted (or accepted) from the configuration, with
+// every reduction it calls for done on a copy of the stack's top.
+bool accepts(const ReadConfiguration& at, int32_t token) {
+  std::vector<uint8_t> top(at.window, at.window + at.window_size);
+  std::size_t below = at.below_size;  // states of at.below still under `top`
+  auto state_at_top = [&]() -> int {
+    if (!top.empty()) return top.back();
+    return below > 0 ? at.below[below - 1] : -1;
+  };
+  // Each step reduces or decides; a stack of states bounds the reductions.
+  for (std::size_t step = 0; step < 4 * (at.below_size + at.window_size) + 64; ++step) {
+    const int state = state_at_top();
+    if (state < 0) return false;
+    DirectRule rule;
+    if (state >= lookahead_state_count) {
+      rule = direct_default[state - lookahead_state_count];
+    } else {
+      const int16_t action = direct_action[token][state];
+      if (action >= 0 || action == direct_accept) return true;
+      if (action == direct_error) return false;
+      if (action <= direct_quiet) {
+        top.empty() ? top.push_back(0) : void();
+        top.pop_back();
+        const int under = state_at_top();
+        if (under < 0) return false;
+        top.push_back(direct_goto[static_cast<std::size_t>(direct_quiet - action) +
+                                  static_cast<std::size_t>(under)]);
+        continue;
+      }
+      rule = direct_rule[-action];
+    }
+    for (std::size_t k = rule.shape & shape_length; k > 0; --k) {
+      if (!top.empty()) {
+        top.pop_back();
+      } else if (below > 0) {
+        --below;
+      } else {
+        return false;
+      }
+    }
+    const int under = state_at_top();
+    if (under < 0) return false;
+    top.push_back(direct_goto[rule.goto_row + static_cast<std::size_t>(under)]);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) {
+  std::vector<int32_t> accepted;
+  for (int32_t code = 0; code <= kLastToken; ++code) {
+    if (code == ERROR_TOKEN || !accepts(at, code)) continue;
+    if (accepted.size() == most) return {};
+    accepted.push_back(code);
+  }
+  if (accepted.empty()) return {};
+  std::string hint = "expected ";
+  for (std::size_t i = 0; i < accepted.size(); ++i) {
+    if (i > 0) hint += i + 1 == accepted.size() ? " or " : ", ";
+    hint += spoken(accepted[i]);
+  }
+  return hint;
+}
+
+}  // namespace talint

@@ -1,0 +1,25 @@
+// What the parser could have accepted where it found a syntax error, worked
+// out from its tables by trying every token on the states as they stood when
+// the offending token was read, and put in words for a hint.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace talint {
+
+// The state stack as it stood when the token was read: `below` the part the
+// parse has not touched since, `window` the states above it, top last.
+struct ReadConfiguration {
+  const uint8_t* below = nullptr;
+  std::size_t below_size = 0;
+  const uint8_t* window = nullptr;
+  std::size_t window_size = 0;
+};
+
+// "expected ';' or ')'" for the tokens the configuration accepts, or "" when
+// it accepts more than `most` of them: a list that long says nothing.
+std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most = 4);
+
+}  // namespace talint
