@@ -15,11 +15,17 @@
 namespace talint {
 
 struct RunFiles {
-  SourceReader source;
   TextSink* listing = nullptr;  // the listing file
 };
 
 struct Run {
+  Run() {
+    scanner.names = &names;
+    scanner.diagnostics = &diagnostics;
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
   RunFiles files;
   Diagnostics diagnostics;  // the source's name, standard output and the error count
   ScannerState scanner;

@@ -39,7 +39,7 @@ Listing listing_of(Run& run) {
 [[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
                                             const int32_t* rhs, const SourceRange* ranges);
 
-int32_t scan_token(RunHost& host) { return host.token = read_token(host.run); }
+int32_t scan_token(RunHost& host) { return host.token = read_token(host.run.scanner); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
 [[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
@@ -52,8 +52,8 @@ void report_syntax_error(RunHost& host, const char* message);
 struct RangedHost : RunHost {};
 
 int32_t scan_token(RangedHost& host) {
-  host.token = read_token(host.run);
-  mark_token_end(host.run);
+  host.token = read_token(host.run.scanner);
+  mark_token_end(host.run.scanner);
   ScannerState& s = host.run.scanner;
   // The end of input stands at the end of the file, also after an unclosed
   // comment or literal, which has a diagnostic of its own.
