@@ -312,8 +312,7 @@ describe('features with the checker\'s analysis', () => {
   });
 
   // The main body is its block, "{" to "}", and a file that has none has none.
-  test('the outline\'s main body', { todo: 'the main body ends at the end of the file, and an '
-    + 'outline of a file with no main body still lists one' }, async () => {
+  test('the outline\'s main body', async () => {
     const s = await real();
     const symbols = await s.request('textDocument/documentSymbol', { textDocument: { uri: URI } });
     assert.deepEqual(symbols[8].range, range(15, 0, 20, 1));
@@ -393,8 +392,7 @@ describe('features with the checker\'s analysis', () => {
   });
 
   // A constant's uses scan as numbers, and are uses all the same.
-  test('a constant\'s uses', { todo: 'the cross-reference has no use of a constant: SIZE at '
-    + '3:19-3:23 and 17:19-17:23 are missing' }, async () => {
+  test('a constant\'s uses', async () => {
     const s = await real();
     const uses = [range(1, 6, 1, 10), range(2, 18, 2, 22), range(16, 18, 16, 22)];
     assert.deepEqual(await s.request('textDocument/references',
