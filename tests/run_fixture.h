@@ -21,7 +21,7 @@ struct RunFixture {
     run.diagnostics.source_name = "t.src";
     run.diagnostics.out = &out;
     run.files.listing = &listing;
-    talint::open_source_memory(run.files.source, source);
+    talint::open_source_memory(run.scanner.source, source);
   }
   // The run points at the sinks and the source text of this object.
   RunFixture(const RunFixture&) = delete;

@@ -69,11 +69,11 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->files.listing = &listing;
   run->scanner.track_positions = run->cross_reference != nullptr;
   if (input.file) {
-    open_source_file(run->files.source, input.file);
+    open_source_file(run->scanner.source, input.file);
   } else {
-    open_source_memory(run->files.source, input.text);
+    open_source_memory(run->scanner.source, input.text);
   }
-  if (input.read_chunk > 0) run->files.source.chunk = input.read_chunk;
+  if (input.read_chunk > 0) run->scanner.source.chunk = input.read_chunk;
 
   sink_write(listing, "Source file = \"");
   sink_write(listing, input.source_name);
@@ -83,13 +83,13 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   parse_program(*run);  // however the parse ended, the listing and summary are completed
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
-  close_cross_reference(d, run->lookahead_range.end);
+  close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
   if (input.records && run->cross_reference) {
     note_functions_defined_later(*input.records, records_before, *run->cross_reference);
   }
   if (input.classic_output) write_summary(out, run->diagnostics.error_count);
-  return {run->diagnostics.error_count, run->files.source.read_error};
+  return {run->diagnostics.error_count, run->scanner.source.read_error};
 }
 
 }  // namespace talint

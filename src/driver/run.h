@@ -15,11 +15,17 @@
 namespace talint {
 
 struct RunFiles {
-  SourceReader source;
   TextSink* listing = nullptr;  // the listing file
 };
 
 struct Run {
+  Run() {
+    scanner.names = &names;
+    scanner.diagnostics = &diagnostics;
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
   RunFiles files;
   Diagnostics diagnostics;  // the source's name, standard output and the error count
   ScannerState scanner;
@@ -28,6 +34,8 @@ struct Run {
   Suggestions suggestions;                    // for the records' hints
   CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
   SourceRange lookahead_range;                // where the last token read stands, when kept
+  int32_t lookahead_token = 0;                // and which token it is
+  SourcePosition shifted_end;                 // where the last token shifted ends, when kept
 };
 
 }  // namespace talint

@@ -4,9 +4,9 @@
 
 namespace talint {
 
-int32_t classify_identifier(Run& run, std::string_view text) {
+int32_t classify_identifier(ScannerState& s, std::string_view text) {
   if (int32_t keyword = keyword_token(text)) return keyword;
-  return classify_name(run, name_key(run.names.seed, text), text);
+  return classify_name(s, name_key(s.names->seed, text), text);
 }
 
 }  // namespace talint

@@ -5,42 +5,41 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "src/scanner/keywords.h"
 #include "src/scanner/token.h"
-#include "tests/run_fixture.h"
 
 namespace talint {
 namespace {
 
-TEST(ClassifyTest, TheClassFollowsEveryChangeOfTheLists) {
-  talint_test::RunFixture f;
-  talint::Run& run = f.run;
-  SymbolTables& t = run.symbols;
-  EXPECT_EQ(classify_identifier(run, "size"), IDENTIFIER);
-  const int32_t size = run.scanner.token_value;
-  EXPECT_EQ(classify_identifier(run, "Size"), IDENTIFIER);
+// A name scans as the declarations so far made it: any spelling of it, from
+// the next time it is read.
+TEST(ClassifyTest, TheClassFollowsTheDeclarations) {
+  NamePool names;
+  ScannerState s;
+  s.names = &names;
+  EXPECT_EQ(classify_identifier(s, "size"), IDENTIFIER);
+  const int32_t size = s.token_value;
+  EXPECT_EQ(classify_identifier(s, "Size"), IDENTIFIER);
+  EXPECT_EQ(s.token_value, size);
 
-  append(t.constant_list, size);
-  EXPECT_EQ(classify_identifier(run, "SIZE"), NUMBER);
-  EXPECT_EQ(run.scanner.token_value, size);
-  append(t.global_list, size);  // globals leave the class alone
-  EXPECT_EQ(classify_identifier(run, "size"), NUMBER);
-  clear(t.constant_list);
-  EXPECT_EQ(classify_identifier(run, "size"), IDENTIFIER);
+  declare_name_class(names, size, NUMBER);
+  EXPECT_EQ(classify_identifier(s, "SIZE"), NUMBER);
+  EXPECT_EQ(s.token_value, size);
+  declare_name_class(names, size, FUNCTION_NAME);  // a constant's class comes first
+  EXPECT_EQ(classify_identifier(s, "size"), NUMBER);
 
-  append(t.function_list, size);
-  EXPECT_EQ(classify_identifier(run, "size"), FUNCTION_NAME);
-  clear(t.function_list);
-  EXPECT_EQ(classify_identifier(run, "size"), IDENTIFIER);
+  EXPECT_EQ(classify_identifier(s, "twice"), IDENTIFIER);
+  declare_name_class(names, s.token_value, FUNCTION_NAME);
+  EXPECT_EQ(classify_identifier(s, "TWICE"), FUNCTION_NAME);
 
-  // A library name stays one, and a constant's class comes first.
-  EXPECT_EQ(classify_identifier(run, "puts"), LIBRARY_NAME);
-  append(t.constant_list, size);
-  append(t.function_list, size);
-  EXPECT_EQ(classify_identifier(run, "size"), NUMBER);
+  // A library name stays one.
+  EXPECT_EQ(classify_identifier(s, "puts"), LIBRARY_NAME);
+  declare_name_class(names, s.token_value, FUNCTION_NAME);
+  EXPECT_EQ(classify_identifier(s, "Puts"), LIBRARY_NAME);
 }
 
 // The library lookup against the table searched in order, as names_equal

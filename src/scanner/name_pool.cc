@@ -43,7 +43,6 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
     pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
   }
   NameEntry entry{};
-  entry.constant_version = entry.function_version = ~uint32_t{0};
   entry.library = -1;
   if (is_short_key(key)) {
     std::memcpy(entry.text, text.data(), text.size());
@@ -54,6 +53,7 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
     std::memcpy(entry.text + 8, &position, sizeof position);
     pool.long_texts.push_back({std::string(text), key.hash});
   }
+  entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
   int32_t& first = pool.chains[key.hash >> pool.chain_shift];
   entry.next = first;
   first = index;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "src/scanner/name_key.h"
+#include "src/scanner/token.h"
 
 namespace talint {
 
@@ -26,10 +27,8 @@ struct NameEntry {
   // NamePool::long_texts in bytes 8..15.
   char text[kShortName];
   int32_t next;  // the next name in the same chain, or -1
-  // The name's token class as last worked out, and the versions of the
-  // constant and function lists it was worked out from (see class_of_name).
-  uint32_t constant_version;
-  uint32_t function_version;
+  // How the name scans: IDENTIFIER, LIBRARY_NAME, or what a declaration made
+  // of it (see declare_name_class).
   int16_t token;
   int8_t library;      // the library index of the name, or -1
   uint8_t short_size;  // the length of a short name (1 to 16), 0 for any other text
@@ -133,8 +132,16 @@ inline int32_t library_index_of_name(const NamePool& pool, int32_t index) {
 }
 
 // 1 when the name equals a library function name, else 0.
-inline int is_library_name(const NamePool& pool, int32_t index) {
-  return library_index_of_name(pool, index) >= 0 ? 1 : 0;
+inline bool is_library_name(const NamePool& pool, int32_t index) {
+  return library_index_of_name(pool, index) >= 0;
+}
+
+// What a declaration makes of a name for the rest of the run: a constant
+// scans as NUMBER; a prototyped or defined function as FUNCTION_NAME, unless
+// it scans as a constant or a library function already, which come first.
+inline void declare_name_class(NamePool& pool, int32_t index, int32_t token) {
+  NameEntry& e = name_entry(pool, static_cast<std::size_t>(index));
+  if (token == NUMBER || e.token == IDENTIFIER) e.token = static_cast<int16_t>(token);
 }
 
 }  // namespace talint

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdio>
 
-#include "src/driver/run.h"
 #include "src/ground/diagnostics.h"
 #include "src/scanner/char_class.h"
 #include "src/scanner/classify.h"
@@ -89,27 +88,27 @@ void set_hex_text(ScannerState& s, const char* prefix, uint16_t value) {
 
 // Ends the input at an unclosed comment or literal, naming where it began.
 // The line and column of the character at `pos` of the buffer.
-SourcePosition position_at(const Run& run, std::size_t pos) {
-  const uint64_t offset = run.files.source.consumed + pos;
-  return {run.scanner.line_number, static_cast<int64_t>(offset - run.scanner.line_start) + 1};
+SourcePosition position_at(const ScannerState& s, std::size_t pos) {
+  const uint64_t offset = s.source.consumed + pos;
+  return {s.line_number, static_cast<int64_t>(offset - s.line_start) + 1};
 }
 
-int32_t report_unclosed(Run& run, MessageFormat<'d'> message, RuleId rule, int64_t start_line) {
-  run.scanner.token_text.assign("\xFF");
-  run.scanner.pending_text = nullptr;
+int32_t report_unclosed(ScannerState& s, MessageFormat<'d'> message, RuleId rule,
+                        int64_t start_line) {
+  s.token_text.assign("\xFF");
+  s.pending_text = nullptr;
   Fault fault{rule};
-  if (run.scanner.track_positions) {
-    fault.range = {run.scanner.token_begin, position_at(run, run.files.source.pos)};
+  if (s.track_positions) {
+    fault.range = {s.token_begin, position_at(s, s.source.pos)};
   }
-  report_error(run.diagnostics, run.scanner.line_number, message, start_line, fault);
+  report_error(*s.diagnostics, s.line_number, message, start_line, fault);
   return END_OF_INPUT;
 }
 
-// A run of `bit` characters from `start` that reaches the end of the buffer:
+// A s of `bit` characters from `start` that reaches the end of the buffer:
 // collects it into token_text across refills. Returns the position after it.
-std::size_t collect_across_buffers(Run& run, std::size_t start, uint8_t bit) {
-  ScannerState& s = run.scanner;
-  SourceReader& in = run.files.source;
+std::size_t collect_across_buffers(ScannerState& s, std::size_t start, uint8_t bit) {
+  SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
   s.token_text.assign(reinterpret_cast<const char*>(buf + start), in.end - start);
   s.pending_text = nullptr;
@@ -138,59 +137,58 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
 }
 
 // A name that reaches the end of the buffer and may go on in the next one.
-[[gnu::noinline]] int32_t scan_long_name(Run& run, std::size_t start) {
-  run.files.source.pos = collect_across_buffers(run, start, kNameBit);
-  return classify_identifier(run, run.scanner.token_text);
+[[gnu::noinline]] int32_t scan_long_name(ScannerState& s, std::size_t start) {
+  s.source.pos = collect_across_buffers(s, start, kNameBit);
+  return classify_identifier(s, s.token_text);
 }
 
 // A name of more than 16 characters: the pool's whole lookup, which adds the
 // name when it is new.
-[[gnu::noinline]] int32_t scan_name_in_full(Run& run, std::size_t start, std::size_t n) {
-  const unsigned char* p = run.files.source.buffer.get() + start;
-  return classify_name(run, long_name_key(run.names.seed, p, n),
+[[gnu::noinline]] int32_t scan_name_in_full(ScannerState& s, std::size_t start, std::size_t n) {
+  const unsigned char* p = s.source.buffer.get() + start;
+  return classify_name(s, long_name_key(s.names->seed, p, n),
                        {reinterpret_cast<const char*>(p), n});
 }
 
 // A short name that the pool does not hold yet.
-[[gnu::noinline]] int32_t scan_new_short_name(Run& run, std::size_t start, std::size_t n) {
-  const unsigned char* p = run.files.source.buffer.get() + start;
-  int32_t index = add_name(run.names, short_name_key(run.names.seed, p, n),
+[[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n) {
+  const unsigned char* p = s.source.buffer.get() + start;
+  int32_t index = add_name(*s.names, short_name_key(s.names->seed, p, n),
                            {reinterpret_cast<const char*>(p), n});
-  run.scanner.token_value = index;
-  return class_of_name(run, index);
+  s.token_value = index;
+  return class_of_name(*s.names, index);
 }
 
 // Every other call is in tail position, so that the common path (a name of
 // up to 16 characters that is in the pool) needs no stack frame.
-[[gnu::noinline]] int32_t scan_name(Run& run, std::size_t start, std::size_t pos) {
-  SourceReader& in = run.files.source;
+[[gnu::noinline]] int32_t scan_name(ScannerState& s, std::size_t start, std::size_t pos) {
+  SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
   while (kBits[buf[pos]] & kNameBit) ++pos;
   if (pos == in.end) [[unlikely]]
-    return scan_long_name(run, start);
+    return scan_long_name(s, start);
   in.pos = pos;
   std::size_t n = pos - start;
-  set_pending(run.scanner, reinterpret_cast<const char*>(buf + start), n);
-  if (n > kShortName) return scan_name_in_full(run, start, n);
-  NameKey key = short_name_key(run.names.seed, buf + start, n);
+  set_pending(s, reinterpret_cast<const char*>(buf + start), n);
+  if (n > kShortName) return scan_name_in_full(s, start, n);
+  NameKey key = short_name_key(s.names->seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
   }
-  int32_t index = find_short_name(run.names, key);
-  if (index < 0) return scan_new_short_name(run, start, n);
-  run.scanner.token_value = index;
-  return class_of_name(run, index);
+  int32_t index = find_short_name(*s.names, key);
+  if (index < 0) return scan_new_short_name(s, start, n);
+  s.token_value = index;
+  return class_of_name(*s.names, index);
 }
 
-[[gnu::noinline]] int32_t scan_number(Run& run, std::size_t start, std::size_t pos) {
-  ScannerState& s = run.scanner;
-  SourceReader& in = run.files.source;
+[[gnu::noinline]] int32_t scan_number(ScannerState& s, std::size_t start, std::size_t pos) {
+  SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
   uint32_t value = buf[start] - '0';
   while (kBits[buf[pos]] & kDigitBit) value = value * 10 + (buf[pos++] - '0');
   bool lone_zero = pos - start == 1 && buf[start] == '0';
   if (pos == in.end) [[unlikely]] {  // the digits may go on in the next buffer
-    pos = collect_across_buffers(run, start, kDigitBit);
+    pos = collect_across_buffers(s, start, kDigitBit);
     value = 0;
     for (char d : s.token_text) value = value * 10 + static_cast<uint32_t>(d - '0');
     lone_zero = s.token_text == "0";
@@ -238,17 +236,17 @@ inline bool pass_nul(SourceReader& in, std::size_t& pos) {
 }
 
 // Skips a comment after its opening pair; false when the input ends inside it.
-[[gnu::noinline]] bool skip_comment(Run& run, std::size_t& pos) {
-  SourceReader& in = run.files.source;
+[[gnu::noinline]] bool skip_comment(ScannerState& s, std::size_t& pos) {
+  SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
-  int64_t& line = run.scanner.line_number;
+  int64_t& line = s.line_number;
   for (;;) {
     pos = find_first_of(buf, pos, '*', '\n');
     unsigned c = buf[pos];
     if (c == '\n') {
       ++line;
       ++pos;
-      run.scanner.line_start = in.consumed + pos;
+      s.line_start = in.consumed + pos;
     } else if (c == '*') {
       ++pos;
       if (peek_char(in, pos) == '/') {
@@ -264,10 +262,10 @@ inline bool pass_nul(SourceReader& in, std::size_t& pos) {
 // Skips a literal after its opening quote up to its unescaped closing quote;
 // "^" escapes the next character, which then neither closes the literal nor
 // counts as a line end. False when the input ends inside the literal.
-bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
-  SourceReader& in = run.files.source;
+bool skip_literal(ScannerState& s, std::size_t& pos, unsigned quote) {
+  SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
-  int64_t& line = run.scanner.line_number;
+  int64_t& line = s.line_number;
   for (;;) {
     pos = find_first_of(buf, pos, quote, '^', '\n');
     unsigned c = buf[pos];
@@ -278,7 +276,7 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
     if (c == '\n') {
       ++line;
       ++pos;
-      run.scanner.line_start = in.consumed + pos;
+      s.line_start = in.consumed + pos;
     } else if (c == '^') {
       ++pos;
       if (peek_char(in, pos) < 0) return false;
@@ -289,30 +287,29 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
   }
 }
 
-[[gnu::noinline]] int32_t scan_string(Run& run, std::size_t pos) {
-  int64_t start_line = run.scanner.line_number;
-  if (!skip_literal(run, pos, '"')) {
-    run.files.source.pos = pos;
-    return report_unclosed(run, "String not closed. (line %d)\n", RuleId::unclosed_string,
+[[gnu::noinline]] int32_t scan_string(ScannerState& s, std::size_t pos) {
+  int64_t start_line = s.line_number;
+  if (!skip_literal(s, pos, '"')) {
+    s.source.pos = pos;
+    return report_unclosed(s, "String not closed. (line %d)\n", RuleId::unclosed_string,
                            start_line);
   }
-  run.files.source.pos = pos;
+  s.source.pos = pos;
   static constexpr char kText[] = "\" (string) \"";
-  set_pending(run.scanner, kText, sizeof kText - 1);
+  set_pending(s, kText, sizeof kText - 1);
   return STRING;
 }
 
 // The text is an apostrophe, the literal's first character and an apostrophe.
-[[gnu::noinline]] int32_t scan_character(Run& run, std::size_t pos) {
-  ScannerState& s = run.scanner;
+[[gnu::noinline]] int32_t scan_character(ScannerState& s, std::size_t pos) {
   int64_t start_line = s.line_number;
-  int first = peek_char(run.files.source, pos);
-  if (first < 0 || !skip_literal(run, pos, '\'')) {
-    run.files.source.pos = pos;
-    return report_unclosed(run, "Character constant not closed. (line %d)\n",
+  int first = peek_char(s.source, pos);
+  if (first < 0 || !skip_literal(s, pos, '\'')) {
+    s.source.pos = pos;
+    return report_unclosed(s, "Character constant not closed. (line %d)\n",
                            RuleId::unclosed_character, start_line);
   }
-  run.files.source.pos = pos;
+  s.source.pos = pos;
   s.formed[0] = '\'';
   s.formed[1] = static_cast<char>(first);
   s.formed[2] = '\'';
@@ -321,9 +318,8 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
 }
 
 // "!" "#" "%" "&" "*" "+" "-" "=" "|", alone or with "=".
-[[gnu::noinline]] int32_t scan_with_equals(Run& run, unsigned c, std::size_t pos) {
-  SourceReader& in = run.files.source;
-  ScannerState& s = run.scanner;
+[[gnu::noinline]] int32_t scan_with_equals(ScannerState& s, unsigned c, std::size_t pos) {
+  SourceReader& in = s.source;
   if (peek_char(in, pos) == '=') {
     in.pos = pos + 1;
     set_pending(s, kTexts.with_equals[c].data(), 2);
@@ -334,9 +330,8 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
 }
 
 // "<" or ">": alone, with "=", doubled, or doubled with "=".
-[[gnu::noinline]] int32_t scan_angle(Run& run, unsigned c, std::size_t pos) {
-  SourceReader& in = run.files.source;
-  ScannerState& s = run.scanner;
+[[gnu::noinline]] int32_t scan_angle(ScannerState& s, unsigned c, std::size_t pos) {
+  SourceReader& in = s.source;
   bool less = c == '<';
   int d = peek_char(in, pos);
   if (d == '=') {
@@ -365,17 +360,16 @@ bool skip_literal(Run& run, std::size_t& pos, unsigned quote) {
 constexpr int32_t kNoToken = INT32_MIN;
 
 // "/" alone, "/=", or a comment, which gives no token.
-[[gnu::noinline]] int32_t scan_slash(Run& run, std::size_t pos) {
-  SourceReader& in = run.files.source;
-  ScannerState& s = run.scanner;
+[[gnu::noinline]] int32_t scan_slash(ScannerState& s, std::size_t pos) {
+  SourceReader& in = s.source;
   int d = peek_char(in, pos);
   if (d == '*') {
     ++pos;
     int64_t start_line = s.line_number;
-    bool closed = skip_comment(run, pos);
+    bool closed = skip_comment(s, pos);
     in.pos = pos;
     if (!closed)
-      return report_unclosed(run, "Comment not closed. (line %d)\n", RuleId::unclosed_comment,
+      return report_unclosed(s, "Comment not closed. (line %d)\n", RuleId::unclosed_comment,
                              start_line);
     return kNoToken;
   }
@@ -388,24 +382,24 @@ constexpr int32_t kNoToken = INT32_MIN;
   return single(s, '/');
 }
 
-[[gnu::noinline]] int32_t scan_dollar(Run& run, std::size_t pos) {
-  SourceReader& in = run.files.source;
+[[gnu::noinline]] int32_t scan_dollar(ScannerState& s, std::size_t pos) {
+  SourceReader& in = s.source;
   uint16_t value = radix_digits(in, pos, 16);
   in.pos = pos;
-  set_hex_text(run.scanner, "$", value);
-  run.scanner.token_value = value;
+  set_hex_text(s, "$", value);
+  s.token_value = value;
   return NUMBER;
 }
 
 // A NUL byte: a token of its own inside the buffer, the buffer's end past it.
-[[gnu::noinline]] int32_t scan_nul(Run& run, std::size_t pos) {
-  SourceReader& in = run.files.source;
+[[gnu::noinline]] int32_t scan_nul(ScannerState& s, std::size_t pos) {
+  SourceReader& in = s.source;
   if (pos < in.end) {
     in.pos = pos + 1;
-    return single(run.scanner, 0);
+    return single(s, 0);
   }
   in.pos = pos;
-  if (!refill(in)) return end_of_input(run.scanner);
+  if (!refill(in)) return end_of_input(s);
   return kNoToken;
 }
 
@@ -421,73 +415,72 @@ constexpr int32_t kNoToken = INT32_MIN;
 // in tail position are compiled as jumps, and read_token needs no stack frame
 // (a loop around the calls here would give it one: 5% more instructions).
 template <bool kStep>
-int32_t next_token(Run& run);
+int32_t next_token(ScannerState& s);
 
-int32_t go_on_after(Run& run, int32_t token) {
-  while (token == kNoToken) token = next_token<true>(run);
+int32_t go_on_after(ScannerState& s, int32_t token) {
+  while (token == kNoToken) token = next_token<true>(s);
   return token;
 }
 
-[[gnu::noinline]] int32_t slash_then_go_on(Run& run, std::size_t pos) {
-  return go_on_after(run, scan_slash(run, pos));
+[[gnu::noinline]] int32_t slash_then_go_on(ScannerState& s, std::size_t pos) {
+  return go_on_after(s, scan_slash(s, pos));
 }
 
-[[gnu::noinline]] int32_t nul_then_go_on(Run& run, std::size_t pos) {
-  return go_on_after(run, scan_nul(run, pos));
+[[gnu::noinline]] int32_t nul_then_go_on(ScannerState& s, std::size_t pos) {
+  return go_on_after(s, scan_nul(s, pos));
 }
 
 template <bool kStep>
-int32_t next_token(Run& run) {
-  const unsigned char* buf = run.files.source.buffer.get();
-  std::size_t pos = run.files.source.pos;
+int32_t next_token(ScannerState& s) {
+  const unsigned char* buf = s.source.buffer.get();
+  std::size_t pos = s.source.pos;
   for (;;) {
     while (buf[pos] == ' ') ++pos;  // most tokens follow a blank or two
     unsigned c = buf[pos];
-    if (run.scanner.track_positions) [[unlikely]]
-      run.scanner.token_begin = position_at(run, pos);
+    if (s.track_positions) [[unlikely]]
+      s.token_begin = position_at(s, pos);
     switch (static_cast<CharKind>(kKind[c])) {
       case kBlank:
         ++pos;
         continue;
       case kNewline:
-        ++run.scanner.line_number;
+        ++s.line_number;
         ++pos;
-        run.scanner.line_start = run.files.source.consumed + pos;
+        s.line_start = s.source.consumed + pos;
         // Indentation, eight blanks at a time; the slack past the buffer's end
-        // is NUL bytes, which end the run.
+        // is NUL bytes, which end the s.
         while (load_word(buf + pos) == 0x2020202020202020u) pos += 8;
         continue;
       case kNameStart:
-        return scan_name(run, pos, pos + 1);
+        return scan_name(s, pos, pos + 1);
       case kDigit:
-        return scan_number(run, pos, pos + 1);
+        return scan_number(s, pos, pos + 1);
       case kWithEquals:
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
-          run.files.source.pos = pos + 2;
-          set_pending(run.scanner, kTexts.with_equals[c].data(), 2);
+          s.source.pos = pos + 2;
+          set_pending(s, kTexts.with_equals[c].data(), 2);
           return kTexts.with_equals_token[c];
         }
-        if (pos + 1 < run.files.source.end) {
-          run.files.source.pos = pos + 1;
-          return single(run.scanner, static_cast<int>(c));
+        if (pos + 1 < s.source.end) {
+          s.source.pos = pos + 1;
+          return single(s, static_cast<int>(c));
         }
-        return scan_with_equals(run, c, pos + 1);
+        return scan_with_equals(s, c, pos + 1);
       case kAngle:
-        return scan_angle(run, c, pos + 1);
+        return scan_angle(s, c, pos + 1);
       case kSlash:
         // A division needs no loop after it: only a "*", here or after a refill, opens a comment.
-        if (kStep || (buf[pos + 1] != '*' && pos + 1 < run.files.source.end))
-          return scan_slash(run, pos + 1);
-        return slash_then_go_on(run, pos + 1);
+        if (kStep || (buf[pos + 1] != '*' && pos + 1 < s.source.end)) return scan_slash(s, pos + 1);
+        return slash_then_go_on(s, pos + 1);
       case kDollar:
-        return scan_dollar(run, pos + 1);
+        return scan_dollar(s, pos + 1);
       case kQuote:
-        return c == '"' ? scan_string(run, pos + 1) : scan_character(run, pos + 1);
+        return c == '"' ? scan_string(s, pos + 1) : scan_character(s, pos + 1);
       case kNul:
-        return kStep ? scan_nul(run, pos) : nul_then_go_on(run, pos);
+        return kStep ? scan_nul(s, pos) : nul_then_go_on(s, pos);
       case kOther:
-        run.files.source.pos = pos + 1;
-        return single(run.scanner, static_cast<int>(c));
+        s.source.pos = pos + 1;
+        return single(s, static_cast<int>(c));
     }
     __builtin_unreachable();  // the table holds only CharKind values
   }
@@ -495,14 +488,14 @@ int32_t next_token(Run& run) {
 
 }  // namespace
 
-int32_t read_token(Run& run) { return next_token<false>(run); }
+int32_t read_token(ScannerState& s) { return next_token<false>(s); }
 
-int32_t scan_token(Run& run) {
-  int32_t token = read_token(run);
-  settle_token_text(run.scanner);
+int32_t scan_token(ScannerState& s) {
+  int32_t token = read_token(s);
+  settle_token_text(s);
   return token;
 }
 
-void mark_token_end(Run& run) { run.scanner.token_end = position_at(run, run.files.source.pos); }
+void mark_token_end(ScannerState& s) { s.token_end = position_at(s, s.source.pos); }
 
 }  // namespace talint

@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <string>
 
+#include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
+#include "src/scanner/name_pool.h"
+#include "src/scanner/source_reader.h"
 
 namespace talint {
 
-struct Run;
-
+// Everything the scanner works on: the source it reads, the names it interns
+// and classifies, where it reports an unclosed comment or literal, and the
+// token it read last.
 struct ScannerState {
+  SourceReader source;
+  NamePool* names = nullptr;
+  Diagnostics* diagnostics = nullptr;
+
   std::string token_text;   // printable form of the last token (see settle_token_text)
   int32_t token_value = 0;  // name index or literal value of the last such token
   int64_t line_number = 1;  // 1 plus the newlines consumed so far
@@ -35,15 +43,15 @@ struct ScannerState {
 inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s.token_end}; }
 
 // Sets token_end where the reader stands, just past the token read last.
-void mark_token_end(Run& run);
+void mark_token_end(ScannerState& s);
 
 // Reads the next token and returns its code; -1 at end of input, every time
 // after. token_text holds the token's text on return.
-int32_t scan_token(Run& run);
+int32_t scan_token(ScannerState& s);
 
 // The same, for the parse engine: the token's text reaches token_text only
 // when settle_token_text is called (a diagnostic that shows it does).
-int32_t read_token(Run& run);
+int32_t read_token(ScannerState& s);
 
 inline void settle_token_text(ScannerState& s) {
   if (s.pending_text) {

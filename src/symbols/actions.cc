@@ -71,6 +71,7 @@ void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message
 }
 
 void append_function(Declarations& d, int32_t name, FunctionState state, int32_t declaration) {
+  declare_name_class(d.names, name, FUNCTION_NAME);
   SymbolTables& t = d.tables;
   append_declared(d, t.function_list, name, declaration);
   t.function_state.resize(static_cast<std::size_t>(count(t.function_list)));
@@ -89,6 +90,7 @@ void declare_in_locals(Declarations& d, int64_t line, int32_t name, const Source
 }  // namespace
 
 void declare_constant(Declarations& d, int32_t name, const SourceRange& where) {
+  declare_name_class(d.names, name, NUMBER);
   const int32_t declaration = record_declaration(d, name, DeclarationKind::constant, where, false);
   append_declared(d, d.tables.constant_list, name, declaration);
 }
@@ -231,6 +233,14 @@ void use_library(Declarations& d, int32_t name, const SourceRange& where) {
   d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
   d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
   record_use(d, name, -1, where, true, true);
+}
+
+void use_constant(Declarations& d, int32_t name, const SourceRange& where) {
+  if (!d.xref) return;
+  const int32_t decl =
+      declaration_at(d.tables.constant_list, find_first(d.tables.constant_list, name));
+  if (decl >= 0) d.xref->declarations[static_cast<std::size_t>(decl)].used = true;
+  record_use(d, name, decl, where, false, false);
 }
 
 void close_function(Declarations& d, const SourceRange& whole) {
