@@ -18,10 +18,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fuzz/properties.h"
-#include "src/driver/check.h"
 #include "src/driver/command_line.h"
+#include "tests/check_in_memory.h"
 
 namespace fs = std::filesystem;
 using talint_fuzz::require;
@@ -167,13 +168,9 @@ struct Expected {
 };
 
 Expected check_in_memory(const std::string& source_name, std::string_view text) {
-  Expected e;
-  talint::TextSink out = talint::sink_to_memory(e.out);
-  talint::TextSink listing = talint::sink_to_memory(e.listing);
-  e.status = talint::check_source({source_name, nullptr, text}, out, listing).error_count == 0
-                 ? talint::kExitClean
-                 : talint::kExitErrorsFound;
-  return e;
+  talint_test::Checked c = talint_test::check_in_memory(text, source_name);
+  return {std::move(c.out), std::move(c.listing),
+          c.result.error_count == 0 ? talint::kExitClean : talint::kExitErrorsFound};
 }
 
 // One run's files, as the input's first byte chose them.

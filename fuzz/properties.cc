@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
 #include "src/format/json.h"
 #include "src/format/source_result.h"
+#include "tests/check_in_memory.h"
 
 namespace talint_fuzz {
 
@@ -22,18 +22,9 @@ constexpr std::string_view kListingStart =
 constexpr std::string_view kTotalsHeading =
     "==================== total definitions =======================\n";
 
-struct Outcome {
-  std::string out, listing;
-  int64_t error_count;
-};
-
-Outcome check(std::string_view text, std::size_t read_chunk) {
-  Outcome o;
-  talint::TextSink out = talint::sink_to_memory(o.out);
-  talint::TextSink listing = talint::sink_to_memory(o.listing);
-  o.error_count =
-      talint::check_source({"fuzz.src", nullptr, text, read_chunk}, out, listing).error_count;
-  return o;
+talint_test::Checked check(std::string_view text, std::size_t read_chunk) {
+  return talint_test::check_in_memory(
+      {.source_name = "fuzz.src", .text = text, .read_chunk = read_chunk});
 }
 
 int64_t diagnostic_lines(const std::string& out) {
@@ -47,10 +38,28 @@ int64_t diagnostic_lines(const std::string& out) {
   return lines;
 }
 
-std::string summary(int64_t errors) {
-  if (errors == 0) return "\n\tNo error detected.\n";
-  if (errors == 1) return "\n\t1 Error detected.\n";
-  return "\n\t" + std::to_string(errors) + " Errors detected.\n";
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The count that the summary at the end of `out` reports, read back from its
+// three forms; -1 when `out` ends in none of them.
+int64_t summary_count(std::string_view out) {
+  if (ends_with(out, "\n\tNo error detected.\n")) return 0;
+  if (ends_with(out, "\n\t1 Error detected.\n")) return 1;
+  constexpr std::string_view many = " Errors detected.\n";
+  if (!ends_with(out, many)) return -1;
+  const std::string_view head = out.substr(0, out.size() - many.size());
+  const std::size_t start = head.rfind("\n\t");
+  if (start == std::string_view::npos) return -1;
+  const std::string_view digits = head.substr(start + 2);
+  if (digits.empty() || digits.size() > 18 || digits[0] == '0') return -1;
+  int64_t count = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    count = count * 10 + (c - '0');
+  }
+  return count >= 2 ? count : -1;
 }
 
 }  // namespace
@@ -63,11 +72,10 @@ void require(bool holds, const char* property) {
 }
 
 void check_whole_run(std::string_view text) {
-  Outcome first = check(text, 0);
-  require(diagnostic_lines(first.out) == first.error_count, "one diagnostic line per error");
-  std::string tail = summary(first.error_count);
-  require(first.out.size() >= tail.size() &&
-              first.out.compare(first.out.size() - tail.size(), tail.size(), tail) == 0,
+  const talint_test::Checked first = check(text, 0);
+  const int64_t error_count = first.result.error_count;
+  require(diagnostic_lines(first.out) == error_count, "one diagnostic line per error");
+  require(summary_count(first.out) == error_count,
           "the summary is the last line and reports the count");
   require(first.listing.compare(0, kListingStart.size(), kListingStart) == 0,
           "the listing starts with its first line and the constant heading");
@@ -76,7 +84,7 @@ void check_whole_run(std::string_view text) {
   // The second run reads the input in pieces of 1 to 16 bytes, so that every
   // token, comment and literal of the input also meets a buffer edge.
   std::size_t chunk = text.empty() ? 1 : 1 + static_cast<unsigned char>(text[0]) % 16;
-  Outcome second = check(text, chunk);
+  const talint_test::Checked second = check(text, chunk);
   require(first.out == second.out && first.listing == second.listing,
           "two runs of one input give the same output, however it is read");
 
@@ -85,12 +93,11 @@ void check_whole_run(std::string_view text) {
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  talint::TextSink nowhere = talint::sink_to_nothing();
-  talint::CheckInput structured{"fuzz.src", nullptr, text};
-  structured.classic_output = false;
-  structured.records = &result.records;
-  talint::check_source(structured, nowhere, nowhere);
-  require(static_cast<int64_t>(result.records.size()) == first.error_count,
+  talint_test::check_in_memory({.source_name = "fuzz.src",
+                                .text = text,
+                                .classic_output = false,
+                                .records = &result.records});
+  require(static_cast<int64_t>(result.records.size()) == error_count,
           "one record per classic diagnostic");
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);

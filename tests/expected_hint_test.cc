@@ -1,26 +1,20 @@
 // The "expected ..." hint of a syntax error: every token the grammar allows
 // where the offending one was read, and nothing when that is too many to help.
-#include "src/parser/expected_tokens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "src/parser/expected_tokens.h"
+#include "tests/check_in_memory.h"
 
 namespace talint {
 namespace {
 
 std::string hint_of_first_syntax_error(std::string_view source) {
   std::vector<DiagnosticRecord> records;
-  CheckInput input;
-  input.source_name = "t.src";
-  input.text = source;
-  input.classic_output = false;
-  input.records = &records;
-  TextSink out = sink_to_nothing(), listing = sink_to_nothing();
-  check_source(input, out, listing);
+  talint_test::check_in_memory(
+      {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
   for (const DiagnosticRecord& r : records) {
     if (r.rule != "syntax") continue;
     return r.notes.empty() ? "" : r.notes[0].text;

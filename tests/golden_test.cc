@@ -8,12 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "tests/check_in_memory.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
@@ -43,28 +41,25 @@ TEST_P(GoldenTest, OutputAndListingMatch) {
   fs::path source = fs::path(TALINT_SOURCE_DIR) / GetParam();
   std::FILE* file = std::fopen(source.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  std::string out_text, listing_text;
-  talint::TextSink out = talint::sink_to_memory(out_text);
-  talint::TextSink listing = talint::sink_to_memory(listing_text);
   const bool example = GetParam().rfind("examples/", 0) == 0;
   const std::string name = example ? GetParam() : source.filename().string();
-  talint::check_source({name, file, {}}, out, listing);
+  const talint_test::Checked whole =
+      talint_test::check_in_memory({.source_name = name, .file = file, .text = {}});
   std::fclose(file);
 
   // Read in pieces of a few bytes, every token also meets a buffer edge.
+  const std::string text = read_file(source);
   for (std::size_t chunk : {1, 2, 3, 7}) {
-    std::string small_out, small_listing;
-    talint::TextSink out2 = talint::sink_to_memory(small_out);
-    talint::TextSink listing2 = talint::sink_to_memory(small_listing);
-    std::string text = read_file(source);
-    talint::check_source({name, nullptr, text, chunk}, out2, listing2);
-    EXPECT_EQ(small_out, out_text) << GetParam() << " read " << chunk << " bytes at a time";
-    EXPECT_EQ(small_listing, listing_text) << GetParam() << " read " << chunk << " bytes at a time";
+    const talint_test::Checked small =
+        talint_test::check_in_memory({.source_name = name, .text = text, .read_chunk = chunk});
+    EXPECT_EQ(small.out, whole.out) << GetParam() << " read " << chunk << " bytes at a time";
+    EXPECT_EQ(small.listing, whole.listing)
+        << GetParam() << " read " << chunk << " bytes at a time";
   }
 
   fs::path expected = source;
-  EXPECT_EQ(out_text, read_file(expected.replace_extension(".out"))) << GetParam();
-  EXPECT_EQ(listing_text, read_file(expected.replace_extension(".lst"))) << GetParam();
+  EXPECT_EQ(whole.out, read_file(expected.replace_extension(".out"))) << GetParam();
+  EXPECT_EQ(whole.listing, read_file(expected.replace_extension(".lst"))) << GetParam();
 }
 
 std::string case_name(const testing::TestParamInfo<std::string>& param) {

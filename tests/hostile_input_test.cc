@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "src/driver/check.h"
+#include "tests/check_in_memory.h"
 
 namespace {
 
@@ -21,17 +21,10 @@ constexpr const char* kEmptySections =
     "================== function definitions ======================\n"
     "function : <<<main>>>\n";
 
-struct Outcome {
-  std::string out, listing;
-};
-
 // `read_chunk` bytes at a time when it is set, so that every byte ends a buffer.
-Outcome check(const std::string& text, std::size_t read_chunk = 0) {
-  Outcome o;
-  talint::TextSink out = talint::sink_to_memory(o.out);
-  talint::TextSink listing = talint::sink_to_memory(o.listing);
-  talint::check_source({"h.src", nullptr, text, read_chunk}, out, listing);
-  return o;
+talint_test::Checked check(const std::string& text, std::size_t read_chunk = 0) {
+  return talint_test::check_in_memory(
+      {.source_name = "h.src", .text = text, .read_chunk = read_chunk});
 }
 
 const std::string kCleanListing =
@@ -47,7 +40,7 @@ std::string repeat(const std::string& piece, int n) {
 // Whatever follows a comment, or the end of a buffer, is read in a loop: a
 // call for each of them would overflow the stack long before a million.
 TEST(HostileInputTest, AMillionCommentsInARowTakeNoStack) {
-  Outcome o = check(repeat("/* c */\n", 1000000) + "{ }");
+  talint_test::Checked o = check(repeat("/* c */\n", 1000000) + "{ }");
   EXPECT_EQ(o.out, "\n\tNo error detected.\n");
   EXPECT_EQ(o.listing, kCleanListing);
   o = check(repeat("/**/", 1000000) + "{ }");
@@ -55,26 +48,26 @@ TEST(HostileInputTest, AMillionCommentsInARowTakeNoStack) {
 }
 
 TEST(HostileInputTest, AMillionBufferEndsInARowTakeNoStack) {
-  Outcome o = check(repeat(" ", 1000000) + "{ }", 1);
+  talint_test::Checked o = check(repeat(" ", 1000000) + "{ }", 1);
   EXPECT_EQ(o.out, "\n\tNo error detected.\n");
   EXPECT_EQ(o.listing, kCleanListing);
 }
 
 TEST(HostileInputTest, NulBytesEndTheInputAtOnce) {
-  Outcome o = check(std::string(1 << 20, '\0'));
+  talint_test::Checked o = check(std::string(1 << 20, '\0'));
   EXPECT_EQ(o.out, "Error h.src 1 : syntax error (near )\n\n\t1 Error detected.\n");
   EXPECT_EQ(o.listing, std::string(kEmptySections) + "\n" + kTotalsHeading + "    LIBRARY :\n");
 }
 
 TEST(HostileInputTest, DeepNestingOverflowsTheParserStackNotTheMachine) {
-  Outcome o = check(std::string(1 << 20, '{'));
+  talint_test::Checked o = check(std::string(1 << 20, '{'));
   EXPECT_EQ(o.out, "Error h.src 1 : parser stack overflow (near {)\n\n\t1 Error detected.\n");
   EXPECT_EQ(o.listing, std::string(kEmptySections) + "\n" + kTotalsHeading + "    LIBRARY :\n");
 }
 
 TEST(HostileInputTest, MegabyteNamesAreKeptWhole) {
   std::string name(1 << 20, 'n');
-  Outcome o = check("int " + name + ";\n{ }\n");
+  talint_test::Checked o = check("int " + name + ";\n{ }\n");
   EXPECT_EQ(o.out,
             "Error h.src 3 : Global variable never used. (" + name + ")\n\n\t1 Error detected.\n");
   EXPECT_NE(o.listing.find("    GLOBAL : " + name + "\n"), std::string::npos);
@@ -85,7 +78,7 @@ TEST(HostileInputTest, RandomBytesGiveACompleteRun) {
   for (int round = 0; round < 20; ++round) {
     std::string text(64 * 1024, '\0');
     for (char& c : text) c = static_cast<char>(random());
-    Outcome o = check(text);
+    talint_test::Checked o = check(text);
     EXPECT_NE(o.out.find("detected.\n"), std::string::npos);
     EXPECT_NE(o.listing.find(kTotalsHeading), std::string::npos);
   }

@@ -7,17 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "src/driver/check.h"
+#include "tests/check_in_memory.h"
 
 namespace {
 
-std::string check_text(const std::string& text) {
-  std::string out, listing;
-  talint::TextSink out_sink = talint::sink_to_memory(out);
-  talint::TextSink listing_sink = talint::sink_to_memory(listing);
-  talint::check_source({"t.src", nullptr, text}, out_sink, listing_sink);
-  return out;
-}
+std::string check_text(const std::string& text) { return talint_test::check_in_memory(text).out; }
 
 std::string repeat(int n, const std::function<std::string(int)>& piece) {
   std::string text;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,11 +30,9 @@ std::vector<std::string> readme_lines() {
   return lines;
 }
 
-std::string summary(std::size_t errors) {
-  if (errors == 0) return "\n\tNo error detected.\n";
-  if (errors == 1) return "\n\t1 Error detected.\n";
-  return "\n\t" + std::to_string(errors) + " Errors detected.\n";
-}
+// The summary after no, one and two diagnostics: a row shows at most two.
+const char* const kSummaryAfter[] = {"\n\tNo error detected.\n", "\n\t1 Error detected.\n",
+                                     "\n\t2 Errors detected.\n"};
 
 // The cells of a table row "| a | b | c |", without the blanks around them.
 std::vector<std::string> cells(const std::string& row) {
@@ -89,8 +88,9 @@ TEST_F(ReadmeTest, EachMessageFaultPrintsItsLines) {
     write_file(dir_ / "t.src", row.fault + "\n");
     std::string expected;
     for (const std::string& line : row.lines) expected += line + "\n";
+    ASSERT_LT(row.lines.size(), std::size(kSummaryAfter)) << "fault: " << row.fault;
     talint_test::Outcome o = run("t.src");
-    EXPECT_EQ(o.out, kBannerAndBlank + expected + summary(row.lines.size()))
+    EXPECT_EQ(o.out, kBannerAndBlank + expected + kSummaryAfter[row.lines.size()])
         << "fault: " << row.fault;
     EXPECT_EQ(o.status, row.lines.empty() ? 0 : 2) << "fault: " << row.fault;
   }

@@ -83,7 +83,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   parse_program(*run);  // however the parse ended, the listing and summary are completed
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
-  close_cross_reference(d, run->lookahead_range.end);
+  close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
   if (input.records && run->cross_reference) {
     note_functions_defined_later(*input.records, records_before, *run->cross_reference);

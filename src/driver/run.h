@@ -34,6 +34,8 @@ struct Run {
   Suggestions suggestions;                    // for the records' hints
   CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
   SourceRange lookahead_range;                // where the last token read stands, when kept
+  int32_t lookahead_token = 0;                // and which token it is
+  SourcePosition shifted_end;                 // where the last token shifted ends, when kept
 };
 
 }  // namespace talint

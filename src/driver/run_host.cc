@@ -71,9 +71,21 @@ int32_t scan_token(RangedHost& host) {
   // comment or literal, which has a diagnostic of its own.
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   host.run.lookahead_range = token_range(s);
+  host.run.lookahead_token = host.token;
+  // A constant's name scans as a number; its text tells it from a literal.
+  if (host.token == NUMBER) {
+    const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
+    if (first == '_' || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
+      use_constant(host.declarations, s.token_value, host.run.lookahead_range);
+    }
+  }
   return host.token;
 }
-SourceRange token_range(const RangedHost& host) { return host.run.lookahead_range; }
+// Called as the token is shifted.
+SourceRange token_range(RangedHost& host) {
+  host.run.shifted_end = host.run.lookahead_range.end;
+  return host.run.lookahead_range;
+}
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
 int32_t token_value(const RangedHost& host) {
@@ -138,7 +150,10 @@ std::string_view type_text(int32_t token) {
     case RuleAction::end_constant_section: end_constant_section(l); break;
     case RuleAction::end_global_section: end_global_section(l); break;
     case RuleAction::end_prototype_section: end_prototype_section(l); break;
-    case RuleAction::begin_main: open_main_body(d, run.lookahead_range); begin_main(l); break;
+    case RuleAction::begin_main:
+      if (run.lookahead_token == '{') open_main_body(d, run.lookahead_range);  // a main body follows
+      begin_main(l);
+      break;
     case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
     case RuleAction::declare_global: declare_global(d, line, name(), where(), array()); break;
     case RuleAction::declare_prototype:

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "tests/check_in_memory.h"
+#include "tests/run_fixture.h"
 
 namespace talint {
 namespace {
@@ -27,30 +27,27 @@ struct Observed {
 };
 
 Observed run_rule(int rule) {
-  std::string out_text, listing_text;
-  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
-  auto run = std::make_unique<Run>();
-  run->diagnostics.out = &out;
-  run->files.listing = &listing;
-  intern_name(run->names, "printf");
-  append(run->symbols.function_list, 0);
-  run->symbols.function_state.push_back(FunctionState::declared);
+  talint_test::RunFixture f;
+  talint::Run& run = f.run;
+  intern_name(run.names, "printf");
+  append(run.symbols.function_list, 0);
+  run.symbols.function_state.push_back(FunctionState::declared);
   CrossReference xref;
   xref.declarations.emplace_back();
-  run->cross_reference = &xref;
+  run.cross_reference = &xref;
   // Every name operand is "printf", every type_name "int".
   int32_t rhs[7] = {};
   if (rule >= 0) {
     if (int k = grammar_rules[rule].type_operand; k > 0) rhs[k - 1] = INT;
-    run_action(*run, rule, rhs, nullptr);
+    run_action(run, rule, rhs, nullptr);
   }
-  const SymbolTables& t = run->symbols;
+  const SymbolTables& t = run.symbols;
   int library = 0;
   for (uint8_t flag : t.library_used_anywhere) library += flag;
   return {
-      out_text,
-      listing_text,
-      run->diagnostics.error_count,
+      f.out_text,
+      f.listing_text,
+      run.diagnostics.error_count,
       {count(t.constant_list), count(t.global_list), count(t.function_list), count(t.local_list)},
       t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
           t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
@@ -77,10 +74,7 @@ TEST(ActionsTest, DeclarationsWithBracketsAreArrays) {
       "func pnt f(int a; char aa[2]): int l, la[3]; { return a; }\n"
       "{ }\n";
   CrossReference xref;
-  CheckInput input{"t.src", nullptr, source};
-  input.cross_reference = &xref;
-  TextSink nothing = sink_to_nothing();
-  check_source(input, nothing, nothing);
+  talint_test::check_in_memory({.source_name = "t.src", .text = source, .cross_reference = &xref});
   std::vector<std::string> found;
   for (const Declaration& d : xref.declarations) {
     if (d.name < 0) continue;

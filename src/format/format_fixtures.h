@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ground/rules.h"
 #include "src/format/source_result.h"
+#include "src/ground/rules.h"
 
 namespace talint_test {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "src/ground/rules.h"
 #include "src/format/source_lines.h"
+#include "src/ground/rules.h"
 
 namespace talint {
 

@@ -67,7 +67,7 @@ TEST_F(Navigation, ReferencesHonourIncludeDeclaration) {
   EXPECT_EQ(references(3, 27, false), json({place(4, 2, 3), place(5, 9, 10)}));
   EXPECT_EQ(references(8, 12, true), json({place(2, 10, 15), place(3, 9, 14), place(8, 10, 15)}));
   EXPECT_EQ(references(1, 5, true), json({place(1, 4, 9), place(5, 13, 18), place(8, 2, 7)}));
-  EXPECT_EQ(references(9, 2, true), json({place(9, 2, 6)})) << "a library function's calls";
+  EXPECT_EQ(references(9, 2, true), json::array({place(9, 2, 6)})) << "a library function's calls";
   EXPECT_EQ(references(7, 0, true), json::array());
 }
 

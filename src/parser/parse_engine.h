@@ -106,9 +106,10 @@ int parse_program(Host& host) {
     if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     return true;
   };
-  auto act = [&](int rule, const int32_t* rhs, const SourceRange* ranges) {
+  // `ranges` is where the right side's ranges begin, counted from range_top.
+  auto act = [&](int rule, const int32_t* rhs, std::ptrdiff_t ranges) {
     if constexpr (keeps_ranges) {
-      run_action(host, rule, rhs, ranges);
+      run_action(host, rule, rhs, range_top + ranges);
     } else {
       run_action(host, rule, rhs);
     }
@@ -207,7 +208,7 @@ int parse_program(Host& host) {
     if (rule.shape == (1 | shape_runs_action)) {
       // One symbol, as in every variable use: its value stays and the goto
       // replaces the top state. 2.6% fewer instructions.
-      act(rule.rule, value_top, range_top);
+      act(rule.rule, value_top, 0);
       if constexpr (hints) note_change(top);
       state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
       *top = static_cast<uint8_t>(state);
@@ -231,7 +232,7 @@ int parse_program(Host& host) {
     }
     if (rule.shape & shape_ends_recovery) [[unlikely]]
       recovery_countdown = 0;
-    if (rule.shape & shape_runs_action) act(rule.rule, rhs, range_top + 1);
+    if (rule.shape & shape_runs_action) act(rule.rule, rhs, 1);
     if (!room_for_one_more()) [[unlikely]]
       break;
     state = direct_goto[rule.goto_row + std::size_t{*top}];

@@ -2,47 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "src/driver/run.h"
 #include "src/scanner/token.h"
+#include "tests/run_fixture.h"
 
 namespace talint {
 namespace {
 
-// A run over an in-memory source whose outputs go to strings.
-struct ScanFixture {
-  std::string out_text, listing_text;
-  TextSink out = sink_to_memory(out_text);
-  TextSink listing = sink_to_memory(listing_text);
-  std::string source;
-  std::unique_ptr<Run> run = std::make_unique<Run>();
+using talint_test::RunFixture;
 
-  explicit ScanFixture(std::string text) : source(std::move(text)) {
-    run->diagnostics = {"t.src", &out, 0};
-    run->files.listing = &listing;
-    open_source_memory(run->scanner.source, source);
+// Each token as NAME or 'c', its text in brackets, =value for names and
+// numbers, @line past line 1; tokens separated by blanks, up to end of input.
+std::string tokens(RunFixture& f) {
+  std::string all;
+  for (int guard = 0; guard < 1000; ++guard) {
+    int32_t code = scan_token(f.run.scanner);
+    if (code == END_OF_INPUT) break;
+    if (!all.empty()) all += ' ';
+    const char* name = token_name(code);
+    all += name ? std::string(name) : "'" + std::string(1, static_cast<char>(code)) + "'";
+    all += "[" + f.run.scanner.token_text + "]";
+    if (code >= IDENTIFIER && code <= NUMBER)
+      all += "=" + std::to_string(f.run.scanner.token_value);
+    if (f.run.scanner.line_number != 1) all += "@" + std::to_string(f.run.scanner.line_number);
   }
-
-  // Each token as NAME or 'c', its text in brackets, =value for names and
-  // numbers, @line past line 1; tokens separated by blanks, up to end of input.
-  std::string tokens() {
-    std::string all;
-    for (int guard = 0; guard < 1000; ++guard) {
-      int32_t code = scan_token(run->scanner);
-      if (code == END_OF_INPUT) break;
-      if (!all.empty()) all += ' ';
-      const char* name = token_name(code);
-      all += name ? std::string(name) : "'" + std::string(1, static_cast<char>(code)) + "'";
-      all += "[" + run->scanner.token_text + "]";
-      if (code >= IDENTIFIER && code <= NUMBER)
-        all += "=" + std::to_string(run->scanner.token_value);
-      if (run->scanner.line_number != 1) all += "@" + std::to_string(run->scanner.line_number);
-    }
-    return all;
-  }
-};
+  return all;
+}
 
 struct ScanCase {
   const char* input;
@@ -52,8 +38,8 @@ struct ScanCase {
 class ScannerTable : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScannerTable, GivesTheExpectedTokens) {
-  ScanFixture f(GetParam().input);
-  EXPECT_EQ(f.tokens(), GetParam().tokens) << "input: " << GetParam().input;
+  RunFixture f(GetParam().input);
+  EXPECT_EQ(tokens(f), GetParam().tokens) << "input: " << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,49 +99,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"intx in", "IDENTIFIER[intx]=0 IDENTIFIER[in]=1"}));
 
 TEST(ScannerTest, TokensThatSetNoValueKeepThePreviousOne) {
-  ScanFixture f("first + \"s\" 'c' while second");
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
+  RunFixture f("first + \"s\" 'c' while second");
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
   for (int32_t expected : {int32_t{'+'}, int32_t{STRING}, int32_t{CHARACTER}, int32_t{WHILE}}) {
-    EXPECT_EQ(scan_token(f.run->scanner), expected);
-    EXPECT_EQ(f.run->scanner.token_value, 0);
+    EXPECT_EQ(scan_token(f.run.scanner), expected);
+    EXPECT_EQ(f.run.scanner.token_value, 0);
   }
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
-  EXPECT_EQ(f.run->scanner.token_value, 1);
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(f.run.scanner.token_value, 1);
 }
 
 TEST(ScannerTest, ControlAndHighBytesAreTokensOfTheirOwn) {
-  ScanFixture f(
+  RunFixture f(
       std::string("\x0c"
                   "a\xff"
                   "b\x00"
                   "c",
                   6));
-  EXPECT_EQ(scan_token(f.run->scanner), 12);
-  EXPECT_EQ(f.run->scanner.token_text, "\x0c");
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run->scanner), 255);
-  EXPECT_EQ(f.run->scanner.token_text, "\xff");
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run->scanner), 0);  // a NUL byte: its "%c" text is empty
-  EXPECT_EQ(f.run->scanner.token_text, "");
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
+  EXPECT_EQ(scan_token(f.run.scanner), 12);
+  EXPECT_EQ(f.run.scanner.token_text, "\x0c");
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(scan_token(f.run.scanner), 255);
+  EXPECT_EQ(f.run.scanner.token_text, "\xff");
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(scan_token(f.run.scanner), 0);  // a NUL byte: its "%c" text is empty
+  EXPECT_EQ(f.run.scanner.token_text, "");
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
 }
 
 TEST(ScannerTest, EndOfInputRepeatsWithTheByte255AsText) {
-  ScanFixture f("a \x1a b c");
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
+  RunFixture f("a \x1a b c");
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(scan_token(f.run->scanner), END_OF_INPUT);
-    EXPECT_EQ(f.run->scanner.token_text, "\xff");
+    EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
+    EXPECT_EQ(f.run.scanner.token_text, "\xff");
   }
-  EXPECT_EQ(name_count(f.run->names), 1);  // text after byte 26 is never read
+  EXPECT_EQ(name_count(f.run.names), 1);  // text after byte 26 is never read
 }
 
 TEST(ScannerTest, CarriageReturnsAreDroppedEverywhere) {
-  ScanFixture lf("a\n/* x\n */ \"s\ns\"\nb <\r\n<= c\r");
-  ScanFixture crlf("a\r\n/* x\r\n */ \"s\r\ns\"\r\nb <\r\n<= c\r\r");
-  std::string expected = lf.tokens();
-  EXPECT_EQ(crlf.tokens(), expected);
+  RunFixture lf("a\n/* x\n */ \"s\ns\"\nb <\r\n<= c\r");
+  RunFixture crlf("a\r\n/* x\r\n */ \"s\r\ns\"\r\nb <\r\n<= c\r\r");
+  std::string expected = tokens(lf);
+  EXPECT_EQ(tokens(crlf), expected);
   EXPECT_EQ(expected,
             "IDENTIFIER[a]=0 STRING[\" (string) \"]@4 IDENTIFIER[b]=1@5 '<'[<]@5 "
             "LE[<=]@6 IDENTIFIER[c]=2@6");
@@ -165,8 +151,8 @@ TEST(ScannerTest, LongNamesAreKeptWholeAndStayDistinct) {
   std::string a(5000, 'x'), b = a;
   a += "1";
   b += "2";
-  ScanFixture f(a + " " + b + " " + a);
-  EXPECT_EQ(f.tokens(), "IDENTIFIER[" + a + "]=0 IDENTIFIER[" + b + "]=1 IDENTIFIER[" + a + "]=0");
+  RunFixture f(a + " " + b + " " + a);
+  EXPECT_EQ(tokens(f), "IDENTIFIER[" + a + "]=0 IDENTIFIER[" + b + "]=1 IDENTIFIER[" + a + "]=0");
 }
 
 struct UnclosedCase {
@@ -177,12 +163,12 @@ struct UnclosedCase {
 class UnclosedTable : public testing::TestWithParam<UnclosedCase> {};
 
 TEST_P(UnclosedTable, ReportsWhereTheConstructBeganAndEndsTheInput) {
-  ScanFixture f(GetParam().input);
-  EXPECT_EQ(scan_token(f.run->scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run->scanner), END_OF_INPUT);
-  EXPECT_EQ(scan_token(f.run->scanner), END_OF_INPUT);
+  RunFixture f(GetParam().input);
+  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
+  EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
   EXPECT_EQ(f.out_text, GetParam().diagnostic);
-  EXPECT_EQ(f.run->diagnostics.error_count, 1);
+  EXPECT_EQ(f.run.diagnostics.error_count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -236,6 +236,14 @@ void use_library(Declarations& d, int32_t name, const SourceRange& where) {
   record_use(d, name, -1, where, true, true);
 }
 
+void use_constant(Declarations& d, int32_t name, const SourceRange& where) {
+  if (!d.xref) return;
+  const int32_t decl =
+      declaration_at(d.tables.constant_list, find_first(d.tables.constant_list, name));
+  if (decl >= 0) d.xref->declarations[static_cast<std::size_t>(decl)].used = true;
+  record_use(d, name, decl, where, false, false);
+}
+
 void close_function(Declarations& d, const SourceRange& whole) {
   if (!d.xref) return;
   SymbolTables& t = d.tables;

@@ -41,6 +41,9 @@ void declare_local_variable(Declarations& d, int64_t line, int32_t name, const S
 void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
 void use_function(Declarations& d, int32_t name, const SourceRange& where);
 void use_library(Declarations& d, int32_t name, const SourceRange& where);
+// A constant's name, which scans as a number: recorded as a use when a
+// cross-reference is kept, nothing else.
+void use_constant(Declarations& d, int32_t name, const SourceRange& where);
 
 // The type ("int", "char", "pnt") of the declarations made since the last
 // call, as the declaration that holds them ends.
@@ -52,7 +55,7 @@ void close_function(Declarations& d, const SourceRange& whole);
 // The main body begins at `where`; its uses belong to it from here on.
 void open_main_body(Declarations& d, const SourceRange& where);
 // After the parse: whether each global and function was used, and the end of
-// the main body.
+// the main body, where its last token ends.
 void close_cross_reference(Declarations& d, const SourcePosition& end);
 
 }  // namespace talint

@@ -11,10 +11,23 @@ if (!server) throw new Error('set TALINT_LSP to the talint-lsp binary');
 
 export const URI = 'file:///work/prog.src';
 
+// Every server still running; a failed test leaves its session open, and the
+// suite would wait for it forever.
+const running = new Set();
+function spawnServer() {
+  const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'pipe'] });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
+  return child;
+}
+export function killAll() {
+  for (const child of running) child.kill('SIGKILL');
+}
+
 // A session through the client library; every notification the server
 // sends is kept, and `published(uri)` waits for the next diagnostics of uri.
 export function start() {
-  const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const child = spawnServer();
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
@@ -75,7 +88,7 @@ export function message(object) {
 // message it wrote, with its exit status and what it logged.
 export function raw(bytes) {
   return new Promise((resolve, reject) => {
-    const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'pipe'] });
+    const child = spawnServer();
     const out = [];
     let stderr = '';
     child.stdout.on('data', (d) => out.push(d));

@@ -1,25 +1,24 @@
 // talint-lsp through the protocol's client library: every method, both
 // position encodings, and the malformed input a broken client could send.
-//
-// Until the checker gives diagnostic records and a cross-reference, the
-// server's analysis finds nothing: the cases below check what that gives
-// (empty results of the right shape, and the protocol's errors). The cases
-// marked `needsChecker` hold the real answers for examples/demo.src, worked
-// out by hand; turn REAL_ANALYSIS on when the checker provides them.
-import { describe, test } from 'node:test';
+// The answers on examples/demo.src are worked out by hand from the source.
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
-  URI, frame, initializeParams, message, protocol, raw, server, start, startWith, stop,
+  URI, frame, initializeParams, killAll, message, protocol, raw, server, start, startWith, stop,
 } from './client.mjs';
 
-const REAL_ANALYSIS = false;
-const needsChecker = { skip: !REAL_ANALYSIS && 'needs the checker\'s records and cross-reference' };
+after(killAll);
 
-const demo = readFileSync(fileURLToPath(new URL('../../examples/demo.src', import.meta.url)), 'utf8');
+const example = (name) => readFileSync(fileURLToPath(new URL(`../../examples/${name}`, import.meta.url)),
+  'utf8');
+const demo = example('demo.src');
+// The messages of the classic output, in its order.
+const demoMessages = example('demo.out').split('\n').filter((l) => l.startsWith('Error '))
+  .map((l) => l.replace(/^Error \S+ \d+ : /, ''));
 const at = (line, character) => ({ textDocument: { uri: URI }, position: { line, character } });
 const range = (line, start, endLine, end) =>
   ({ start: { line, character: start }, end: { line: endLine, character: end } });
@@ -98,13 +97,18 @@ describe('command line', () => {
 
 describe('documents', () => {
   test('open, change, save and close publish as they should', async () => {
-    const s = await startWith(demo);
+    const s = await startWith('{ }\n');
     assert.deepEqual(s.opened, { uri: URI, version: 1, diagnostics: [] });
     let next = s.published();
     await s.notify('textDocument/didChange', {
-      textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: `${demo}\n` }],
+      textDocument: { uri: URI, version: 2 }, contentChanges: [{ text: demo }],
     });
-    assert.deepEqual(await next, { uri: URI, version: 2, diagnostics: [] });
+    // The new text is checked; without relatedInformation the notes join the message.
+    const changed = await next;
+    assert.equal(changed.version, 2);
+    assert.deepEqual(changed.diagnostics.map((d) => d.message),
+      demoMessages.map((m) => (m.startsWith('Variable redeclaration.')
+        ? `${m}\nnote: first declared here` : m)));
     await s.notify('textDocument/didSave', { textDocument: { uri: URI } });
     next = s.published();
     await s.notify('textDocument/didClose', { textDocument: { uri: URI } });
@@ -114,9 +118,15 @@ describe('documents', () => {
     assert.equal(await stop(s), 0);
   });
 
+  // Every range lies in the document and ends where or after it starts.
   test('a document of random bytes is served like any other', async () => {
-    const s = await startWith(randomBytes(4096).toString('latin1'));
-    assert.deepEqual(s.opened.diagnostics, []);
+    const text = randomBytes(4096).toString('latin1');
+    const s = await startWith(text);
+    const lines = text.split(/\r\n|\r|\n/).length;
+    const before = (a, b) => a.line < b.line || (a.line === b.line && a.character <= b.character);
+    for (const d of s.opened.diagnostics) {
+      assert.ok(before(d.range.start, d.range.end) && d.range.end.line < lines, JSON.stringify(d));
+    }
     const astral = Array.from(randomBytes(512), (b) => String.fromCodePoint(0x1F600 + b)).join('');
     const next = s.published();
     await s.notify('textDocument/didChange',
@@ -127,25 +137,18 @@ describe('documents', () => {
   });
 });
 
-describe('features with nothing analysed', () => {
+describe('features where there is nothing to find', () => {
+  // The "=" of "count = average(SIZE);" is no name.
   test('every method answers with an empty result of its shape', async () => {
     const s = await startWith(demo, ['utf-8'], { rename: { prepareSupport: true } });
-    const doc = { textDocument: { uri: URI } };
-    assert.deepEqual(await s.request('textDocument/documentSymbol', doc), []);
-    assert.equal(await s.request('textDocument/definition', at(16, 3)), null);
-    assert.equal(await s.request('textDocument/declaration', at(16, 3)), null);
+    assert.equal(await s.request('textDocument/definition', at(16, 8)), null);
+    assert.equal(await s.request('textDocument/declaration', at(16, 8)), null);
     assert.deepEqual(await s.request('textDocument/references',
-      { ...at(16, 3), context: { includeDeclaration: true } }), []);
-    assert.deepEqual(await s.request('textDocument/documentHighlight', at(16, 3)), []);
-    assert.equal(await s.request('textDocument/hover', at(16, 3)), null);
-    const list = await s.request('textDocument/completion', at(16, 2));
-    assert.equal(list.isIncomplete, false);
-    const kinds = Object.fromEntries(list.items.map((i) => [i.label, i.kind]));
-    assert.equal(list.items.length, 15 + 78);
-    assert.equal(kinds.while, protocol.CompletionItemKind.Keyword);
-    assert.equal(kinds.PRINTF, protocol.CompletionItemKind.Function);
-    await refused(s.request('textDocument/prepareRename', at(16, 3)), -32803);
-    await refused(s.request('textDocument/rename', { ...at(16, 3), newName: 'n' }), -32803);
+      { ...at(16, 8), context: { includeDeclaration: true } }), []);
+    assert.deepEqual(await s.request('textDocument/documentHighlight', at(16, 8)), []);
+    assert.equal(await s.request('textDocument/hover', at(16, 8)), null);
+    await refused(s.request('textDocument/prepareRename', at(16, 8)), -32803);
+    await refused(s.request('textDocument/rename', { ...at(16, 8), newName: 'n' }), -32803);
     assert.equal(await stop(s), 0);
   });
 
@@ -238,8 +241,10 @@ describe('features with the checker\'s analysis', () => {
   });
   const diagnostic = (line, start, end, severity, code, message, extra = {}) =>
     ({ range: range(line, start, line, end), severity, code, source: 'talint', message, ...extra });
+  const edited = (edit) => edit.changes[URI].map((e) => e.range)
+    .sort((a, b) => a.start.line - b.start.line || a.start.character - b.start.character);
 
-  test('the demo\'s diagnostics, each at its fault', needsChecker, async () => {
+  test('the demo\'s diagnostics, each at its fault', async () => {
     const s = await real();
     const byPlace = (a, b) => a.range.start.line - b.range.start.line
       || a.range.start.character - b.range.start.character || a.code.localeCompare(b.code);
@@ -259,7 +264,7 @@ describe('features with the checker\'s analysis', () => {
     assert.equal(await stop(s), 0);
   });
 
-  test('navigation, hover and rename on the demo', needsChecker, async () => {
+  test('navigation, hover and rename on the demo', async () => {
     const s = await real();
     // "count" in "count = average(SIZE);" and its global declaration.
     assert.deepEqual(await s.request('textDocument/definition', at(16, 3)), place(2, 4, 9));
@@ -268,17 +273,150 @@ describe('features with the checker\'s analysis', () => {
     assert.deepEqual(await s.request('textDocument/references',
       { ...at(2, 5), context: { includeDeclaration: false } }),
     [place(16, 2, 7), place(17, 10, 15), place(18, 6, 11)]);
+    assert.deepEqual(await s.request('textDocument/documentHighlight', at(17, 12)),
+      [range(2, 4, 2, 9), range(16, 2, 16, 7), range(17, 10, 17, 15), range(18, 6, 18, 11)]
+        .map((r) => ({ range: r, kind: protocol.DocumentHighlightKind.Text })));
     const hover = await s.request('textDocument/hover', at(16, 3));
     assert.equal(hover.contents.value, '`count`: global `int`, declared on line 3, used');
     const edit = await s.request('textDocument/rename', { ...at(5, 21), newName: 'length' });
-    assert.deepEqual(edit.changes[URI].map((e) => e.range),
-      [range(5, 21, 5, 22), range(8, 13, 8, 14), range(9, 15, 9, 16)]);
+    assert.deepEqual(edited(edit), [range(5, 21, 5, 22), range(8, 13, 8, 14), range(9, 15, 9, 16)]);
     await assert.rejects(s.request('textDocument/rename', { ...at(5, 21), newName: 'sum' }),
       { message: "'sum' is already declared on line 6" });
-    const symbols = await s.request('textDocument/documentSymbol', { textDocument: { uri: URI } });
-    assert.deepEqual(symbols.map((x) => x.name),
-      ['SIZE', 'count', 'scores', 'spare', 'average', 'median', 'average', 'reset', '<<<main>>>']);
-    assert.deepEqual(symbols[6].children.map((x) => x.name), ['n', 'sum', 'i', 'tmp']);
     assert.equal(await stop(s), 0);
+  });
+
+  test('the outline: each name where it is declared, a function to its closing brace', async () => {
+    const s = await real();
+    const symbols = await s.request('textDocument/documentSymbol', { textDocument: { uri: URI } });
+    const K = protocol.SymbolKind;
+    const named = (list) => list.map((x) => [x.name, x.kind, x.selectionRange]);
+    assert.deepEqual(named(symbols.slice(0, 8)), [
+      ['SIZE', K.Constant, range(1, 6, 1, 10)],
+      ['count', K.Variable, range(2, 4, 2, 9)],
+      ['scores', K.Array, range(2, 11, 2, 17)],
+      ['spare', K.Variable, range(2, 25, 2, 30)],
+      ['average', K.Function, range(3, 10, 3, 17)],
+      ['median', K.Function, range(4, 10, 4, 16)],
+      ['average', K.Function, range(5, 9, 5, 16)],
+      ['reset', K.Function, range(11, 9, 11, 14)],
+    ]);
+    assert.deepEqual([symbols[6].range, symbols[7].range], [range(5, 0, 10, 1), range(11, 0, 14, 1)]);
+    assert.deepEqual(named(symbols[6].children), [['n', K.Variable, range(5, 21, 5, 22)],
+      ['sum', K.Variable, range(5, 29, 5, 32)], ['i', K.Variable, range(5, 34, 5, 35)],
+      ['tmp', K.Variable, range(5, 37, 5, 40)]]);
+    assert.deepEqual(named(symbols[7].children), [['i', K.Variable, range(11, 20, 11, 21)],
+      ['i', K.Variable, range(11, 23, 11, 24)]]);
+    assert.equal(symbols[8].name, '<<<main>>>');
+    assert.equal(symbols.length, 9);
+    assert.equal(await stop(s), 0);
+  });
+
+  // The main body is its block, "{" to "}", and a file that has none has none.
+  test('the outline\'s main body', async () => {
+    const s = await real();
+    const symbols = await s.request('textDocument/documentSymbol', { textDocument: { uri: URI } });
+    assert.deepEqual(symbols[8].range, range(15, 0, 20, 1));
+    const none = await startWith('/* nothing */\n');
+    assert.deepEqual(await none.request('textDocument/documentSymbol',
+      { textDocument: { uri: URI } }), []);
+    assert.equal(await stop(none), 0);
+    assert.equal(await stop(s), 0);
+  });
+
+  test('completion offers what is visible where the cursor is', async () => {
+    const s = await real();
+    const K = protocol.CompletionItemKind;
+    const offered = async (line, character) => Object.fromEntries(
+      (await s.request('textDocument/completion', at(line, character))).items
+        .map((i) => [i.label, i.kind]));
+    const program = {
+      SIZE: K.Constant, count: K.Variable, scores: K.Variable, spare: K.Variable,
+      average: K.Function, median: K.Function,
+    };
+    // In average's body: its parameter and locals; reset comes later.
+    const inAverage = await offered(7, 2);
+    for (const [name, kind] of Object.entries({ ...program, n: K.Variable, sum: K.Variable,
+      i: K.Variable, tmp: K.Variable })) assert.equal(inAverage[name], kind, name);
+    assert.equal(inAverage.reset, undefined);
+    assert.equal(Object.keys(inAverage).length, 10 + 15 + 78);
+    // In the main body: every name of the program, no function's local.
+    const inMain = await offered(16, 2);
+    for (const [name, kind] of Object.entries({ ...program, reset: K.Function })) {
+      assert.equal(inMain[name], kind, name);
+    }
+    assert.equal(Object.keys(inMain).length, 7 + 15 + 78);
+    assert.equal(inMain.while, K.Keyword);
+    assert.equal(inMain.PRINTF, K.Function);
+    assert.equal(await stop(s), 0);
+  });
+
+  test('hover says what a name is, of what type, where declared and whether used', async () => {
+    const s = await real();
+    for (const [line, character, text] of [
+      [2, 12, '`scores`: global `int` array, declared on line 3, used'],
+      [5, 21, '`n`: parameter of `average`, `int`, declared on line 6, used'],
+      [5, 38, '`tmp`: local variable of `average`, `int`, declared on line 6, never used'],
+      [4, 12, '`median`: function returning `int`, declared by a prototype on line 5, never '
+        + 'defined, never called'],
+      [11, 10, '`reset`: function returning `int`, defined on line 12, never called'],
+      [17, 3, '`total`: undefined name'],
+      [18, 18, '`PRINTF`: library function'],
+    ]) {
+      const hover = await s.request('textDocument/hover', at(line, character));
+      assert.deepEqual(hover.contents, { kind: 'markdown', value: text });
+    }
+    assert.equal(await stop(s), 0);
+  });
+
+  test('rename: a function everywhere; names that would break the program refused', async () => {
+    const s = await real();
+    assert.deepEqual(await s.request('textDocument/prepareRename', at(16, 11)),
+      { range: range(16, 10, 16, 17), placeholder: 'average' });
+    const edit = await s.request('textDocument/rename', { ...at(16, 11), newName: 'mean' });
+    assert.deepEqual(edited(edit), [range(3, 10, 3, 17), range(5, 9, 5, 16), range(16, 10, 16, 17)]);
+    await assert.rejects(s.request('textDocument/prepareRename', at(18, 18)),
+      { code: -32803, message: "'printf' is a library function and cannot be renamed" });
+    // The parameter n of average.
+    for (const [newName, message] of [
+      ['while', "'while' is a keyword"],
+      ['PUTS', "'PUTS' is a library function"],
+      ['9n', "'9n' is not a valid name"],
+      ['SIZE', "'SIZE' is already declared on line 2"],
+      // average reads the global scores, which a parameter of that name would hide.
+      ['scores', "'scores' is already declared on line 3"],
+    ]) {
+      await assert.rejects(s.request('textDocument/rename', { ...at(5, 21), newName }),
+        { code: -32803, message }, newName);
+    }
+    assert.equal(await stop(s), 0);
+  });
+
+  // A constant's uses scan as numbers, and are uses all the same.
+  test('a constant\'s uses', async () => {
+    const s = await real();
+    const uses = [range(1, 6, 1, 10), range(2, 18, 2, 22), range(16, 18, 16, 22)];
+    assert.deepEqual(await s.request('textDocument/references',
+      { ...at(1, 7), context: { includeDeclaration: true } }), uses.map((r) => ({ uri: URI, range: r })));
+    const hover = await s.request('textDocument/hover', at(1, 7));
+    assert.equal(hover.contents.value, '`SIZE`: constant, declared on line 2, used');
+    const edit = await s.request('textDocument/rename', { ...at(1, 7), newName: 'LENGTH' });
+    assert.deepEqual(edited(edit), uses);
+    assert.equal(await stop(s), 0);
+  });
+
+  // Before the names: an astral character (two UTF-16 units, four bytes) on
+  // the first line and an "é" (one unit, two bytes) on the second.
+  test('names and diagnostics in either encoding', async () => {
+    const text = '/*\u{1F600}*/ int a, b;\n{ /*\u00e9*/ a = 1; }\n';
+    for (const [encoding, b, a, use] of [['utf-16', 14, 11, 8], ['utf-8', 16, 13, 9]]) {
+      const s = await startWith(text, [encoding]);
+      assert.deepEqual(s.opened.diagnostics.map((d) => [d.code, d.range]),
+        [['unused-global', range(0, b, 0, b + 1)]], encoding);
+      assert.deepEqual(await s.request('textDocument/definition', at(1, use)), place(0, a, a + 1));
+      assert.deepEqual(await s.request('textDocument/references',
+        { ...at(0, a), context: { includeDeclaration: true } }),
+      [place(0, a, a + 1), place(1, use, use + 1)], encoding);
+      assert.equal(await stop(s), 0);
+    }
   });
 });
