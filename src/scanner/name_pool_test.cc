@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +77,31 @@ TEST(NamePoolTest, IndicesAndSpellingsDoNotDependOnTheSeed) {
     }
     EXPECT_EQ(name_count(pool), static_cast<int32_t>(names.size()));
   }
+}
+
+// Long texts live in the pool's text blocks: many of them fill several
+// blocks, one is longer than a block, and each keeps its first spelling and
+// is found again whatever the case of its letters past its first word.
+TEST(NamePoolTest, LongTextsKeepTheirSpellingsAcrossTextBlocks) {
+  NamePool pool;
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("long_name_" + std::to_string(i) + "_kkkkkkkkkkkk");
+  names.push_back(std::string(NamePool::kTextBlock + 1, 'z'));
+  names.push_back("long_name_[tail]_kkkkkk");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(intern_name(pool, names[i]), static_cast<int32_t>(i)) << names[i];
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(name_text(pool, static_cast<int32_t>(i)), names[i]);
+    std::string other = names[i];
+    other[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(other[8])));  // 2nd word
+    other.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(other.back())));
+    EXPECT_EQ(intern_name(pool, other), static_cast<int32_t>(i)) << other;
+  }
+  // "[" and "{" differ only in the bit that folds letters.
+  EXPECT_EQ(intern_name(pool, "long_name_{tail}_kkkkkk"), static_cast<int32_t>(names.size()));
+  EXPECT_EQ(name_text(pool, static_cast<int32_t>(names.size()) - 1), "long_name_[tail]_kkkkkk");
 }
 
 // A key's size is a size_t: a name of 4 GiB and more whose first 16 bytes and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace talint {
 namespace {
@@ -39,6 +40,20 @@ TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
   use_variable(d, 1, missing, {});
   use_variable(d, 1, missing, {});
   EXPECT_EQ(diagnostics.error_count, 2);  // an undefined variable is reported at every use
+}
+
+// The set flags come out in increasing order whether few of them are set
+// (sorted) or most (read in order), and a reset empties them.
+TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
+  FlagArray flags;
+  for (int32_t p : {90, 3, 41}) set_flag(flags, p);
+  EXPECT_EQ(set_in_order(flags), (std::vector<int32_t>{3, 41, 90}));
+  reset(flags);
+  for (int32_t p = 9; p >= 0; --p) set_flag(flags, p);
+  set_flag(flags, 4);
+  EXPECT_EQ(set_in_order(flags), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  reset(flags);
+  EXPECT_TRUE(set_in_order(flags).empty());
 }
 
 }  // namespace
