@@ -13,7 +13,7 @@ namespace talint {
 
 namespace {
 
-// The engine's host for a run. It reads tokens with read_token, which leaves
+// The engine's host for a run. It reads tokens with scan_token, which leaves
 // a token's text in place until a diagnostic shows it.
 struct RunHost {
   Run& run;
@@ -43,7 +43,7 @@ Listing listing_of(Run& run) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
 }
 
-int32_t scan_token(RunHost& host) { return host.token = read_token(host.run.scanner); }
+int32_t scan_token(RunHost& host) { return host.token = scan_token(host.run.scanner); }
 int32_t token_value(const RunHost& host) { return host.run.scanner.token_value; }
 [[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
   // Three actions in four are a variable use, called from here; the switch
@@ -64,7 +64,7 @@ void report_syntax_error(RunHost& host, const char* message);
 struct RangedHost : RunHost {};
 
 int32_t scan_token(RangedHost& host) {
-  host.token = read_token(host.run.scanner);
+  host.token = scan_token(host.run.scanner);
   mark_token_end(host.run.scanner);
   ScannerState& s = host.run.scanner;
   // The end of input stands at the end of the file, also after an unclosed

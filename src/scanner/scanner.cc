@@ -320,7 +320,7 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
 }
 
 // "!" "#" "%" "&" "*" "+" "-" "=" "|", alone or with "=". This one and
-// scan_dollar stay out of line, so that read_token needs no stack frame:
+// scan_dollar stay out of line, so that scan_token needs no stack frame:
 // 4.7% fewer instructions each.
 [[gnu::noinline]] int32_t scan_with_equals(ScannerState& s, unsigned c, std::size_t pos) {
   SourceReader& in = s.source;
@@ -413,10 +413,10 @@ int32_t scan_nul(ScannerState& s, std::size_t pos) {
 //
 // A comment, and a refill at the buffer's end, read no token. Where they come
 // back to a loop decides whether the stack grows with the input: as
-// read_token, this function hands them to go_on_after, whose loop reads the
+// scan_token, this function hands them to go_on_after, whose loop reads the
 // token after them with the kStep form, which returns kNoToken for them
 // instead. Either way the calls nest at most three deep, whether or not calls
-// in tail position are compiled as jumps, and read_token needs no stack frame
+// in tail position are compiled as jumps, and scan_token needs no stack frame
 // (a loop around the calls here would give it one: 5% more instructions).
 template <bool kStep>
 int32_t next_token(ScannerState& s);
@@ -426,7 +426,7 @@ int32_t go_on_after(ScannerState& s, int32_t token) {
   return token;
 }
 
-// Out of line, so that read_token needs no stack frame: 7% fewer instructions each.
+// Out of line, so that scan_token needs no stack frame: 7% fewer instructions each.
 [[gnu::noinline]] int32_t slash_then_go_on(ScannerState& s, std::size_t pos) {
   return go_on_after(s, scan_slash(s, pos));
 }
@@ -493,13 +493,7 @@ int32_t next_token(ScannerState& s) {
 
 }  // namespace
 
-int32_t read_token(ScannerState& s) { return next_token<false>(s); }
-
-int32_t scan_token(ScannerState& s) {
-  int32_t token = read_token(s);
-  settle_token_text(s);
-  return token;
-}
+int32_t scan_token(ScannerState& s) { return next_token<false>(s); }
 
 void mark_token_end(ScannerState& s) { s.token_end = position_at(s, s.source.pos); }
 

@@ -24,7 +24,7 @@ struct ScannerState {
   int32_t token_value = 0;  // name index or literal value of the last such token
   int64_t line_number = 1;  // 1 plus the newlines consumed so far
 
-  // read_token leaves the text of its token here and copies it into
+  // scan_token leaves the text of its token here and copies it into
   // token_text only when it is asked for: until the next read the characters
   // stay where they are (in the source buffer, a constant table, or `formed`).
   // No pending text when pending_text is null.
@@ -46,12 +46,9 @@ inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s
 void mark_token_end(ScannerState& s);
 
 // Reads the next token and returns its code; -1 at end of input, every time
-// after. token_text holds the token's text on return.
+// after. The token's text reaches token_text when settle_token_text is
+// called, as a diagnostic that shows it does: until then it stays in place.
 int32_t scan_token(ScannerState& s);
-
-// The same, for the parse engine: the token's text reaches token_text only
-// when settle_token_text is called (a diagnostic that shows it does).
-int32_t read_token(ScannerState& s);
 
 inline void settle_token_text(ScannerState& s) {
   if (s.pending_text) {

@@ -10,6 +10,14 @@
 namespace talint {
 namespace {
 
+// The next token, with its text settled as a diagnostic would settle it.
+template <class Fixture>
+int32_t next(Fixture& f) {
+  const int32_t token = scan_token(f.run.scanner);
+  settle_token_text(f.run.scanner);
+  return token;
+}
+
 using talint_test::RunFixture;
 
 // Each token as NAME or 'c', its text in brackets, =value for names and
@@ -17,7 +25,7 @@ using talint_test::RunFixture;
 std::string tokens(RunFixture& f) {
   std::string all;
   for (int guard = 0; guard < 1000; ++guard) {
-    int32_t code = scan_token(f.run.scanner);
+    int32_t code = next(f);
     if (code == END_OF_INPUT) break;
     if (!all.empty()) all += ' ';
     const char* name = token_name(code);
@@ -100,12 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScannerTest, TokensThatSetNoValueKeepThePreviousOne) {
   RunFixture f("first + \"s\" 'c' while second");
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(next(f), IDENTIFIER);
   for (int32_t expected : {int32_t{'+'}, int32_t{STRING}, int32_t{CHARACTER}, int32_t{WHILE}}) {
-    EXPECT_EQ(scan_token(f.run.scanner), expected);
+    EXPECT_EQ(next(f), expected);
     EXPECT_EQ(f.run.scanner.token_value, 0);
   }
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(next(f), IDENTIFIER);
   EXPECT_EQ(f.run.scanner.token_value, 1);
 }
 
@@ -116,22 +124,22 @@ TEST(ScannerTest, ControlAndHighBytesAreTokensOfTheirOwn) {
                   "b\x00"
                   "c",
                   6));
-  EXPECT_EQ(scan_token(f.run.scanner), 12);
+  EXPECT_EQ(next(f), 12);
   EXPECT_EQ(f.run.scanner.token_text, "\x0c");
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run.scanner), 255);
+  EXPECT_EQ(next(f), IDENTIFIER);
+  EXPECT_EQ(next(f), 255);
   EXPECT_EQ(f.run.scanner.token_text, "\xff");
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run.scanner), 0);  // a NUL byte: its "%c" text is empty
+  EXPECT_EQ(next(f), IDENTIFIER);
+  EXPECT_EQ(next(f), 0);  // a NUL byte: its "%c" text is empty
   EXPECT_EQ(f.run.scanner.token_text, "");
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(next(f), IDENTIFIER);
 }
 
 TEST(ScannerTest, EndOfInputRepeatsWithTheByte255AsText) {
   RunFixture f("a \x1a b c");
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
+  EXPECT_EQ(next(f), IDENTIFIER);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
+    EXPECT_EQ(next(f), END_OF_INPUT);
     EXPECT_EQ(f.run.scanner.token_text, "\xff");
   }
   EXPECT_EQ(name_count(f.run.names), 1);  // text after byte 26 is never read
@@ -164,9 +172,9 @@ class UnclosedTable : public testing::TestWithParam<UnclosedCase> {};
 
 TEST_P(UnclosedTable, ReportsWhereTheConstructBeganAndEndsTheInput) {
   RunFixture f(GetParam().input);
-  EXPECT_EQ(scan_token(f.run.scanner), IDENTIFIER);
-  EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
-  EXPECT_EQ(scan_token(f.run.scanner), END_OF_INPUT);
+  EXPECT_EQ(next(f), IDENTIFIER);
+  EXPECT_EQ(next(f), END_OF_INPUT);
+  EXPECT_EQ(next(f), END_OF_INPUT);
   EXPECT_EQ(f.out_text, GetParam().diagnostic);
   EXPECT_EQ(f.run.diagnostics.error_count, 1);
 }
