@@ -4,6 +4,7 @@
 
 #include "src/listing/listing.h"
 #include "src/listing/name_list.h"
+#include "src/scanner/library_names.h"
 
 namespace talint {
 

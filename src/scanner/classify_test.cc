@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/scanner/keywords.h"
+#include "src/scanner/library_names.h"
 #include "src/scanner/token.h"
 
 namespace talint {

@@ -167,4 +167,7 @@ inline NameKey long_name_key(const NameSeed& seed, const unsigned char* p, std::
 // short_name_key or long_name_key.
 NameKey name_key(const NameSeed& seed, std::string_view text);
 
+// 0 when the texts are equal with "a".."z" taken as "A".."Z", else non-zero.
+int names_equal(std::string_view a, std::string_view b);
+
 }  // namespace talint

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/scanner/keywords.h"
+#include "src/scanner/library_names.h"
 
 namespace talint {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/scanner/keywords.h"
+#include "src/scanner/library_names.h"
 
 namespace talint {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "src/scanner/keywords.h"
+#include "src/scanner/library_names.h"
 
 namespace talint {
 

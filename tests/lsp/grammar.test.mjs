@@ -147,8 +147,9 @@ test('strings, characters and comments over several lines', () => {
 test('every keyword and library function of the checker, in any case', () => {
   const header = readFileSync(`${root}src/scanner/keywords.h`, 'utf8');
   const keywords = [...header.matchAll(/\{"([a-z]+)", [A-Z]+\}/g)].map((m) => m[1]);
-  const library = header.slice(header.indexOf('LIBRARY_NAMES ='), header.indexOf('};',
-    header.indexOf('LIBRARY_NAMES ='))).match(/"[A-Z0-9_]+"/g).map((s) => s.slice(1, -1));
+  const names = readFileSync(`${root}src/scanner/library_names.h`, 'utf8');
+  const library = names.slice(names.indexOf('LIBRARY_NAMES ='), names.indexOf('};',
+    names.indexOf('LIBRARY_NAMES ='))).match(/"[A-Z0-9_]+"/g).map((s) => s.slice(1, -1));
   assert.equal(keywords.length, 15);
   assert.equal(library.length, 78);
   for (const name of [...library, ...library.map((n) => n.toLowerCase())]) {
