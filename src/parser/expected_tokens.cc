@@ -86,7 +86,6 @@ bool accepts(const ReadConfiguration& at, int32_t token) {
       rule = direct_default[state - lookahead_state_count];
     } else {
       const int16_t action = direct_action[token][state];
-      // A shift, a shift-reduce or the accept: the token fits.
       if (action >= 0 || action == direct_accept) return true;
       if (action == direct_error) return false;
       if (action <= direct_quiet) {

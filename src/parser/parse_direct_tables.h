@@ -14,14 +14,10 @@
 
 namespace talint {
 
-// An action word is a state to shift to (0..212), direct_shift_reduce plus a
-// rule, minus a rule to reduce by, direct_accept, direct_error, or
-// direct_quiet minus the start of a row of direct_goto: a quiet reduction,
-// which replaces the top state by the goto on that row from the state below it.
-// A shift-reduce shifts into a state without a row that only reduces by the
-// rule, so its state is never pushed: the token's value is, and the reduction
-// follows at once.
-inline constexpr int16_t direct_shift_reduce = 256;
+// An action word is a state to shift to (0..212), minus a rule to reduce by,
+// direct_accept, direct_error, or direct_quiet minus the start of a row of
+// direct_goto: a quiet reduction, which replaces the top state by the goto on
+// that row from the state below it.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
 inline constexpr int16_t direct_quiet = -3000;
@@ -45,7 +41,6 @@ inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 
 static_assert(state_count <= 256 && grammar_rule_count <= 256,
               "states and rules are stored in a byte");
-static_assert(direct_shift_reduce >= state_count, "shift-reduce words lie above the states");
 static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
               "quiet reductions fit an action word");
 

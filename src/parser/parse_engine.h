@@ -149,28 +149,23 @@ int parse_program(Host& host) {
         // ---- shift: the token is consumed.
         if (!room_for_one_more()) [[unlikely]]
           break;
+        *++top = static_cast<uint8_t>(action);
         *++value_top = token_value(host);
         if constexpr (keeps_ranges) *++range_top = token_range(host);
+        state = static_cast<std::size_t>(action);
         column = nullptr;
         if (recovery_countdown > 0) --recovery_countdown;
-        if (action < direct_shift_reduce) {
-          *++top = static_cast<uint8_t>(action);
-          state = static_cast<std::size_t>(action);
-          continue;
-        }
-        // ---- shift-reduce: the state shifted to would only reduce, so it is
-        // never written; the reduction pops it at once.
-        rule = direct_rule[static_cast<uint8_t>(action)];  // the rule is the low byte
-        ++top;
-      } else if (action <= direct_quiet) {
+        continue;
+      }
+      if (action <= direct_quiet) {
         // ---- reduce, quietly: the goto from the state below replaces the top state.
         if constexpr (hints) note_change(top);
         state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + top[-1]];
         *top = static_cast<uint8_t>(state);
         continue;
-      } else if (action == direct_accept) {
-        return 0;
-      } else if (action == direct_error) {
+      }
+      if (action == direct_accept) return 0;
+      if (action == direct_error) {
         // ---- recover: report once, resume at the innermost state that shifts
         // error, and discard tokens until one can be shifted.
         if (recovery_countdown == recovery_shifts) {
@@ -203,9 +198,8 @@ int parse_program(Host& host) {
         *++value_top = 0;
         if constexpr (keeps_ranges) *++range_top = token_range(host);
         continue;
-      } else {
-        rule = direct_rule[-action];
       }
+      rule = direct_rule[-action];
     }
 
     // ---- reduce: pop, action, goto. The tables guarantee that the right

@@ -16,29 +16,22 @@ namespace {
 using Stack = std::vector<int>;
 
 // What comes after a step: a token is consumed (shift), a reduction that the
-// engine makes is due (reduce), only the stack changed (quiet), a token is
-// consumed and a reduction that pops its state is due before the next read
-// (shift_reduce: the top of the stack is then popped_state, with the token's
-// value and range), or the parse ends or fails.
-constexpr int popped_state = -1;
+// engine makes is due (reduce), only the stack changed (quiet), or the parse
+// ends or fails.
 struct Outcome {
-  enum Kind { shift, reduce, quiet, shift_reduce, accept, error, broken } kind;
+  enum Kind { shift, reduce, quiet, accept, error, broken } kind;
   int rule = 0;
   Stack stack;
   bool operator==(const Outcome&) const = default;
 };
 
 std::string describe(const Outcome& o) {
-  static const char* const kinds[] = {"shift",  "reduce", "quiet reduction", "shift-reduce",
+  static const char* const kinds[] = {"shift",  "reduce", "quiet reduction",
                                       "accept", "error",  "no such step"};
   std::string text = kinds[o.kind];
-  if (o.kind == Outcome::reduce || o.kind == Outcome::shift_reduce)
-    text += " by rule " + std::to_string(o.rule);
+  if (o.kind == Outcome::reduce) text += " by rule " + std::to_string(o.rule);
   text += ", stack";
-  for (int state : o.stack) {
-    text += state == popped_state ? " (the token, popped by the reduction)"
-                                  : " " + std::to_string(state);
-  }
+  for (int state : o.stack) text += " " + std::to_string(state);
   return text;
 }
 
@@ -80,15 +73,6 @@ Outcome step_by_step(const ParseTables& t, int below, int state, int column) {
   } else if (dense < dense_accept) {
     o.stack.push_back(dense);
     settle(t, o);
-    // The shifted token's state, when it has no row, only reduces; when the
-    // reduction pops it, it is never looked at again.
-    const int top = o.stack.back();
-    if (o.kind == Outcome::shift && top >= lookahead_state_count && t.default_action[top] > 0 &&
-        grammar_rules[t.default_action[top]].length > 0) {
-      o.kind = Outcome::shift_reduce;
-      o.rule = t.default_action[top];
-      o.stack.back() = popped_state;
-    }
   } else {
     o.rule = dense - dense_reduce_base;
     const GrammarRule& r = grammar_rules[o.rule];
@@ -114,15 +98,8 @@ Outcome step_by_step(const ParseTables& t, int below, int state, int column) {
 Outcome folded(const DirectTables& d, int below, int state, int column) {
   const int word = d.action[column][state];
   Outcome o{Outcome::shift, 0, {below, state}};
-  if (word >= direct_shift_reduce) {
-    // The engine pushes the token's value and range and no state, and reduces.
-    o.kind = Outcome::shift_reduce;
-    o.rule = word - direct_shift_reduce;
-    o.stack.push_back(popped_state);
-    if (o.rule <= 0 || o.rule >= grammar_rule_count) o.kind = Outcome::broken;
-  } else if (word >= 0) {
+  if (word >= 0) {
     o.stack.push_back(word);
-    if (word >= state_count) o.kind = Outcome::broken;
   } else if (word <= direct_quiet) {
     const int row = direct_quiet - word;
     o.kind = Outcome::quiet;

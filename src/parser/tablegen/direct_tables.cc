@@ -32,13 +32,6 @@ DirectTables fold_direct_tables(const ParseTables& t) {
     return state >= lookahead_state_count && t.default_action[state] > 0 &&
            is_quiet(grammar_rules[t.default_action[state]]);
   };
-  // A state without a row whose default reduction pops it: a shift into it
-  // becomes a shift-reduce. An empty rule would leave the state on the stack.
-  auto only_reduces = [&](int state) {
-    if (state < lookahead_state_count || t.default_action[state] <= 0) return false;
-    const GrammarRule& r = grammar_rules[t.default_action[state]];
-    return !is_quiet(r) && r.length > 0;
-  };
   // A goto the automaton lacks is never taken; it gets the default goto, as
   // the packed lookup gives it.
   auto plain_goto = [&](int nonterminal, int below) {
@@ -68,10 +61,9 @@ DirectTables fold_direct_tables(const ParseTables& t) {
         word = direct_error;
       } else if (dense < dense_accept) {
         // A shift into a quiet reduction goes on to its goto from here.
-        const int target = reduces_quietly(dense)
-                               ? d.goto_state[d.rule[t.default_action[dense]].goto_row + state]
-                               : dense;
-        word = only_reduces(target) ? direct_shift_reduce + t.default_action[target] : target;
+        word = reduces_quietly(dense)
+                   ? d.goto_state[d.rule[t.default_action[dense]].goto_row + state]
+                   : dense;
       } else {
         const int rule = dense - dense_reduce_base;
         word = is_quiet(grammar_rules[rule]) ? direct_quiet - d.rule[rule].goto_row : -rule;

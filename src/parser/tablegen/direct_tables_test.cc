@@ -31,8 +31,8 @@ const Generated& generated() {
 }
 
 // The first lookahead state and token code whose folded word differs from
-// the automaton's, so is a fold: a shift into a quiet reduction or into a
-// state that only reduces, or a quiet reduction chosen by the token.
+// the automaton's, so is a fold: a shift into a quiet reduction, or a quiet
+// reduction chosen by the token.
 struct Place {
   int state;
   int token;
@@ -51,17 +51,6 @@ Place first_fold(const Generated& g, bool shift) {
   return {0, 0};
 }
 
-Place first_shift_reduce(const Generated& g) {
-  for (int state = 0; state < lookahead_state_count; ++state) {
-    for (int token = 0; token < kTokenSymbolCount; ++token) {
-      const int word = g.direct.action[token][state];
-      if (word >= direct_shift_reduce) return {state, token};
-    }
-  }
-  ADD_FAILURE() << "no shift-reduce found";
-  return {0, 0};
-}
-
 TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
   const Generated& g = generated();
   EXPECT_EQ(check_direct_tables(g.direct, g.tables), std::vector<std::string>{});
@@ -70,8 +59,6 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
   const Place quiet = first_fold(g, false);
   const std::string at_shift = "state " + std::to_string(shift.state) + " on ";
   const std::string at_quiet = "state " + std::to_string(quiet.state) + " on ";
-  const Place fused = first_shift_reduce(g);
-  const std::string at_fused = "state " + std::to_string(fused.state) + " on ";
   struct Fault {
     const char* what;
     // Makes the fault and returns how the problem that reports it begins.
@@ -93,25 +80,6 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
          d.action[quiet.token][quiet.state] =
              -(g.tables.dense_action[quiet.state][quiet.token] - dense_reduce_base);
          return at_quiet;
-       }},
-      {"a shift-reduce by the wrong rule",
-       [&](DirectTables& d) {
-         d.action[fused.token][fused.state] += 1;
-         return at_fused;
-       }},
-      {"a shift-reduce where the state shifted to must be pushed",
-       [&](DirectTables& d) {
-         // A shift that stays a plain shift: its state reads a token.
-         for (int state = 0; state < lookahead_state_count; ++state) {
-           for (int token = 0; token < kTokenSymbolCount; ++token) {
-             int& word = d.action[token][state];
-             if (word >= 0 && word < lookahead_state_count) {
-               word = direct_shift_reduce + 1;
-               return "state " + std::to_string(state) + " on ";
-             }
-           }
-         }
-         return std::string("no plain shift found");
        }},
       {"a goto that stops short of its quiet reductions",
        [&](DirectTables& d) {

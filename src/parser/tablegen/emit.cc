@@ -39,10 +39,7 @@ constexpr const char* direct_prose = R"(//
 // How the engine reads these tables. A state s below 104 reads a lookahead
 // token t (a code past the tokens reads as 294) and takes the action word
 // w = direct_action[t][s]:
-//   w from 0 to 212: shift to state w;
-//   w from 257 to 388: shift, then reduce by rule w - 256 at once: the state
-//     shifted to has no row and only that reduction, which pops it, so only
-//     the token's value is pushed;
+//   w of 0 or more: shift to state w;
 //   w from -1 to -132: reduce by rule -w;
 //   w == -1000: accept; w == -2000: error;
 //   w of -3000 or less: a quiet reduction: the top state gives way to
