@@ -12,7 +12,8 @@ namespace {
 void write_section_list(Listing& l, const NameList& list, const ListLayout& layout,
                         const char* none) {
   if (count(list) > 0) {
-    write_name_list(l.out, layout, spellings(l.names, list.entries));
+    write_name_list(l.out, layout, list.entries.size(),
+                    [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
   } else {
     sink_write(l.out, none);
   }

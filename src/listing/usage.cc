@@ -1,4 +1,5 @@
 // The usage lists of each function and of the main body, and the totals.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -53,14 +54,25 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
   }
 }
 
-// The names of the list entries whose flag is set, in list order.
-std::vector<std::string_view> flagged(const Listing& l, const NameList& list,
-                                      const FlagArray& flags) {
-  std::vector<std::string_view> names;
-  for (int32_t p : set_in_order(flags)) {
-    if (p < count(list)) names.push_back(name_text(l.names, list.entries[p]));
-  }
-  return names;
+// Writes the names of the list entries whose flag is set, in list order,
+// unless there are none.
+void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
+                   const FlagArray& flags) {
+  const std::vector<int32_t> positions = set_in_order(flags);
+  // Flags past the list's end belong to entries cleared since.
+  const auto n = static_cast<std::size_t>(
+      std::lower_bound(positions.begin(), positions.end(), count(list)) - positions.begin());
+  if (n == 0) return;
+  write_name_list(l.out, layout, n, [&](std::size_t i) {
+    return name_text(l.names, list.entries[static_cast<std::size_t>(positions[i])]);
+  });
+}
+
+// Writes every entry of the list, unless it is empty.
+void write_all(Listing& l, const ListLayout& layout, const NameList& list) {
+  if (list.entries.empty()) return;
+  write_name_list(l.out, layout, list.entries.size(),
+                  [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
 }
 
 std::vector<std::string_view> library_flagged(const std::array<uint8_t, library_count>& flags) {
@@ -74,9 +86,9 @@ std::vector<std::string_view> library_flagged(const std::array<uint8_t, library_
 // Globals, functions and library functions used in the current function or main body.
 void write_used_here(Listing& l, bool with_locals, int64_t line) {
   const SymbolTables& t = l.tables;
-  write_if_any(l, kGlobalsUsedHere, flagged(l, t.global_list, t.global_used_here));
+  write_flagged(l, kGlobalsUsedHere, t.global_list, t.global_used_here);
   if (with_locals) {
-    write_if_any(l, kLocalsUsed, flagged(l, t.local_list, t.local_used));
+    write_flagged(l, kLocalsUsed, t.local_list, t.local_used);
     Reported unused;
     for (int32_t p = 0; p < count(t.local_list); ++p) {
       if (is_set(t.local_used, p)) continue;
@@ -85,7 +97,7 @@ void write_used_here(Listing& l, bool with_locals, int64_t line) {
     }
     write_and_report(l, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
   }
-  write_if_any(l, kFunctionsCalledHere, flagged(l, t.function_list, t.function_used_here));
+  write_flagged(l, kFunctionsCalledHere, t.function_list, t.function_used_here);
   write_if_any(l, kLibraryCalledHere, library_flagged(t.library_used_here));
 }
 
@@ -102,8 +114,8 @@ void write_totals(Listing& l, int64_t line) {
   sink_put(l.out, '\n');
   sink_write(l.out, "==================== total definitions =======================\n");
   const SymbolTables& t = l.tables;
-  write_if_any(l, kAllGlobals, spellings(l.names, t.global_list.entries));
-  write_if_any(l, kAllFunctions, spellings(l.names, t.function_list.entries));
+  write_all(l, kAllGlobals, t.global_list);
+  write_all(l, kAllFunctions, t.function_list);
   write_name_list(l.out, kLibraryCalledAnywhere, library_flagged(t.library_used_anywhere));
 
   Reported never_used, never_defined, never_called;
