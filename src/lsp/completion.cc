@@ -24,26 +24,6 @@ int completion_kind(DeclarationKind kind) {
   }
 }
 
-std::string detail(const Declaration& d) {
-  const std::string type = d.type + (d.array ? "[]" : "");
-  switch (d.kind) {
-    case DeclarationKind::constant:
-      return "constant";
-    case DeclarationKind::global:
-      return type + " global";
-    case DeclarationKind::prototype:
-    case DeclarationKind::function:
-      return type + " function";
-    case DeclarationKind::parameter:
-      return type + " parameter";
-    case DeclarationKind::local:
-      return type + " local";
-    case DeclarationKind::main_body:
-      break;
-  }
-  return {};
-}
-
 // Names first, then keywords, then the library.
 json item(std::string_view label, int kind, std::string_view detail, char group) {
   return {{"label", label},
@@ -79,7 +59,8 @@ json completion(const Document& document, PositionEncoding encoding, LspPosition
   for (const auto& [name, index] : visible_names(xref, to_source(text, at))) {
     const Declaration& d = xref.declarations[index];
     const std::string_view label = spelling(xref, name);
-    if (!label.empty()) items.push_back(item(label, completion_kind(d.kind), detail(d), '0'));
+    if (!label.empty())
+      items.push_back(item(label, completion_kind(d.kind), declaration_detail(d, true), '0'));
   }
   for (const Keyword& k : KEYWORDS) items.push_back(item(k.text, kKeyword, "keyword", '1'));
   for (const char* name : LIBRARY_NAMES) {

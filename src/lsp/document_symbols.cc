@@ -29,27 +29,6 @@ int symbol_kind(const Declaration& d) {
   return kVariable;
 }
 
-std::string detail(const Declaration& d) {
-  const std::string type = d.type + (d.array ? "[]" : "");
-  switch (d.kind) {
-    case DeclarationKind::constant:
-      return "constant";
-    case DeclarationKind::global:
-      return type + " global";
-    case DeclarationKind::prototype:
-      return type + " prototype";
-    case DeclarationKind::function:
-      return type + " function";
-    case DeclarationKind::parameter:
-      return type + " parameter";
-    case DeclarationKind::local:
-      return type + " local";
-    case DeclarationKind::main_body:
-      return "main body";
-  }
-  return {};
-}
-
 bool before(const LspPosition& a, const LspPosition& b) {
   return a.line != b.line ? a.line < b.line : a.character < b.character;
 }
@@ -93,7 +72,7 @@ bool has_owner(const CrossReference& xref, const Declaration& d) {
 json symbol_json(const CrossReference& xref, const Declaration& d, const DocumentText& text) {
   const Symbol s = symbol_of(xref, d, text);
   return {{"name", s.name},
-          {"detail", detail(d)},
+          {"detail", declaration_detail(d)},
           {"kind", symbol_kind(d)},
           {"range", to_json(s.range)},
           {"selectionRange", to_json(s.selection)}};

@@ -134,4 +134,25 @@ int32_t scope_at(const CrossReference& xref, SourcePosition p) {
   return found;
 }
 
+std::string declaration_detail(const Declaration& d, bool prototype_as_function) {
+  const std::string type = d.type + (d.array ? "[]" : "");
+  switch (d.kind) {
+    case DeclarationKind::constant:
+      return "constant";
+    case DeclarationKind::global:
+      return type + " global";
+    case DeclarationKind::prototype:
+      return type + (prototype_as_function ? " function" : " prototype");
+    case DeclarationKind::function:
+      return type + " function";
+    case DeclarationKind::parameter:
+      return type + " parameter";
+    case DeclarationKind::local:
+      return type + " local";
+    case DeclarationKind::main_body:
+      return "main body";
+  }
+  return {};
+}
+
 }  // namespace talint::lsp

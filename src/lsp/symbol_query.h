@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ std::vector<Occurrence> occurrences(const CrossReference& xref, const Target& ta
 // the prototype, else the definition. -1 when the target has none.
 int32_t definition_of(const CrossReference& xref, const Target& target);
 int32_t declaration_of(const CrossReference& xref, const Target& target);
+
+// What a declaration is, in a few words: "int[] global", "char prototype",
+// "constant", "main body". Where a prototype and its function are one
+// entity, `prototype_as_function` says "function" for both.
+std::string declaration_detail(const Declaration& d, bool prototype_as_function = false);
 
 // The innermost function or main body whose range holds the position, or -1.
 int32_t scope_at(const CrossReference& xref, SourcePosition p);
