@@ -22,6 +22,7 @@ namespace {
 using nlohmann::json;
 using talint_test::kBannerAndBlank;
 using talint_test::kListingOfEmptyMain;
+using talint_test::names_in;
 using talint_test::Outcome;
 using talint_test::read_file;
 using talint_test::write_file;
@@ -36,15 +37,6 @@ constexpr const char* kClean = "{ }\n";
 
 std::string listing_of(const std::string& name) {
   return "Source file = \"" + name + "\"\n" + kListingOfEmptyMain;
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class OptionsRunTest : public talint_test::BinaryTest {

@@ -27,6 +27,7 @@ namespace {
 
 using talint_test::kBannerAndBlank;
 using talint_test::kListingOfEmptyMain;
+using talint_test::names_in;
 using talint_test::Outcome;
 using talint_test::read_file;
 using talint_test::write_file;
@@ -34,16 +35,6 @@ using talint_test::write_file;
 using ListingFileTest = talint_test::BinaryTest;
 
 constexpr const char* kOldListing = "Source file = \"an earlier run\"\nand the rest of it\n";
-
-// The names in `folder`, sorted.
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A source of `count` global variables, none of them used: its listing holds
 // every name three times, its standard output one line per name.
