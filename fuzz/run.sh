@@ -4,19 +4,34 @@
 #   check  talint_fuzz, whole checks on arbitrary bytes up to 8 KiB;
 #   large  talint_fuzz_large, sources of up to 1 MiB described compactly, under
 #          a 1 MiB stack so that stack growing with the input shows early;
-#   files  talint_fuzz_files, the command line on real files.
-# A third argument names the one to run. A finding fails the run and its
+#   files  talint_fuzz_files, the command line on real files;
+#   lsp    talint_lsp_fuzz, the language server's message loop, from whole
+#          sessions over the examples.
+# A third argument names the ones to run. A finding fails the run and its
 # reproducer is printed; findings stay in build-fuzz/findings/TARGET/.
 set -euo pipefail
 seconds=${1:-60}
 workers=${2:-1}
-targets=${3:-check large files}
+targets=${3:-check large files lsp}
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTALINT_FUZZ=ON -DTALINT_TESTS=OFF -DTALINT_WERROR=ON >/dev/null
-cmake --build "$build" --target talint_fuzz talint_fuzz_large talint_fuzz_files
+binaries=()
+for target in $targets; do
+  case "$target" in
+    check) binaries+=(talint_fuzz) ;;
+    large) binaries+=(talint_fuzz_large) ;;
+    files) binaries+=(talint_fuzz_files) ;;
+    lsp) binaries+=(talint_lsp_fuzz) ;;
+    *)
+      echo "unknown fuzz target: $target (check, large, files or lsp)" >&2
+      exit 2
+      ;;
+  esac
+done
+cmake --build "$build" --target "${binaries[@]}"
 
 # The files fuzzer keeps its folders here, in memory where it can (four times
 # the executions), and a crashed one cannot remove its own.
@@ -62,9 +77,10 @@ for target in $targets; do
       for shape in 00 09 12 1b 24 2d 30 3e 47 92 d8; do seed "$corpus" "\\x$shape"; done
       options=(-max_len=8192 -dict="$root/fuzz/talint.dict" -timeout=10)
       ;;
-    *)
-      echo "unknown fuzz target: $target (check, large or files)" >&2
-      exit 2
+    lsp)
+      binary=talint_lsp_fuzz
+      python3 "$root/fuzz/lsp_seeds.py" "$corpus" "$root"/examples/*.src "$root"/tests/cases/demo.src
+      options=(-max_len=65536 -dict="$root/fuzz/lsp.dict" -timeout=10)
       ;;
   esac
   [ "$workers" -gt 1 ] && options+=(-fork="$workers" -ignore_crashes=0)
