@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/ground/source_range.h"
+#include "src/ground/utf8.h"
 
 namespace talint {
 
@@ -28,10 +29,6 @@ inline std::string_view text_of(const SourceLines& lines) {
 
 // Line `line` (from 1) without its line end; empty past the last line.
 std::string_view line_at(const SourceLines& lines, int64_t line);
-
-// The length of the well-formed UTF-8 character at `at`, or 0 when the byte
-// there begins none (a stray byte stands for one character of its own).
-std::size_t utf8_length(std::string_view text, std::size_t at);
 
 // Which bytes begin a character: one bit per byte and the count before each
 // 64-byte block, so counting the characters between two offsets takes a

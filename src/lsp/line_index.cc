@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
+#include "src/ground/utf8.h"
+
 namespace talint::lsp {
 namespace {
 
-// The length in bytes of the well-formed UTF-8 character at `at`, which ends
-// before `end`; 1 for a byte that begins none, so every byte is counted once.
-std::size_t character_length(std::string_view text, std::size_t at, std::size_t end) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80                    ? 1
-                       : lead >= 0xC2 && lead <= 0xDF ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 1;
-  if (at + length > end) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+// The length in bytes of the well-formed UTF-8 character at `at`; 1 for a
+// byte that begins none, so every byte is counted once. A character never
+// holds a line break, so none runs past its line's end.
+std::size_t character_length(std::string_view text, std::size_t at) {
+  return std::max<std::size_t>(utf8_length(text, at), 1);
 }
 
 // Characters beyond the basic plane take two UTF-16 units.
@@ -69,7 +62,7 @@ void mark_units(std::string_view text, std::size_t start, std::size_t end,
       marks.push_back({at, units});
       next = at + kMarkStep;
     }
-    const std::size_t length = character_length(text, at, end);
+    const std::size_t length = character_length(text, at);
     units += utf16_units(length);
     at += length;
   }
@@ -167,7 +160,7 @@ LspPosition lsp_position_at(const DocumentText& doc, std::size_t offset, Round r
   const Mark& mark = mark_before(doc.lines.unit_marks, to);
   int64_t units = mark.count;
   for (std::size_t at = mark.offset; at < to;) {
-    const std::size_t length = character_length(doc.text, at, line.end);
+    const std::size_t length = character_length(doc.text, at);
     if (at + length > to && round == Round::down) break;
     units += utf16_units(length);
     at += length;
@@ -188,7 +181,7 @@ std::size_t offset_of(const DocumentText& doc, LspPosition p) {
   const Mark& mark = mark_for_count(doc.lines.unit_marks, line.start, line.end, wanted);
   std::size_t at = mark.offset;
   for (auto units = static_cast<uint64_t>(mark.count); at < line.end;) {
-    const std::size_t length = character_length(doc.text, at, line.end);
+    const std::size_t length = character_length(doc.text, at);
     units += static_cast<uint64_t>(utf16_units(length));
     if (units > wanted) break;  // inside a surrogate pair: its start
     at += length;
