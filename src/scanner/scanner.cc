@@ -161,18 +161,12 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, int radix) {
   return class_of_name(*s.names, index);
 }
 
-// Every other call is in tail position, so that the common path (a name of
-// up to 16 characters that is in the pool) needs no stack frame.
-int32_t scan_name(ScannerState& s, std::size_t start, std::size_t pos) {
-  SourceReader& in = s.source;
-  const unsigned char* buf = in.buffer.get();
-  while (kBits[buf[pos]] & kNameBit) ++pos;
-  if (pos == in.end) [[unlikely]]
-    return scan_long_name(s, start);
-  in.pos = pos;
-  std::size_t n = pos - start;
+// A short name whose run of characters is read: its keyword, or its class
+// from the pool, which adds it when it is new.
+inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t n) {
+  const unsigned char* buf = s.source.buffer.get();
+  s.source.pos = start + n;
   set_pending(s, reinterpret_cast<const char*>(buf + start), n);
-  if (n > kShortName) return scan_name_in_full(s, start, n);
   NameKey key = short_name_key(s.names->seed, buf + start, n);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
     if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
@@ -181,6 +175,36 @@ int32_t scan_name(ScannerState& s, std::size_t start, std::size_t pos) {
   if (index < 0) return scan_new_short_name(s, start, n);
   s.token_value = index;
   return class_of_name(*s.names, index);
+}
+
+// A name of 16 characters or more: its run goes on 16 bytes at a time.
+[[gnu::noinline]] int32_t scan_longer_name(ScannerState& s, std::size_t start) {
+  SourceReader& in = s.source;
+  const unsigned char* buf = in.buffer.get();
+  std::size_t pos = start + 16, run;
+  while ((run = name_run16(buf + pos)) == 16) pos += 16;
+  pos += run;
+  if (pos == in.end) return scan_long_name(s, start);
+  std::size_t n = pos - start;
+  if (n > kShortName) {
+    in.pos = pos;
+    set_pending(s, reinterpret_cast<const char*>(buf + start), n);
+    return scan_name_in_full(s, start, n);
+  }
+  return short_name_token(s, start, n);
+}
+
+// Every other call is in tail position, so that the common path (a name of
+// up to 15 characters that is in the pool) needs no stack frame.
+int32_t scan_name(ScannerState& s, std::size_t start) {
+  // The run's 16 bytes stay in the buffer: the buffer's end is followed by
+  // 16 NUL bytes, and a name begins before it.
+  std::size_t n = name_run16(s.source.buffer.get() + start);
+  if (n == 16) [[unlikely]]
+    return scan_longer_name(s, start);
+  if (start + n == s.source.end) [[unlikely]]
+    return scan_long_name(s, start);
+  return short_name_token(s, start, n);
 }
 
 int32_t scan_number(ScannerState& s, std::size_t start, std::size_t pos) {
@@ -457,7 +481,7 @@ int32_t next_token(ScannerState& s) {
         while (load_word(buf + pos) == 0x2020202020202020u) pos += 8;
         continue;
       case kNameStart:
-        return scan_name(s, pos, pos + 1);
+        return scan_name(s, pos);
       case kDigit:
         return scan_number(s, pos, pos + 1);
       case kWithEquals:

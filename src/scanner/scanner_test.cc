@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "src/scanner/token.h"
@@ -161,6 +162,31 @@ TEST(ScannerTest, LongNamesAreKeptWholeAndStayDistinct) {
   b += "2";
   RunFixture f(a + " " + b + " " + a);
   EXPECT_EQ(tokens(f), "IDENTIFIER[" + a + "]=0 IDENTIFIER[" + b + "]=1 IDENTIFIER[" + a + "]=0");
+}
+
+// Names are read sixteen bytes at a time: every length around those steps,
+// ended by each kind of byte that is no name character, keeps its text whole
+// and finds its first spelling in another case.
+TEST(ScannerTest, NamesOfEveryLengthEndWhereTheirCharactersEnd) {
+  const std::string letters = "aZ_9bY8cX7dW6eV5fU4gT3hS2iR1jQ0kP";
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    const std::string name = "q" + letters.substr(0, n - 1);
+    std::string other = name;
+    for (char& c : other)
+      c = static_cast<char>(std::isalpha(static_cast<unsigned char>(c)) ? c ^ 0x20 : c);
+    for (char end : {' ', '\n', '@', '[', '`', '{', '/', ':', '\0', '\x7f', '\x80', '\xdf'}) {
+      RunFixture f(name + end + other);
+      EXPECT_EQ(next(f), IDENTIFIER);
+      EXPECT_EQ(f.run.scanner.token_text, name);
+      if (end != ' ' && end != '\n') {
+        EXPECT_EQ(next(f), static_cast<unsigned char>(end)) << "length " << n;
+      }
+      EXPECT_EQ(next(f), IDENTIFIER);
+      EXPECT_EQ(f.run.scanner.token_text, other);
+      EXPECT_EQ(f.run.scanner.token_value, 0) << "length " << n;
+      EXPECT_EQ(next(f), END_OF_INPUT);
+    }
+  }
 }
 
 struct UnclosedCase {
