@@ -31,6 +31,10 @@ struct ScannerState {
   const char* pending_text = nullptr;
   std::size_t pending_size = 0;
   char formed[24] = {};  // the text of a literal whose text is made, not read
+  // A radix literal's text is made from its value when it is settled: until
+  // then pending_text is `formed`, which holds only the literal's first
+  // character, and pending_size is 0.
+  uint16_t formed_value = 0;
 
   uint64_t line_start = 0;  // offset in the filtered text of the current line's first character
 
@@ -50,8 +54,12 @@ void mark_token_end(ScannerState& s);
 // called, as a diagnostic that shows it does: until then it stays in place.
 int32_t scan_token(ScannerState& s);
 
+// Makes the pending text of a radix literal.
+void form_hex_text(ScannerState& s);
+
 inline void settle_token_text(ScannerState& s) {
   if (s.pending_text) {
+    if (s.pending_size == 0 && s.pending_text == s.formed) form_hex_text(s);
     s.token_text.assign(s.pending_text, s.pending_size);
     s.pending_text = nullptr;
   }

@@ -46,9 +46,13 @@ struct ScanCase {
 
 class ScannerTable : public testing::TestWithParam<ScanCase> {};
 
+// Also read a few bytes at a time, so that every token meets a buffer's end.
 TEST_P(ScannerTable, GivesTheExpectedTokens) {
-  RunFixture f(GetParam().input);
-  EXPECT_EQ(tokens(f), GetParam().tokens) << "input: " << GetParam().input;
+  for (std::size_t chunk : {0, 1, 2, 3, 5}) {
+    RunFixture f(GetParam().input);
+    if (chunk > 0) f.run.scanner.source.chunk = chunk;
+    EXPECT_EQ(tokens(f), GetParam().tokens) << "input: " << GetParam().input << ", read " << chunk;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
