@@ -63,25 +63,41 @@ inline constexpr CharTables kCharTables = make_char_tables();
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Flags16 = char __attribute__((vector_size(16)));  // each byte all ones or zero
 
+inline Bytes16 load16(const unsigned char* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Bit i set when byte i of the flags is set.
+inline unsigned mask16(Flags16 flags) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(flags));
+#else
+  uint64_t half[2];
+  std::memcpy(half, &flags, sizeof half);
+  // Bit 7 of byte i moved to bit i of the top byte; the products never carry.
+  auto gather = [](uint64_t h) {
+    return static_cast<unsigned>((((h & 0x8080808080808080u) >> 7) * 0x0102040810204080u) >> 56);
+  };
+  return gather(half[0]) | gather(half[1]) << 8;
+#endif
+}
+
+// The bit of each byte equal to c.
+inline unsigned equal16(Bytes16 v, unsigned char c) {
+  return mask16(reinterpret_cast<Flags16>(v == c));
+}
+
 // The number of identifier characters (kNameBit) at the start of the 16
 // bytes at `p`, 16 when all of them are. A byte of 128 or more is none.
 // Against a loop over the bytes: 1.8% fewer instructions per source byte on
 // the benchmark program, 1.8% on the declarations.
 inline std::size_t name_run16(const unsigned char* p) {
-  Bytes16 v;
-  std::memcpy(&v, p, sizeof v);
+  const Bytes16 v = load16(p);
   // "a".."z" and "A".."Z" alike once bit 5 is set; the subtractions wrap.
-  const Flags16 name =
-      reinterpret_cast<Flags16>(((v | 0x20) - 'a' <= 25) | (v - '0' <= 9) | (v == '_'));
-#if defined(__SSE2__)
-  const unsigned others = ~static_cast<unsigned>(__builtin_ia32_pmovmskb128(name)) & 0xFFFFu;
-  return others == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(others));
-#else
-  uint64_t half[2];
-  std::memcpy(half, &name, sizeof half);
-  if (~half[0] != 0) return static_cast<std::size_t>(std::countr_one(half[0])) / 8;
-  return 8 + static_cast<std::size_t>(std::countr_one(half[1])) / 8;
-#endif
+  const auto name = ((v | 0x20) - 'a' <= 25) | (v - '0' <= 9) | (v == '_');
+  return static_cast<std::size_t>(std::countr_one(mask16(reinterpret_cast<Flags16>(name))));
 }
 
 }  // namespace talint

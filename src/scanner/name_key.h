@@ -62,15 +62,6 @@ constexpr uint64_t fold_word(uint64_t w) {
   return w - (lower >> 2);                               // 0x80 >> 2 is the case bit 0x20
 }
 
-// Bit 7 of each byte at or below the first byte of `w` equal to `c` is set
-// only for that first byte (higher bytes may show false matches): the lowest
-// set bit finds the first match.
-constexpr uint64_t first_bytes_equal(uint64_t w, unsigned char c) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  uint64_t x = w ^ (kOnes * c);
-  return (x - kOnes) & ~x & (kOnes * 0x80);
-}
-
 // The first `n` (1..8) bytes of the word, the rest cleared.
 constexpr uint64_t keep_bytes(uint64_t w, std::size_t n) {
   return w & (~uint64_t{0} >> (64 - 8 * n));

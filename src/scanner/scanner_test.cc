@@ -95,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"/* a\nb\n */d", "IDENTIFIER[d]=0@3"},
                     ScanCase{"\"a\nb\nc\" e", "STRING[\" (string) \"]@3 IDENTIFIER[e]=0@3"},
                     ScanCase{"\"a^\nb\nc\" e", "STRING[\" (string) \"]@2 IDENTIFIER[e]=0@2"},
-                    ScanCase{"'^\n' '\n'", "CHARACTER['^'] CHARACTER['\n']@2"}));
+                    ScanCase{"'^\n' '\n'", "CHARACTER['^'] CHARACTER['\n']@2"},
+                    ScanCase{"/* 0123456789abcdef\n0123456789abcdef\n\n*0123456789abcdef **/e",
+                             "IDENTIFIER[e]=0@4"},
+                    ScanCase{"\"0123456789abcdef\n^\n0123456789abcdef^\"\n\" f",
+                             "STRING[\" (string) \"]@3 IDENTIFIER[f]=0@3"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ScannerTable,

@@ -4,8 +4,8 @@
 //
 // Past the filtered characters the buffer always holds kSlack NUL bytes: the
 // scanner's inner loops stop at the first NUL without a bounds test, and only
-// then ask whether it stands at `end`, and word-at-a-time reads of a name never
-// leave the buffer.
+// then ask whether it stands at `end`, and the reads of 16 bytes (and 17, for a
+// comment's closing pair) from any position up to `end` never leave the buffer.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ namespace talint {
 
 struct SourceReader {
   static constexpr std::size_t kChunk = 64 * 1024;
-  static constexpr std::size_t kSlack = 16;
+  static constexpr std::size_t kSlack = 32;
 
   std::FILE* file = nullptr;                // streamed input, or
   std::string_view memory;                  // the unread rest of an in-memory input
