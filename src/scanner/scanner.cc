@@ -181,8 +181,7 @@ template <int kRadix>
 // A short name that the pool does not hold yet.
 [[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n) {
   const unsigned char* p = s.source.buffer.get() + start;
-  int32_t index = add_name(*s.names, short_name_key(s.names->seed, p, n),
-                           {reinterpret_cast<const char*>(p), n});
+  int32_t index = add_short_name(*s.names, short_name_key(s.names->seed, p, n), p);
   s.token_value = index;
   return class_of_name(*s.names, index);
 }

@@ -173,8 +173,8 @@ TEST(ScannerTest, LongNamesAreKeptWholeAndStayDistinct) {
 }
 
 // Names are read sixteen bytes at a time: every length around those steps,
-// ended by each kind of byte that is no name character, keeps its text whole
-// and finds its first spelling in another case.
+// ended by each kind of byte that is no name character, keeps its text whole,
+// enters the pool with that spelling and is found again in another case.
 TEST(ScannerTest, NamesOfEveryLengthEndWhereTheirCharactersEnd) {
   const std::string letters = "aZ_9bY8cX7dW6eV5fU4gT3hS2iR1jQ0kP";
   for (std::size_t n = 1; n <= letters.size(); ++n) {
@@ -192,6 +192,7 @@ TEST(ScannerTest, NamesOfEveryLengthEndWhereTheirCharactersEnd) {
       EXPECT_EQ(next(f), IDENTIFIER);
       EXPECT_EQ(f.run.scanner.token_text, other);
       EXPECT_EQ(f.run.scanner.token_value, 0) << "length " << n;
+      EXPECT_EQ(name_text(f.run.names, 0), name);
       EXPECT_EQ(next(f), END_OF_INPUT);
     }
   }
