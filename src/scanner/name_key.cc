@@ -57,24 +57,20 @@ NameKey name_key(const NameSeed& seed, std::string_view text) {
   });
 }
 
-namespace {
-
-inline unsigned char fold(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-}
-
-}  // namespace
-
 int names_equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return 1;
-  std::size_t i = 0;
-  // Eight bytes at a time while the spellings agree exactly, as most repeats
-  // of a name do: 2% fewer instructions for a program of long names.
-  while (i + 8 <= a.size() && std::memcmp(a.data() + i, b.data() + i, 8) == 0) i += 8;
-  for (; i < a.size(); ++i) {
-    if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return 1;
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+  const std::size_t n = a.size();
+  // Eight bytes at a time, folded only where the spellings differ; the last
+  // word overlaps the one before it: 0.35% fewer instructions per source
+  // byte on the declarations than byte by byte after the last whole word.
+  auto differ = [](uint64_t x, uint64_t y) { return x != y && fold_word(x) != fold_word(y); };
+  if (n < 8) return differ(load_tail(p, n), load_tail(q, n)) ? 1 : 0;
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (differ(load_word(p + i), load_word(q + i))) return 1;
   }
-  return 0;
+  return differ(load_word(p + n - 8), load_word(q + n - 8)) ? 1 : 0;
 }
 
 }  // namespace talint

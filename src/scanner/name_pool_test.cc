@@ -43,6 +43,22 @@ TEST(NamePoolTest, TextsThatAreNoNamesCompareExactly) {
   EXPECT_EQ(name_text(pool, intern_name(pool, "A@")), "a@");
 }
 
+// Texts are compared a word at a time: a difference at any place of a text of
+// any length counts, unless it is only the case of a letter.
+TEST(NamePoolTest, TextsDifferAtAnyPlaceButInTheCaseOfALetter) {
+  const std::string base = "x@[`{0_\x80\xe0-.abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+  for (std::size_t n = 1; n <= base.size(); ++n) {
+    const std::string a = base.substr(0, n);
+    for (std::size_t k = 0; k < n; ++k) {
+      std::string b = a;
+      b[k] = static_cast<char>(b[k] ^ 0x20);  // the other case of a letter, else another byte
+      const bool letter = std::isalpha(static_cast<unsigned char>(a[k])) != 0;
+      EXPECT_EQ(names_equal(a, b) == 0, letter) << "length " << n << ", place " << k;
+    }
+    EXPECT_NE(names_equal(a, a + "x"), 0);
+  }
+}
+
 // Names of every length, in two letter cases, under seeds that make all names
 // of up to 8 characters (and many others) hash alike: each name keeps its
 // index and first spelling, whatever the seed.
