@@ -93,11 +93,12 @@ inline unsigned equal16(Bytes16 v, unsigned char c) {
 // bytes at `p`, 16 when all of them are. A byte of 128 or more is none.
 // Against a loop over the bytes: 1.8% fewer instructions per source byte on
 // the benchmark program, 1.8% on the declarations.
-inline std::size_t name_run16(const unsigned char* p) {
-  const Bytes16 v = load16(p);
+inline std::size_t name_run16(Bytes16 v) {
   // "a".."z" and "A".."Z" alike once bit 5 is set; the subtractions wrap.
   const auto name = ((v | 0x20) - 'a' <= 25) | (v - '0' <= 9) | (v == '_');
   return static_cast<std::size_t>(std::countr_one(mask16(reinterpret_cast<Flags16>(name))));
 }
+
+inline std::size_t name_run16(const unsigned char* p) { return name_run16(load16(p)); }
 
 }  // namespace talint
