@@ -187,60 +187,19 @@ template <int kRadix>
   return class_of_name(*s.names, index);
 }
 
-// A short name whose run of characters is read: its keyword, or its class
-// from the pool, which adds it when it is new.
-inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t n) {
-  const unsigned char* buf = s.source.buffer.get();
-  s.source.pos = start + n;
-  set_pending(s, reinterpret_cast<const char*>(buf + start), n);
-  NameKey key = short_name_key(s.names->seed, buf + start, n);
-  if (n - 2 <= 4) {  // keywords have 2 to 6 letters
-    if (int32_t keyword = keyword_for_word(key.head[0])) return keyword;
-  }
-  int32_t index = find_short_name(*s.names, key);
-  if (index < 0) return scan_new_short_name(s, start, n);
-  s.token_value = index;
-  return class_of_name(*s.names, index);
-}
-
-// A name of 16 characters or more: its run goes on 16 bytes at a time.
-[[gnu::noinline]] int32_t scan_longer_name(ScannerState& s, std::size_t start) {
-  SourceReader& in = s.source;
-  const unsigned char* buf = in.buffer.get();
-  std::size_t pos = start + 16, run;
-  while ((run = name_run16(buf + pos)) == 16) pos += 16;
-  pos += run;
-  if (pos == in.end) return scan_long_name(s, start);
-  std::size_t n = pos - start;
-  if (n > kShortName) {
-    in.pos = pos;
-    set_pending(s, reinterpret_cast<const char*>(buf + start), n);
-    return scan_name_in_full(s, start, n);
-  }
-  return short_name_token(s, start, n);
-}
-
 // The first n bytes of 16 kept: 16 bytes of ones, then 16 of zeros.
 alignas(16) constexpr unsigned char kFirstBytes[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Every other call is in tail position, so that the common path (a name of
-// up to 15 characters that is in the pool) needs no stack frame. Its folded
-// words stay in one vector, as short_name_key would make them, and compare
-// with an entry's at once: few enough values stay live for no frame, 2.7%
-// fewer instructions per source byte on the program, 1.6% on the declarations.
-int32_t scan_name(ScannerState& s, std::size_t start) {
-  // The run's 16 bytes stay in the buffer: the buffer's end is followed by
-  // NUL bytes, and a name begins before it.
-  const unsigned char* p = s.source.buffer.get() + start;
-  const Bytes16 v = load16(p);
-  const std::size_t n = name_run16(v);
-  if (n == 16) [[unlikely]]
-    return scan_longer_name(s, start);
-  if (start + n == s.source.end) [[unlikely]]
-    return scan_long_name(s, start);
+// A short name of n characters, whose first 16 bytes are `v`: its keyword,
+// or its class from the pool, which adds it when it is new. Its folded words
+// stay in one vector, as short_name_key makes them, and compare with an
+// entry's at once: few enough values stay live for scan_name to need no
+// frame, 2.7% fewer instructions per source byte on the program, 1.6% on the
+// declarations.
+inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t n, Bytes16 v) {
   s.source.pos = start + n;
-  set_pending(s, reinterpret_cast<const char*>(p), n);
+  set_pending(s, reinterpret_cast<const char*>(s.source.buffer.get() + start), n);
   const Bytes16 folded = v & load16(kFirstBytes + 16 - n) & 0xDF;
   uint64_t head[2];
   std::memcpy(head, &folded, sizeof head);
@@ -259,6 +218,37 @@ int32_t scan_name(ScannerState& s, std::size_t start) {
     i = e.next;
   }
   return scan_new_short_name(s, start, n);
+}
+
+// A name of 16 characters or more: its run goes on 16 bytes at a time.
+[[gnu::noinline]] int32_t scan_longer_name(ScannerState& s, std::size_t start) {
+  SourceReader& in = s.source;
+  const unsigned char* buf = in.buffer.get();
+  std::size_t pos = start + 16, run;
+  while ((run = name_run16(buf + pos)) == 16) pos += 16;
+  pos += run;
+  if (pos == in.end) return scan_long_name(s, start);
+  std::size_t n = pos - start;
+  if (n > kShortName) {
+    in.pos = pos;
+    set_pending(s, reinterpret_cast<const char*>(buf + start), n);
+    return scan_name_in_full(s, start, n);
+  }
+  return short_name_token(s, start, n, load16(buf + start));
+}
+
+// Every other call is in tail position, so that the common path (a name of
+// up to 15 characters that is in the pool) needs no stack frame.
+int32_t scan_name(ScannerState& s, std::size_t start) {
+  // The run's 16 bytes stay in the buffer: the buffer's end is followed by
+  // NUL bytes, and a name begins before it.
+  const Bytes16 v = load16(s.source.buffer.get() + start);
+  const std::size_t n = name_run16(v);
+  if (n == 16) [[unlikely]]
+    return scan_longer_name(s, start);
+  if (start + n == s.source.end) [[unlikely]]
+    return scan_long_name(s, start);
+  return short_name_token(s, start, n, v);
 }
 
 // A number whose digits reach the end of the buffer and may go on in the next one.
