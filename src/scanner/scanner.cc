@@ -150,17 +150,32 @@ uint16_t radix_digits(SourceReader& in, std::size_t& pos, uint16_t value = 0) {
   return value;
 }
 
-// The digits of a radix literal after its prefix, whose first character is
-// `prefix`. Its refills stay out of line with it, so that scan_number needs no
-// stack frame: 1.1% fewer instructions per source byte on the declarations,
-// 0.5% on the program.
-template <int kRadix>
-[[gnu::noinline]] int32_t scan_radix(ScannerState& s, std::size_t pos, char prefix) {
-  const uint16_t value = radix_digits<kRadix>(s.source, pos);
+inline int32_t radix_token(ScannerState& s, std::size_t pos, uint16_t value, char prefix) {
   s.source.pos = pos;
   set_hex_pending(s, prefix, value);
   s.token_value = value;
   return NUMBER;
+}
+
+// A radix literal whose digits reach the end of the buffer.
+template <int kRadix>
+[[gnu::noinline]] int32_t radix_across(ScannerState& s, std::size_t pos, uint16_t value,
+                                       char prefix) {
+  value = radix_digits<kRadix>(s.source, pos, value);
+  return radix_token(s, pos, value, prefix);
+}
+
+// The digits of a radix literal after its prefix, whose first character is
+// `prefix`. Out of line, so that scan_number needs no stack frame (1.1% fewer
+// instructions per source byte on the declarations, 0.5% on the program), and
+// its refills out of line again, so that it needs none either (0.5% on the
+// declarations).
+template <int kRadix>
+[[gnu::noinline]] int32_t scan_radix(ScannerState& s, std::size_t pos, char prefix) {
+  const uint16_t value = radix_run<kRadix>(s.source.buffer.get(), pos, 0);
+  if (pos == s.source.end) [[unlikely]]
+    return radix_across<kRadix>(s, pos, value, prefix);
+  return radix_token(s, pos, value, prefix);
 }
 
 // A name that reaches the end of the buffer and may go on in the next one.
