@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "NUMBER[70000]=4464 NUMBER[007]=7 NUMBER[1]=1 IDENTIFIER[abc]=0"},
         ScanCase{"0X1F 00x5", "NUMBER[0]=0 IDENTIFIER[X1F]=0 NUMBER[00]=0 IDENTIFIER[x5]=1"},
         ScanCase{"$ff $ $1_", "NUMBER[$FF]=255 NUMBER[$0]=0 NUMBER[$1]=1 IDENTIFIER[_]=0"},
+        ScanCase{"\"0123456789abcde\"x\"0123456789abcdef\"y",
+                 "STRING[\" (string) \"] IDENTIFIER[x]=0 STRING[\" (string) \"] IDENTIFIER[y]=1"},
         ScanCase{
             "\"a^\"b\" 'a' '' '^'' 'ab'",
             "STRING[\" (string) \"] CHARACTER['a'] CHARACTER['''] CHARACTER['^'] CHARACTER['a']"}));
