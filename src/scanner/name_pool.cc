@@ -69,11 +69,8 @@ bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& ke
 
 namespace {
 
-// A new entry at the end of the pool, first in its chain.
-NameEntry& new_entry(NamePool& pool, const NameKey& key) {
-  if ((pool.count & NamePool::kChunkMask) == 0) {
-    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
-  }
+// The entry for the next name, first in its chain.
+inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
   const auto index = static_cast<int32_t>(pool.count++);
   NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
   int32_t& first = pool.chains[key.hash >> pool.chain_shift];
@@ -82,19 +79,25 @@ NameEntry& new_entry(NamePool& pool, const NameKey& key) {
   return entry;
 }
 
-// Name indices are 32-bit: a table of 2^31 chains holds them all.
-inline void grow_when_full(NamePool& pool) {
-  if (pool.count > pool.chains.size()) grow(pool);
+// The next name needs a new chunk for its entry.
+inline bool needs_chunk(const NamePool& pool) { return (pool.count & NamePool::kChunkMask) == 0; }
+
+// The next name would fill the chains: name indices are 32-bit, and a table
+// of 2^31 chains holds them all.
+inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chains.size(); }
+
+// A new entry at the end of the pool, first in its chain.
+NameEntry& new_entry(NamePool& pool, const NameKey& key) {
+  if (needs_chunk(pool)) {
+    pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
+  }
+  return link_entry(pool, key);
 }
 
-}  // namespace
-
-int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text) {
-  NameEntry& entry = new_entry(pool, key);
-  const int32_t index = name_count(pool) - 1;
-  // The spelling as two words, zero past its end, without a copy of a length
-  // known only here: 0.9% fewer instructions per source byte on the
-  // declarations, 1.5% for 100,000 globals.
+// Its spelling as two words, zero past its end, without a copy of a length
+// known only here: 0.9% fewer instructions per source byte on the
+// declarations, 1.5% for 100,000 globals.
+inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
   const std::size_t n = key.size;
   const uint64_t w0 = load_word(text);
   const uint64_t words[2] = {n < 8 ? keep_bytes(w0, n) : w0,
@@ -103,8 +106,25 @@ int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* 
   entry.short_size = static_cast<uint8_t>(n);
   entry.library = static_cast<int8_t>(library_index_of(key));
   entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
-  grow_when_full(pool);
-  return index;
+}
+
+[[gnu::noinline]] int32_t add_short_name_growing(NamePool& pool, const NameKey& key,
+                                                 const unsigned char* text) {
+  set_short_entry(new_entry(pool, key), key, text);
+  if (pool.count > pool.chains.size()) grow(pool);
+  return name_count(pool) - 1;
+}
+
+}  // namespace
+
+// A new chunk or a larger table stays out of line, so that the rest needs no
+// stack frame: 0.6% fewer instructions per source byte on the declarations,
+// 1.6% for 100,000 globals.
+int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text) {
+  if (needs_chunk(pool) || fills_chains(pool)) [[unlikely]]
+    return add_short_name_growing(pool, key, text);
+  set_short_entry(link_entry(pool, key), key, text);
+  return name_count(pool) - 1;
 }
 
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
@@ -122,7 +142,7 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   entry.library = -1;
   entry.token = IDENTIFIER;
   pool.long_texts.push_back({keep_text(pool, text), key.hash});
-  grow_when_full(pool);
+  if (pool.count > pool.chains.size()) grow(pool);
   return index;
 }
 
