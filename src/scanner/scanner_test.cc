@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScanCase{"/*****/a /* x **/b", "IDENTIFIER[a]=0 IDENTIFIER[b]=1"},
                     ScanCase{"/*/ still open */c", "IDENTIFIER[c]=0"},
                     ScanCase{"/* a\nb\n */d", "IDENTIFIER[d]=0@3"},
+                    ScanCase{"a\n b\n        c\n         d\n\t                 e",
+                             "IDENTIFIER[a]=0 IDENTIFIER[b]=1@2 IDENTIFIER[c]=2@3 "
+                             "IDENTIFIER[d]=3@4 IDENTIFIER[e]=4@5"},
                     ScanCase{"\"a\nb\nc\" e", "STRING[\" (string) \"]@3 IDENTIFIER[e]=0@3"},
                     ScanCase{"\"a^\nb\nc\" e", "STRING[\" (string) \"]@2 IDENTIFIER[e]=0@2"},
                     ScanCase{"'^\n' '\n'", "CHARACTER['^'] CHARACTER['\n']@2"},
