@@ -54,9 +54,11 @@ inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
   s.pending_size = size;
 }
 
-// A character that is its own token; "%c" of a NUL ends the text at once.
+// A character other than NUL that is its own token. Its text's length is 1,
+// not worked out from the character: 0.9% fewer instructions per source byte
+// on the program, 0.5% on the declarations.
 inline int32_t single(ScannerState& s, int c) {
-  set_pending(s, &kTexts.byte[static_cast<unsigned char>(c)], c != 0);
+  set_pending(s, &kTexts.byte[static_cast<unsigned char>(c)], 1);
   return c;
 }
 
@@ -571,7 +573,8 @@ int32_t scan_nul(ScannerState& s, std::size_t pos) {
   SourceReader& in = s.source;
   if (pos < in.end) {
     in.pos = pos + 1;
-    return single(s, 0);
+    set_pending(s, &kTexts.byte[0], 0);  // "%c" of a NUL ends the text at once
+    return 0;
   }
   in.pos = pos;
   if (!refill(in)) return end_of_input(s);
