@@ -27,6 +27,7 @@ inline constexpr int16_t direct_quiet = -3000;
 inline constexpr uint8_t shape_length = 0x07;
 inline constexpr uint8_t shape_runs_action = 0x08;    // the rule has an action
 inline constexpr uint8_t shape_ends_recovery = 0x10;  // an error rule of a block
+inline constexpr uint8_t shape_grows = 0x20;          // an empty rule: its goto needs room
 static_assert(max_rule_length <= shape_length);
 
 struct DirectRule {

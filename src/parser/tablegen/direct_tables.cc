@@ -12,6 +12,7 @@ DirectRule direct_rule_of(int rule) {
   auto shape = static_cast<uint8_t>(r.length);
   if (has_action(r)) shape |= shape_runs_action;
   if (r.ends_recovery) shape |= shape_ends_recovery;
+  if (r.length == 0) shape |= shape_grows;
   return {static_cast<uint16_t>(r.lhs * state_count), shape, static_cast<uint8_t>(rule)};
 }
 

@@ -49,7 +49,7 @@ constexpr const char* direct_prose = R"(//
 // direct_default[s - 104] says. A reduction by a rule pops shape & 7 states
 // and values, calls the rule's action if shape has 0x08, ends error recovery
 // if it has 0x10, and goes to direct_goto[goto_row + p] from the uncovered
-// state p.
+// state p; 0x20 marks an empty rule, whose goto grows the stack.
 // A quiet reduction is one by a rule of one symbol that has no action and
 // ends no recovery: it only replaces the top state. The shifts and gotos into
 // a state without a row that makes one lead on to where it goes, and a token
