@@ -48,6 +48,10 @@ struct ParseStacks {
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
   std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
+  // Where a shift stops being quick (see parse_program). Kept here, in
+  // memory, rather than in a register of the parse loop: 0.4% fewer
+  // instructions per source byte on a 2 MB program.
+  const uint8_t* shift_limit = nullptr;
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
@@ -94,9 +98,8 @@ int parse_program(Host& host) {
   // A shift is quick while the top lies below shift_limit: one place short
   // of the stack's room, or the bottom while recovery counts the shifts, so
   // that neither costs the quick shift a test of its own.
-  const uint8_t* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
-    shift_limit = recovery_countdown > 0 ? stacks.states.data()
+    stacks.shift_limit = recovery_countdown > 0 ? stacks.states.data()
                                          : stacks.states.data() + stacks.states.size() - 2;
   };
   settle_shift_limit();
@@ -126,29 +129,19 @@ int parse_program(Host& host) {
   };
   // ---- reduce: pop, action, goto; false when the goto finds no room. The
   // tables guarantee that the right side is on the stack above the bottom
-  // state. Only an empty rule grows the stack, and only a rule with an
-  // action or that ends recovery has more to do, so one test of the shape
-  // keeps the rest off the common path.
-  auto reduce = [&](DirectRule rule) [[gnu::always_inline]] {
-    if constexpr (requires { trace_reduce(host, int{}); }) trace_reduce(host, rule.rule);
-    const bool more = rule.shape & (shape_runs_action | shape_ends_recovery | shape_grows);
-    if (more && rule.shape == (1 | shape_runs_action)) {
-      // One symbol, as in every variable use: its value stays and the goto
-      // replaces the top state. 2.6% fewer instructions.
-      act(rule.rule, value_top, 0);
-      if constexpr (hints) note_change(top);
-      state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
-      *top = static_cast<uint8_t>(state);
-      return true;
-    }
-    // Popped before the action, whose values stay in place until the push
-    // after the goto: fewer values live across the call, 1.3% fewer instructions.
+  // state. `more` when the rule has an action, ends recovery or is empty
+  // (only an empty rule grows the stack): the common reduction tests none,
+  // 0.7% fewer instructions per source byte on a 2 MB program.
+  auto pop_and_goto = [&](DirectRule rule, bool more) [[gnu::always_inline]] {
+    // The value of the left side is that of the first symbol, already in
+    // its place: the push of the value writes nothing (for an empty rule
+    // the place above the top, which nothing reads), and nothing but the
+    // stack pointers lives across the action: 0.9% fewer instructions per
+    // source byte on a 2 MB program.
     const std::size_t length = rule.shape & shape_length;
     top -= length;
     value_top -= length;
     if constexpr (hints) note_change(top + 1);
-    const int32_t* rhs = value_top + 1;
-    const int32_t reduce_value = rhs[0];
     SourceRange reduce_range;
     if constexpr (keeps_ranges) {
       // From the first symbol's start to the last one's end; an empty rule
@@ -157,19 +150,35 @@ int parse_program(Host& host) {
       reduce_range = length > 0 ? SourceRange{range_top[1].begin, range_top[length].end}
                                 : SourceRange{range_top[0].end, range_top[0].end};
     }
-    if (more) [[unlikely]] {
+    if (more) {
       if (rule.shape & shape_ends_recovery) {
         recovery_countdown = 0;
         settle_shift_limit();
       }
-      if (rule.shape & shape_runs_action) act(rule.rule, rhs, 1);
+      if (rule.shape & shape_runs_action) act(rule.rule, value_top + 1, 1);
       if (rule.shape & shape_grows && !room_for_one_more()) return false;
     }
     state = direct_goto[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
-    *++value_top = reduce_value;
+    ++value_top;
     if constexpr (keeps_ranges) *++range_top = reduce_range;
     return true;
+  };
+  auto reduce = [&](DirectRule rule) [[gnu::always_inline]] {
+    if constexpr (requires { trace_reduce(host, int{}); }) trace_reduce(host, rule.rule);
+    if (rule.shape & (shape_runs_action | shape_ends_recovery | shape_grows)) {
+      if (rule.shape == (1 | shape_runs_action)) {
+        // One symbol, as in every variable use: its value stays and the goto
+        // replaces the top state. 2.6% fewer instructions.
+        act(rule.rule, value_top, 0);
+        if constexpr (hints) note_change(top);
+        state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
+        *top = static_cast<uint8_t>(state);
+        return true;
+      }
+      return pop_and_goto(rule, true);
+    }
+    return pop_and_goto(rule, false);
   };
 
   // The phases, each a label: whether a lookahead token has been read and
@@ -204,7 +213,7 @@ with_token:
   action = column[state];
   if (action >= 0) {
     // ---- shift: the token is consumed.
-    if (top >= shift_limit) [[unlikely]] {
+    if (top >= stacks.shift_limit) [[unlikely]] {
       if (recovery_countdown > 0) {
         --recovery_countdown;
         settle_shift_limit();
@@ -224,7 +233,7 @@ with_token:
   if (action <= direct_quiet) {
     // ---- reduce, quietly: the goto from the state below replaces the top state.
     if constexpr (hints) note_change(top);
-    state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + top[-1]];
+    state = direct_goto[std::ptrdiff_t{action} - direct_quiet_base + top[-1]];
     *top = static_cast<uint8_t>(state);
     goto reduced;
   }

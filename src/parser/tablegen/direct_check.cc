@@ -101,10 +101,10 @@ Outcome folded(const DirectTables& d, int below, int state, int column) {
   if (word >= 0) {
     o.stack.push_back(word);
   } else if (word <= direct_quiet) {
-    const int row = direct_quiet - word;
+    const int row = quiet_goto_row(word);
     o.kind = Outcome::quiet;
     o.stack.pop_back();
-    if (row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
+    if (row < 0 || row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
       o.kind = Outcome::broken;
       return o;
     }

@@ -67,7 +67,7 @@ DirectTables fold_direct_tables(const ParseTables& t) {
                    : dense;
       } else {
         const int rule = dense - dense_reduce_base;
-        word = is_quiet(grammar_rules[rule]) ? direct_quiet - d.rule[rule].goto_row : -rule;
+        word = is_quiet(grammar_rules[rule]) ? direct_quiet_base + d.rule[rule].goto_row : -rule;
       }
     }
   }

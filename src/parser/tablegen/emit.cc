@@ -43,7 +43,7 @@ constexpr const char* direct_prose = R"(//
 //   w from -1 to -132: reduce by rule -w;
 //   w == -1000: accept; w == -2000: error;
 //   w of -3000 or less: a quiet reduction: the top state gives way to
-//     direct_goto[-3000 - w + p], where p is the state below it; the value
+//     direct_goto[w + 32768 + p], where p is the state below it; the value
 //     and the lookahead stay.
 // A state of 104 or more reduces without reading a token, as
 // direct_default[s - 104] says. A reduction by a rule pops shape & 7 states
