@@ -57,11 +57,23 @@ static_assert(direct_quiet_base + nonterminal_slot_count * state_count <= direct
 // finding one takes a shift: 1.1% fewer instructions.
 inline constexpr int direct_column_length = 128;
 static_assert(lookahead_state_count <= direct_column_length);
-extern const int16_t direct_action[direct_column_count][direct_column_length];
-// [nonterminal * state_count + uncovered state], closed over quiet reductions.
-extern const uint8_t direct_goto[nonterminal_slot_count * state_count];
-extern const DirectRule direct_rule[grammar_rule_count];
-// The default reduction of each state without a row, from state 104 on.
-extern const DirectRule direct_default[rowless_state_count];
+
+// The tables in one object, so that one base address serves every lookup of
+// the parse loop (a position-independent build needs one in a register for
+// each object): 2.3% fewer instructions per source byte on a 2 MB program.
+struct DirectParseTables {
+  int16_t action[direct_column_count][direct_column_length];
+  // [nonterminal * state_count + uncovered state], closed over quiet reductions.
+  uint8_t goto_state[nonterminal_slot_count * state_count];
+  DirectRule rule[grammar_rule_count];
+  // The default reduction of each state without a row, from state 104 on.
+  DirectRule default_reduction[rowless_state_count];
+};
+extern const DirectParseTables direct_tables;
+
+inline constexpr const auto& direct_action = direct_tables.action;
+inline constexpr const auto& direct_goto = direct_tables.goto_state;
+inline constexpr const auto& direct_rule = direct_tables.rule;
+inline constexpr const auto& direct_default = direct_tables.default_reduction;
 
 }  // namespace talint
