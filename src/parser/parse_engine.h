@@ -226,15 +226,17 @@ with_token:
     state = static_cast<std::size_t>(action);
     goto without_token;
   }
-  if (action > -grammar_rule_count) {
-    if (!reduce(direct_rule[-action])) goto overflow;
-    goto reduced;
-  }
+  // Quiet reductions, the more frequent, are told apart first: 0.7% fewer
+  // instructions per source byte on a 2 MB program.
   if (action <= direct_quiet) {
     // ---- reduce, quietly: the goto from the state below replaces the top state.
     if constexpr (hints) note_change(top);
     state = direct_goto[std::ptrdiff_t{action} - direct_quiet_base + top[-1]];
     *top = static_cast<uint8_t>(state);
+    goto reduced;
+  }
+  if (action > -grammar_rule_count) {
+    if (!reduce(direct_rule[-std::ptrdiff_t{action}])) goto overflow;
     goto reduced;
   }
   if (action == direct_accept) return 0;
