@@ -129,8 +129,7 @@ void report_syntax_error(RunHost& host, const char* message, std::string_view sh
   const bool overflow = std::string_view(message) == "parser stack overflow";
   report_syntax_error(
       host.run.diagnostics, s.line_number, message, s.token_text,
-      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range},
-      shown_near);
+      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range}, shown_near);
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.

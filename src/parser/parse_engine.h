@@ -113,7 +113,7 @@ int parse_program(Host& host) {
   // that neither costs the quick shift a test of its own.
   auto settle_shift_limit = [&] {
     stacks.shift_limit = recovery_countdown > 0 ? stacks.states.data()
-                                         : stacks.states.data() + stacks.states.size() - 2;
+                                                : stacks.states.data() + stacks.states.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.

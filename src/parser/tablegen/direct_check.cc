@@ -179,9 +179,9 @@ std::vector<std::string> check_direct_tables(const DirectTables& d, const ParseT
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     const GrammarRule& r = grammar_rules[rule];
     const DirectRule& got = d.rule[rule];
-    const int flags =
-        (has_action(r) ? shape_runs_action : 0) | (r.ends_recovery ? shape_ends_recovery : 0) |
-        (r.length == 0 ? shape_grows : 0);
+    const int flags = (has_action(r) ? shape_runs_action : 0) |
+                      (r.ends_recovery ? shape_ends_recovery : 0) |
+                      (r.length == 0 ? shape_grows : 0);
     if (got.goto_row != r.lhs * state_count || got.shape != (r.length | flags) ||
         got.rule != rule) {
       problems.push_back("the reduction by rule " + std::to_string(rule) + " (" + r.text +
