@@ -12,8 +12,9 @@ namespace {
 void write_section_list(Listing& l, const NameList& list, const ListLayout& layout,
                         const char* none) {
   if (count(list) > 0) {
-    write_name_list(l.out, layout, list.entries.size(),
-                    [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
+    NameListWriter w(l.out, layout);
+    for (int32_t name : list.entries) add_pool_name(w, l.names, name);
+    finish_names(w);
   } else {
     sink_write(l.out, none);
   }

@@ -63,16 +63,19 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
   const auto n = static_cast<std::size_t>(
       std::lower_bound(positions.begin(), positions.end(), count(list)) - positions.begin());
   if (n == 0) return;
-  write_name_list(l.out, layout, n, [&](std::size_t i) {
-    return name_text(l.names, list.entries[static_cast<std::size_t>(positions[i])]);
-  });
+  NameListWriter w(l.out, layout);
+  for (std::size_t i = 0; i < n; ++i) {
+    add_pool_name(w, l.names, list.entries[static_cast<std::size_t>(positions[i])]);
+  }
+  finish_names(w);
 }
 
 // Writes every entry of the list, unless it is empty.
 void write_all(Listing& l, const ListLayout& layout, const NameList& list) {
   if (list.entries.empty()) return;
-  write_name_list(l.out, layout, list.entries.size(),
-                  [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
+  NameListWriter w(l.out, layout);
+  for (int32_t name : list.entries) add_pool_name(w, l.names, name);
+  finish_names(w);
 }
 
 std::vector<std::string_view> library_flagged(const std::array<uint8_t, library_count>& flags) {
