@@ -23,7 +23,8 @@ struct ListLayout {
 // the trailer and a line end. A list of pool names is written straight from
 // the pool's entries, without a copy of the list.
 // The list is gathered in a buffer of many lines and handed to the sink when
-// it is full: 15% fewer instructions for 100,000 globals than a write a line.
+// it is full, short names copied whole: 5% fewer instructions per byte for
+// 100,000 globals than a write a line.
 struct NameListWriter {
   static constexpr int64_t kWrapWidth = 55;
   static constexpr std::size_t kMaxBlanks = 20;  // more continuation blanks are cut to these
