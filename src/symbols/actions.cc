@@ -9,10 +9,9 @@ namespace {
 
 std::string_view spelling(const Declarations& d, int32_t name) { return name_text(d.names, name); }
 
-// Appends a declaration to the cross-reference; its index, or -1 when none is kept.
-int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
-                           const SourceRange& where, bool array) {
-  if (!d.xref) return -1;
+// Appends a declaration to the cross-reference; its index.
+[[gnu::noinline]] int32_t keep_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+                                           const SourceRange& where, bool array) {
   CrossReference& x = *d.xref;
   Declaration decl;
   decl.name = name;
@@ -26,9 +25,14 @@ int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
   return static_cast<int32_t>(x.declarations.size() - 1);
 }
 
-void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
-                bool call, bool library) {
-  if (!d.xref) return;
+// The declaration's index in the cross-reference, or -1 when none is kept.
+inline int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+                                  const SourceRange& where, bool array) {
+  return d.xref ? keep_declaration(d, name, kind, where, array) : -1;
+}
+
+[[gnu::noinline]] void keep_use(Declarations& d, int32_t name, int32_t declaration,
+                                const SourceRange& where, bool call, bool library) {
   NameUse use;
   use.name = name;
   use.declaration = declaration;
@@ -37,6 +41,11 @@ void record_use(Declarations& d, int32_t name, int32_t declaration, const Source
   use.range = where;
   use.scope = d.tables.open_function;
   d.xref->uses.push_back(use);
+}
+
+inline void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
+                       bool call, bool library) {
+  if (d.xref) keep_use(d, name, declaration, where, call, library);
 }
 
 // The declaration recorded for the entry at `position` of a list, or -1.
@@ -64,8 +73,9 @@ void note_first_declaration(Declarations& d, const NameList& list, int32_t name)
                            d.xref->declarations[static_cast<std::size_t>(first)].name_range});
 }
 
-void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message, int32_t name,
-                       const SourceRange& where, const NameList& first_in) {
+[[gnu::noinline]] void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message,
+                                         int32_t name, const SourceRange& where,
+                                         const NameList& first_in) {
   report_error(d.diagnostics, line, message, spelling(d, name), {RuleId::redeclared, where});
   note_first_declaration(d, first_in, name);
 }

@@ -4,14 +4,9 @@
 
 namespace talint {
 
-void append(NameList& list, int32_t name) {
+void grow_first_positions(NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= list.first_position.size()) {
-    list.first_position.resize(std::max(n + 1, list.first_position.size() * 2), -1);
-  }
-  if (list.first_position[n] < 0) list.first_position[n] = count(list);
-  list.entries.push_back(name);
-  ++list.version;
+  list.first_position.resize(std::max(n + 1, list.first_position.size() * 2), -1);
 }
 
 void clear(NameList& list) {
@@ -21,9 +16,9 @@ void clear(NameList& list) {
   ++list.version;
 }
 
-void set_new_flag(FlagArray& flags, int32_t position) {
+void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  if (p >= flags.value.size()) flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
+  flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
   flags.value[p] = 1;
   flags.set_positions.push_back(position);
 }
