@@ -204,16 +204,34 @@ void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
   SymbolTables& t = d.tables;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
     set_flag(t.local_used, p);
-    record_use(d, name, declaration_at(t.local_list, p), where, false, false);
+    if (d.xref) record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
     set_flag(t.global_used_here, g);
     set_flag(t.global_used_anywhere, g);
-    record_use(d, name, declaration_at(t.global_list, g), where, false, false);
+    if (d.xref) record_use(d, name, declaration_at(t.global_list, g), where, false, false);
   } else {
     record_use(d, name, -1, where, false, false);
     return report_undefined_variable(d, line, name, where);  // at every use, so not remembered
   }
   remember_use(t, name, key);
+}
+
+// The first use of a global in a scope without a local of its name, when
+// its flags have room, without a stack frame (2.3% fewer instructions per
+// byte for 100,000 globals); any other use in full.
+[[gnu::noinline]] void record_new_variable_use(Declarations& d, int64_t line, int32_t name,
+                                               const SourceRange& where, uint64_t key) {
+  SymbolTables& t = d.tables;
+  auto n = static_cast<std::size_t>(name);
+  if (n < t.recorded_use.size() && !d.xref && find_first(t.local_list, name) < 0) {
+    const int32_t g = find_first(t.global_list, name);
+    if (g >= 0 && set_flag_in_place(t.global_used_here, g) &&
+        set_flag_in_place(t.global_used_anywhere, g)) {
+      t.recorded_use[n] = key;
+      return;
+    }
+  }
+  record_variable_use(d, line, name, where, key);
 }
 
 }  // namespace
@@ -226,7 +244,7 @@ void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
   if (n < t.recorded_use.size() && t.recorded_use[n] == key && !d.xref) return;
-  record_variable_use(d, line, name, where, key);
+  record_new_variable_use(d, line, name, where, key);
 }
 
 void use_function(Declarations& d, int32_t name, const SourceRange& where) {

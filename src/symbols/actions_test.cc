@@ -42,6 +42,29 @@ TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
   EXPECT_EQ(diagnostics.error_count, 2);  // an undefined variable is reported at every use
 }
 
+// Each first use of a global sets both its flags, whether they have room or
+// must grow, and repeats set nothing more.
+TEST(ActionsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
+  std::string out_text, listing_text;
+  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+  SymbolTables t;
+  NamePool names;
+  Diagnostics diagnostics{"t.src", &out, 0};
+  Declarations d{t, names, diagnostics, listing};
+  std::vector<int32_t> expected;
+  for (int32_t i = 0; i < 70; ++i) {
+    append(t.global_list, intern_name(names, "g" + std::to_string(i)));
+    expected.push_back(i);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 0; i < 70; ++i) use_variable(d, 1, t.global_list.entries[i], {});
+  }
+  EXPECT_EQ(set_in_order(t.global_used_here), expected);
+  EXPECT_EQ(set_in_order(t.global_used_anywhere), expected);
+  EXPECT_EQ(t.global_used_here.set_positions.size(), 70u);
+  EXPECT_EQ(diagnostics.error_count, 0);
+}
+
 // The set flags come out in increasing order whether few of them are set
 // (sorted) or most (read in order), and a reset empties them.
 TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {

@@ -65,6 +65,17 @@ inline void set_flag(FlagArray& flags, int32_t position) {
   flags.value[p] = 1;
   flags.set_positions.push_back(position);
 }
+// Sets the flag when that needs no growth; false, with nothing changed, when
+// it would.
+inline bool set_flag_in_place(FlagArray& flags, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  if (p >= flags.value.size()) return false;
+  if (flags.value[p] != 0) return true;
+  if (flags.set_positions.size() == flags.set_positions.capacity()) return false;
+  flags.set_positions.push_back(position);  // known to fit: no call to the vector's growth
+  flags.value[p] = 1;
+  return true;
+}
 void reset(FlagArray& flags);
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
