@@ -72,7 +72,7 @@ TEST(NameListTest, PoolNamesReadAsTheirText) {
   std::string from_pool, from_text;
   TextSink pool_sink = sink_to_memory(from_pool), text_sink = sink_to_memory(from_text);
   NameListWriter w(pool_sink, layout);
-  for (int32_t index : indices) add_pool_name(w, pool, index);
+  add_pool_names(w, pool, indices);
   finish_names(w);
   write_name_list(text_sink, layout, std::vector<std::string_view>(texts.begin(), texts.end()));
   EXPECT_EQ(from_pool, from_text);

@@ -13,7 +13,7 @@ void write_section_list(Listing& l, const NameList& list, const ListLayout& layo
                         const char* none) {
   if (count(list) > 0) {
     NameListWriter w(l.out, layout);
-    for (int32_t name : list.entries) add_pool_name(w, l.names, name);
+    add_pool_names(w, l.names, list.entries);
     finish_names(w);
   } else {
     sink_write(l.out, none);

@@ -58,15 +58,33 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
 // unless there are none.
 void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
                    const FlagArray& flags) {
-  const std::vector<int32_t> positions = set_in_order(flags);
   // Flags past the list's end belong to entries cleared since.
-  const auto n = static_cast<std::size_t>(
-      std::lower_bound(positions.begin(), positions.end(), count(list)) - positions.begin());
-  if (n == 0) return;
-  NameListWriter w(l.out, layout);
-  for (std::size_t i = 0; i < n; ++i) {
-    add_pool_name(w, l.names, list.entries[static_cast<std::size_t>(positions[i])]);
+  const std::size_t end = std::min(flags.value.size(), list.entries.size());
+  if (!is_dense(flags)) {
+    const std::vector<int32_t> positions = set_in_order(flags);
+    auto at = positions.begin();
+    const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
+    if (at == stop) return;
+    NameListWriter w(l.out, layout);
+    add_pool_names(w, l.names, [&](int32_t& index) {
+      if (at == stop) return false;
+      index = list.entries[static_cast<std::size_t>(*at++)];
+      return true;
+    });
+    finish_names(w);
+    return;
   }
+  // Most flags set: read in order, without a list of their positions.
+  std::size_t p = 0;
+  while (p < end && flags.value[p] == 0) ++p;
+  if (p == end) return;
+  NameListWriter w(l.out, layout);
+  add_pool_names(w, l.names, [&](int32_t& index) {
+    while (p < end && flags.value[p] == 0) ++p;
+    if (p == end) return false;
+    index = list.entries[p++];
+    return true;
+  });
   finish_names(w);
 }
 
@@ -74,7 +92,7 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
 void write_all(Listing& l, const ListLayout& layout, const NameList& list) {
   if (list.entries.empty()) return;
   NameListWriter w(l.out, layout);
-  for (int32_t name : list.entries) add_pool_name(w, l.names, name);
+  add_pool_names(w, l.names, list.entries);
   finish_names(w);
 }
 

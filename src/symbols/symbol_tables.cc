@@ -30,9 +30,7 @@ void reset(FlagArray& flags) {
 }
 
 std::vector<int32_t> set_in_order(const FlagArray& flags) {
-  // When one flag in eight or more is set, reading them all in order costs
-  // less than a sort: 6% fewer instructions for 100,000 globals.
-  if (flags.set_positions.size() * 8 >= flags.value.size()) {
+  if (is_dense(flags)) {
     std::vector<int32_t> positions;
     positions.reserve(flags.set_positions.size());
     for (std::size_t p = 0; p < flags.value.size(); ++p) {
