@@ -65,6 +65,27 @@ TEST(ActionsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
   EXPECT_EQ(diagnostics.error_count, 0);
 }
 
+// Declarations find their earlier ones whether their list had room or grew.
+TEST(ActionsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
+  std::string out_text, listing_text;
+  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+  SymbolTables t;
+  NamePool names;
+  Diagnostics diagnostics{"t.src", &out, 0};
+  Declarations d{t, names, diagnostics, listing};
+  for (int i = 0; i < 70; ++i) {
+    declare_global(d, 1, intern_name(names, "g" + std::to_string(i)), {}, false);
+    declare_constant(d, intern_name(names, "c" + std::to_string(i)), {});
+  }
+  const int32_t again = intern_name(names, "g33");
+  declare_global(d, 2, again, {}, false);
+  EXPECT_EQ(count(t.global_list), 71);
+  EXPECT_EQ(count(t.constant_list), 70);
+  EXPECT_EQ(find_first(t.global_list, again), 33);
+  EXPECT_EQ(find_first(t.constant_list, intern_name(names, "c69")), 69);
+  EXPECT_EQ(out_text, "Error t.src 2 : Variable redeclaration. (g33)\n");
+}
+
 // The set flags come out in increasing order whether few of them are set
 // (sorted) or most (read in order), and a reset empties them.
 TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {

@@ -40,6 +40,17 @@ inline void append(NameList& list, int32_t name) {
   list.entries.push_back(name);
   ++list.version;
 }
+// Appends a name the list does not hold yet when that needs no growth; false,
+// with nothing changed, when the list holds it or would grow.
+inline bool append_new_in_place(NameList& list, int32_t name) {
+  auto n = static_cast<std::size_t>(name);
+  if (n >= list.first_position.size() || list.first_position[n] >= 0) return false;
+  if (list.entries.size() == list.entries.capacity()) return false;
+  list.entries.push_back(name);  // known to fit: no call to the vector's growth
+  list.first_position[n] = count(list) - 1;
+  ++list.version;
+  return true;
+}
 void clear(NameList& list);  // count := 0
 
 // A flag per list position. Positions that were set are remembered, so that a
