@@ -12,6 +12,8 @@ namespace {
 
 TEST(NameListTest, WrapsOnceTheWidthExceeds55) {
   const std::string long_name(130, 'b');
+  const std::string a16 = "abcdefghijklmnop", b20 = "ABCDEFGHIJKLMNOPQRST",
+                    c31 = "c123456789012345678901234567890", d32 = "D" + c31, e33 = "e" + d32;
   struct Case {
     ListLayout layout;
     std::vector<std::string_view> names;
@@ -26,6 +28,10 @@ TEST(NameListTest, WrapsOnceTheWidthExceeds55) {
         "name00008"},
        "  H : name00001 name00002 name00003 name00004 name00005 name00006\n"
        "    name00007 name00008\n"},
+      // Names of 16 to 33 bytes, each whole.
+      {{"  H :", 3},
+       {a16, b20, c31, d32, e33},
+       "  H : " + a16 + " " + b20 + " " + c31 + "\n    " + d32 + " " + e33 + "\n"},
       {{"    X :", 4},
        {"alpha", long_name, "gamma", long_name},
        "    X : alpha " + long_name + "\n     gamma " + long_name + "\n"},
@@ -62,7 +68,7 @@ TEST(NameListTest, PoolNamesReadAsTheirText) {
   std::vector<int32_t> indices;
   std::vector<std::string> texts;
   for (int i = 0; i < 900; ++i) {
-    const std::size_t size = std::vector<std::size_t>{1, 15, 16, 17, 40, 128, 129, 300}[i % 8];
+    const std::size_t size = std::vector<std::size_t>{1, 15, 16, 17, 30, 40, 128, 129, 300}[i % 9];
     std::string name(size, static_cast<char>('a' + i % 26));
     name += std::to_string(i);
     texts.push_back(name);
