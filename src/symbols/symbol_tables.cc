@@ -20,12 +20,16 @@ void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
   flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
   flags.value[p] = 1;
-  flags.set_positions.push_back(position);
+  if (flags.listed) flags.set_positions.push_back(position);
 }
 
 void reset(FlagArray& flags) {
-  for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
-  flags.set_positions.clear();
+  if (flags.listed) {
+    for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
+    flags.set_positions.clear();
+  } else {
+    std::fill(flags.value.begin(), flags.value.end(), 0);
+  }
   ++flags.version;
 }
 
