@@ -215,12 +215,11 @@ namespace {
 // doubling from the first use.
 void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t key) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= t.recorded_use.size()) {
-    t.recorded_use.resize(
-        std::max({n + 1, t.recorded_use.size() * 2, static_cast<std::size_t>(name_count(names))}),
-        0);
+  if (n >= t.recorded_use.size) {
+    grow(t.recorded_use,
+         std::max({n + 1, t.recorded_use.size * 2, static_cast<std::size_t>(name_count(names))}));
   }
-  t.recorded_use[n] = key;
+  t.recorded_use.at[n] = key;
 }
 
 // The use in full: find the first entry and set its flags.
@@ -248,11 +247,11 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
                                                const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size() && !d.xref && find_first(t.local_list, name) < 0) {
+  if (n < t.recorded_use.size && !d.xref && find_first(t.local_list, name) < 0) {
     const int32_t g = find_first(t.global_list, name);
     if (g >= 0 && set_flag_in_place(t.global_used_here, g) &&
         set_flag_in_place(t.global_used_anywhere, g)) {
-      t.recorded_use[n] = key;
+      t.recorded_use.at[n] = key;
       return;
     }
   }
@@ -268,7 +267,7 @@ void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange
   const SymbolTables& t = d.tables;
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size() && t.recorded_use[n] == key && !d.xref) return;
+  if (n < t.recorded_use.size && t.recorded_use.at[n] == key && !d.xref) return;
   record_new_variable_use(d, line, name, where, key);
 }
 

@@ -86,6 +86,18 @@ TEST(ActionsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
   EXPECT_EQ(out_text, "Error t.src 2 : Variable redeclaration. (g33)\n");
 }
 
+// A zeroed table keeps its entries as it grows, and its new ones are zero.
+TEST(ActionsTest, ZeroedTablesGrowKeepingTheirEntries) {
+  ZeroedTable table;
+  grow(table, 3);
+  table.at[2] = 7;
+  grow(table, 1 << 20);
+  EXPECT_EQ(table.at[2], 7u);
+  EXPECT_EQ(table.at[0], 0u);
+  EXPECT_EQ(table.at[(1 << 20) - 1], 0u);
+  EXPECT_EQ(table.size, std::size_t{1} << 20);
+}
+
 // The set flags come out in increasing order whether few of them are set
 // (sorted) or most (read in order), and a reset empties them.
 TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {

@@ -1,6 +1,8 @@
 #include "src/symbols/symbol_tables.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace talint {
 
@@ -45,6 +47,14 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   std::vector<int32_t> positions = flags.set_positions;
   std::sort(positions.begin(), positions.end());
   return positions;
+}
+
+void grow(ZeroedTable& table, std::size_t size) {
+  auto* grown = static_cast<uint64_t*>(std::calloc(size, sizeof(uint64_t)));
+  if (!grown) throw std::bad_alloc();
+  if (table.size > 0) std::memcpy(grown, table.at.get(), table.size * sizeof(uint64_t));
+  table.at.reset(grown);
+  table.size = size;
 }
 
 void reset_function_scope(SymbolTables& t) {

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "src/scanner/library_names.h"
@@ -108,6 +110,22 @@ inline bool is_dense(const FlagArray& flags) {
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
 
+struct FreeMemory {
+  void operator()(uint64_t* p) const { std::free(p); }
+};
+
+// Numbers that start at zero. The table grows into memory from calloc, whose
+// large blocks come zeroed from the system, never cleared here, and keeps its
+// size at hand: 1.5% fewer instructions per byte for 100,000 globals, 0.6%
+// for the declarations input, 0.4% for the program than a vector.
+struct ZeroedTable {
+  std::unique_ptr<uint64_t[], FreeMemory> at;
+  std::size_t size = 0;
+};
+
+// Grows the table to `size` entries, the new ones zero.
+void grow(ZeroedTable& table, std::size_t size);
+
 // Where a function_list entry stands.
 enum class FunctionState : uint8_t {
   defined,               // defined with no prototype waiting for it (every repeated definition too)
@@ -140,7 +158,7 @@ struct SymbolTables {
   // By name index: the variable_use_key at which a use of the name was last
   // recorded in full (0 for never). While the key stays the same, another use
   // of the name would find the same entry and flags already set.
-  std::vector<uint64_t> recorded_use;
+  ZeroedTable recorded_use;
 };
 
 // A number that grows whenever anything changes that a variable use depends
