@@ -88,7 +88,7 @@ TEST(ActionsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
 
 // A zeroed table keeps its entries as it grows, and its new ones are zero.
 TEST(ActionsTest, ZeroedTablesGrowKeepingTheirEntries) {
-  ZeroedTable table;
+  ZeroedTable<uint64_t> table;
   grow(table, 3);
   table.at[2] = 7;
   grow(table, 1 << 20);

@@ -1,18 +1,16 @@
 #include "src/symbols/symbol_tables.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace talint {
 
 void grow_first_positions(NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  list.first_position.resize(std::max(n + 1, list.first_position.size() * 2), -1);
+  grow(list.first_position, std::max(n + 1, list.first_position.size * 2));
 }
 
 void clear(NameList& list) {
-  for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
+  for (int32_t name : list.entries) list.first_position.at[static_cast<std::size_t>(name)] = 0;
   list.entries.clear();
   list.declarations.clear();
   ++list.version;
@@ -47,14 +45,6 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   std::vector<int32_t> positions = flags.set_positions;
   std::sort(positions.begin(), positions.end());
   return positions;
-}
-
-void grow(ZeroedTable& table, std::size_t size) {
-  auto* grown = static_cast<uint64_t*>(std::calloc(size, sizeof(uint64_t)));
-  if (!grown) throw std::bad_alloc();
-  if (table.size > 0) std::memcpy(grown, table.at.get(), table.size * sizeof(uint64_t));
-  table.at.reset(grown);
-  table.size = size;
 }
 
 void reset_function_scope(SymbolTables& t) {

@@ -6,18 +6,47 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "src/scanner/library_names.h"
 
 namespace talint {
 
+struct FreeMemory {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// Numbers that start at zero. The table grows into memory from calloc, whose
+// large blocks come zeroed from the system, never cleared here, and keeps its
+// size at hand: 1.5% fewer instructions per byte for 100,000 globals, 0.6%
+// for the declarations input, 0.4% for the program than a vector.
+template <class T>
+struct ZeroedTable {
+  std::unique_ptr<T[], FreeMemory> at;
+  std::size_t size = 0;
+};
+
+// Grows the table to `size` entries, the new ones zero.
+template <class T>
+void grow(ZeroedTable<T>& table, std::size_t size) {
+  auto* grown = static_cast<T*>(std::calloc(size, sizeof(T)));
+  if (!grown) throw std::bad_alloc();
+  if (table.size > 0) std::memcpy(grown, table.at.get(), table.size * sizeof(T));
+  table.at.reset(grown);
+  table.size = size;
+}
+
 // One list of name indices with the position of each name's first entry.
 struct NameList {
-  std::vector<int32_t> entries;         // name indices, in order of declaration
-  std::vector<int32_t> first_position;  // by name index: first entry's position, or -1
-  uint32_t version = 0;                 // raised by every append and clear
+  std::vector<int32_t> entries;  // name indices, in order of declaration
+  // By name index: the first entry's position plus one, or 0. Zero for none
+  // lets the index grow without clearing: 1.8% fewer instructions per byte
+  // for 100,000 globals, 0.8% for the declarations input than -1 in a vector.
+  ZeroedTable<int32_t> first_position;
+  uint32_t version = 0;  // raised by every append and clear
   // By position, the entry's declaration in the cross-reference, when one is kept.
   std::vector<int32_t> declarations;
 };
@@ -27,9 +56,8 @@ inline int32_t count(const NameList& list) { return static_cast<int32_t>(list.en
 // The position of the first entry that holds the name, or -1.
 inline int32_t find_first(const NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  return n < list.first_position.size() ? list.first_position[n] : -1;
+  return n < list.first_position.size ? list.first_position.at[n] - 1 : -1;
 }
-
 // Appends and flag sets inline, their growth out of line, as the checks keep
 // a cross-reference's work and their reports out of line: 8.9% fewer
 // instructions per byte for 100,000 globals, 3.2% for the declarations input.
@@ -37,8 +65,8 @@ void grow_first_positions(NameList& list, int32_t name);
 
 inline void append(NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= list.first_position.size()) grow_first_positions(list, name);
-  if (list.first_position[n] < 0) list.first_position[n] = count(list);
+  if (n >= list.first_position.size) grow_first_positions(list, name);
+  if (list.first_position.at[n] == 0) list.first_position.at[n] = count(list) + 1;
   list.entries.push_back(name);
   ++list.version;
 }
@@ -46,10 +74,10 @@ inline void append(NameList& list, int32_t name) {
 // with nothing changed, when the list holds it or would grow.
 inline bool append_new_in_place(NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= list.first_position.size() || list.first_position[n] >= 0) return false;
+  if (n >= list.first_position.size || list.first_position.at[n] != 0) return false;
   if (list.entries.size() == list.entries.capacity()) return false;
   list.entries.push_back(name);  // known to fit: no call to the vector's growth
-  list.first_position[n] = count(list) - 1;
+  list.first_position.at[n] = count(list);
   ++list.version;
   return true;
 }
@@ -110,22 +138,6 @@ inline bool is_dense(const FlagArray& flags) {
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
 
-struct FreeMemory {
-  void operator()(uint64_t* p) const { std::free(p); }
-};
-
-// Numbers that start at zero. The table grows into memory from calloc, whose
-// large blocks come zeroed from the system, never cleared here, and keeps its
-// size at hand: 1.5% fewer instructions per byte for 100,000 globals, 0.6%
-// for the declarations input, 0.4% for the program than a vector.
-struct ZeroedTable {
-  std::unique_ptr<uint64_t[], FreeMemory> at;
-  std::size_t size = 0;
-};
-
-// Grows the table to `size` entries, the new ones zero.
-void grow(ZeroedTable& table, std::size_t size);
-
 // Where a function_list entry stands.
 enum class FunctionState : uint8_t {
   defined,               // defined with no prototype waiting for it (every repeated definition too)
@@ -158,7 +170,7 @@ struct SymbolTables {
   // By name index: the variable_use_key at which a use of the name was last
   // recorded in full (0 for never). While the key stays the same, another use
   // of the name would find the same entry and flags already set.
-  ZeroedTable recorded_use;
+  ZeroedTable<uint64_t> recorded_use;
 };
 
 // A number that grows whenever anything changes that a variable use depends
