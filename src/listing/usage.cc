@@ -59,7 +59,7 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
 void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
                    const FlagArray& flags) {
   // Flags past the list's end belong to entries cleared since.
-  const std::size_t end = std::min(flags.value.size(), list.entries.size());
+  const std::size_t end = std::min(flags.value.size, list.entries.size());
   if (!is_dense(flags)) {
     const std::vector<int32_t> positions = set_in_order(flags);
     auto at = positions.begin();
@@ -76,11 +76,11 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
   }
   // Most flags set: read in order, without a list of their positions.
   std::size_t p = 0;
-  while (p < end && flags.value[p] == 0) ++p;
+  while (p < end && flags.value.at[p] == 0) ++p;
   if (p == end) return;
   NameListWriter w(l.out, layout);
   add_pool_names(w, l.names, [&](int32_t& index) {
-    while (p < end && flags.value[p] == 0) ++p;
+    while (p < end && flags.value.at[p] == 0) ++p;
     if (p == end) return false;
     index = list.entries[p++];
     return true;

@@ -18,17 +18,17 @@ void clear(NameList& list) {
 
 void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
-  flags.value[p] = 1;
+  grow(flags.value, std::max(p + 1, flags.value.size * 2));
+  flags.value.at[p] = 1;
   if (flags.listed) flags.set_positions.push_back(position);
 }
 
 void reset(FlagArray& flags) {
   if (flags.listed) {
-    for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
+    for (int32_t p : flags.set_positions) flags.value.at[static_cast<std::size_t>(p)] = 0;
     flags.set_positions.clear();
   } else {
-    std::fill(flags.value.begin(), flags.value.end(), 0);
+    std::fill(flags.value.at.get(), flags.value.at.get() + flags.value.size, uint8_t{0});
   }
   ++flags.version;
 }
@@ -37,8 +37,8 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   if (is_dense(flags)) {
     std::vector<int32_t> positions;
     positions.reserve(flags.set_positions.size());
-    for (std::size_t p = 0; p < flags.value.size(); ++p) {
-      if (flags.value[p]) positions.push_back(static_cast<int32_t>(p));
+    for (std::size_t p = 0; p < flags.value.size; ++p) {
+      if (flags.value.at[p]) positions.push_back(static_cast<int32_t>(p));
     }
     return positions;
   }
