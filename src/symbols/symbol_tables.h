@@ -21,8 +21,9 @@ struct FreeMemory {
 
 // Numbers that start at zero. The table grows into memory from calloc, whose
 // large blocks come zeroed from the system, never cleared here, and keeps its
-// size at hand: 1.5% fewer instructions per byte for 100,000 globals, 0.6%
-// for the declarations input, 0.4% for the program than a vector.
+// size at hand: for the recorded uses, 1.5% fewer instructions per byte for
+// 100,000 globals, 0.6% for the declarations input, 0.4% for the program
+// than a vector.
 template <class T>
 struct ZeroedTable {
   std::unique_ptr<T[], FreeMemory> at;
@@ -58,6 +59,7 @@ inline int32_t find_first(const NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
   return n < list.first_position.size ? list.first_position.at[n] - 1 : -1;
 }
+
 // Appends and flag sets inline, their growth out of line, as the checks keep
 // a cross-reference's work and their reports out of line: 8.9% fewer
 // instructions per byte for 100,000 globals, 3.2% for the declarations input.
