@@ -1,7 +1,6 @@
 // The one layout of every list of names in the listing.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,48 +18,121 @@ struct ListLayout {
   const char* trailer = nullptr;  // written after the last name, outside the width count
 };
 
-// Writes the heading, then " name" for each name, wrapping once the width
-// counted since the heading or the last wrap exceeds 55, then a line end.
-// `name_at(i)` is the i-th of `count` names: a list of every name is written
-// without a copy of it.
-// Each line is gathered in a buffer before it is written, one sink write a
-// line instead of two a name: 7% fewer instructions for 100,000 globals.
-template <class NameAt>
-void write_name_list(TextSink& listing, const ListLayout& layout, std::size_t count,
-                     NameAt name_at) {
-  constexpr int64_t kWrapWidth = 55;
-  sink_write(listing, layout.heading);
-  // A line holds the blanks, names up to the width and one more name; a name
-  // longer than kLongName goes to the sink by itself.
-  constexpr std::size_t kLongName = 128;
-  char line[20 + kWrapWidth + 2 + kLongName];
+// Writes one list: the heading, then " name" for each name added, wrapping
+// once the width counted since the heading or the last wrap exceeds 55, then
+// the trailer and a line end. A list of pool names is written straight from
+// the pool's entries, without a copy of the list.
+// The list is gathered in a buffer of many lines and handed to the sink when
+// it is full, short names copied whole: 5% fewer instructions per byte for
+// 100,000 globals than a write a line.
+struct NameListWriter {
+  static constexpr int64_t kWrapWidth = 55;
+  static constexpr std::size_t kMaxBlanks = 20;  // more continuation blanks are cut to these
+  // A name longer than this goes to the sink by itself.
+  static constexpr std::size_t kLongName = 128;
+  static constexpr std::size_t kFlushAt = 4096;
+  // Past kFlushAt: a line end and the blanks (copied 32 bytes at once), then
+  // a blank and a name of up to kLongName bytes (a short one copied whole).
+  static constexpr std::size_t kRoom = kFlushAt + 1 + 32 + 1 + kLongName;
+
+  static_assert(kShortName <= kLongName);
+
+  TextSink& sink;
+  const ListLayout& layout;
+  std::size_t blanks;
   std::size_t used = 0;
-  const auto blanks =
-      std::min<std::size_t>(static_cast<std::size_t>(layout.continuation_blanks), 20);
   int64_t width = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view name = name_at(i);
-    if (width > kWrapWidth) {
-      line[used++] = '\n';
-      sink_write(listing, {line, used});
-      std::memset(line, ' ', blanks);
-      used = blanks;
-      width = 0;
+  char buffer[kRoom];
+
+  NameListWriter(TextSink& to, const ListLayout& list_layout);
+  NameListWriter(const NameListWriter&) = delete;
+  NameListWriter& operator=(const NameListWriter&) = delete;
+};
+
+void flush_names(NameListWriter& w);
+void wrap_line(NameListWriter& w);
+void add_long_name(NameListWriter& w, std::string_view name);
+// Writes what is gathered, the trailer and the line end.
+void finish_names(NameListWriter& w);
+
+// Makes room for a name of up to kLongName bytes.
+inline void prepare_name(NameListWriter& w) {
+  if (w.used > NameListWriter::kFlushAt) flush_names(w);
+  if (w.width > NameListWriter::kWrapWidth) wrap_line(w);
+}
+
+// Copies a name of up to kLongName bytes. One of 16 to 32 bytes, as most
+// names that do not fit a pool entry are, is copied as two 16-byte pieces
+// that overlap, without a call: 0.3% fewer instructions per byte for the
+// declarations input.
+inline void copy_name(char* to, std::string_view name) {
+  const std::size_t n = name.size();
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, name.data(), 16);
+    std::memcpy(to + n - 16, name.data() + n - 16, 16);
+  } else {
+    std::memcpy(to, name.data(), n);
+  }
+}
+
+inline void add_name(NameListWriter& w, std::string_view name) {
+  if (name.size() > NameListWriter::kLongName) return add_long_name(w, name);
+  prepare_name(w);
+  w.buffer[w.used] = ' ';
+  copy_name(w.buffer + w.used + 1, name);
+  w.used += name.size() + 1;
+  w.width += static_cast<int64_t>(name.size()) + 1;
+}
+
+// Adds the pool names that `next(index)` gives, one a call, until it returns
+// false. A short name is copied whole from its entry, where it is zero-padded
+// to kShortName bytes: one fixed-size copy instead of a call. The place in the
+// buffer stays in locals, which the buffer's bytes cannot alias (with the
+// dense flags read in place: 0.9% fewer instructions per byte for 100,000
+// globals than a name a call).
+template <class Next>
+void add_pool_names(NameListWriter& w, const NamePool& names, Next next) {
+  std::size_t used = w.used;
+  int64_t width = w.width;
+  for (int32_t index; next(index);) {
+    const NameEntry& e = name_entry(names, static_cast<std::size_t>(index));
+    if (e.short_size == 0) {
+      w.used = used;
+      w.width = width;
+      add_name(w, name_text(names, index));
+      used = w.used;
+      width = w.width;
+      continue;
     }
-    line[used++] = ' ';
-    if (name.size() <= kLongName) {
-      std::memcpy(line + used, name.data(), name.size());
-      used += name.size();
-    } else {
-      sink_write(listing, {line, used});
-      sink_write(listing, name);
+    if (used > NameListWriter::kFlushAt) {
+      w.used = used;
+      flush_names(w);
       used = 0;
     }
-    width += static_cast<int64_t>(name.size()) + 1;
+    if (width > NameListWriter::kWrapWidth) {
+      w.used = used;
+      wrap_line(w);
+      used = w.used;
+      width = 0;
+    }
+    w.buffer[used] = ' ';
+    std::memcpy(w.buffer + used + 1, e.text, kShortName);
+    used += std::size_t{e.short_size} + 1;
+    width += int64_t{e.short_size} + 1;
   }
-  sink_write(listing, {line, used});
-  if (layout.trailer) sink_write(listing, layout.trailer);
-  sink_put(listing, '\n');
+  w.used = used;
+  w.width = width;
+}
+
+// Adds the names of `entries`, in order.
+inline void add_pool_names(NameListWriter& w, const NamePool& names,
+                           const std::vector<int32_t>& entries) {
+  auto at = entries.begin();
+  add_pool_names(w, names, [&](int32_t& index) {
+    if (at == entries.end()) return false;
+    index = *at++;
+    return true;
+  });
 }
 
 void write_name_list(TextSink& listing, const ListLayout& layout,

@@ -12,8 +12,9 @@ namespace {
 void write_section_list(Listing& l, const NameList& list, const ListLayout& layout,
                         const char* none) {
   if (count(list) > 0) {
-    write_name_list(l.out, layout, list.entries.size(),
-                    [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
+    NameListWriter w(l.out, layout);
+    add_pool_names(w, l.names, list.entries);
+    finish_names(w);
   } else {
     sink_write(l.out, none);
   }

@@ -58,21 +58,42 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
 // unless there are none.
 void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
                    const FlagArray& flags) {
-  const std::vector<int32_t> positions = set_in_order(flags);
   // Flags past the list's end belong to entries cleared since.
-  const auto n = static_cast<std::size_t>(
-      std::lower_bound(positions.begin(), positions.end(), count(list)) - positions.begin());
-  if (n == 0) return;
-  write_name_list(l.out, layout, n, [&](std::size_t i) {
-    return name_text(l.names, list.entries[static_cast<std::size_t>(positions[i])]);
+  const std::size_t end = std::min(flags.value.size, list.entries.size());
+  if (!is_dense(flags)) {
+    const std::vector<int32_t> positions = set_in_order(flags);
+    auto at = positions.begin();
+    const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
+    if (at == stop) return;
+    NameListWriter w(l.out, layout);
+    add_pool_names(w, l.names, [&](int32_t& index) {
+      if (at == stop) return false;
+      index = list.entries[static_cast<std::size_t>(*at++)];
+      return true;
+    });
+    finish_names(w);
+    return;
+  }
+  // Most flags set: read in order, without a list of their positions.
+  std::size_t p = 0;
+  while (p < end && flags.value.at[p] == 0) ++p;
+  if (p == end) return;
+  NameListWriter w(l.out, layout);
+  add_pool_names(w, l.names, [&](int32_t& index) {
+    while (p < end && flags.value.at[p] == 0) ++p;
+    if (p == end) return false;
+    index = list.entries[p++];
+    return true;
   });
+  finish_names(w);
 }
 
 // Writes every entry of the list, unless it is empty.
 void write_all(Listing& l, const ListLayout& layout, const NameList& list) {
   if (list.entries.empty()) return;
-  write_name_list(l.out, layout, list.entries.size(),
-                  [&](std::size_t i) { return name_text(l.names, list.entries[i]); });
+  NameListWriter w(l.out, layout);
+  add_pool_names(w, l.names, list.entries);
+  finish_names(w);
 }
 
 std::vector<std::string_view> library_flagged(const std::array<uint8_t, library_count>& flags) {

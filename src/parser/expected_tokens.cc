@@ -93,7 +93,7 @@ bool accepts(const ReadConfiguration& at, int32_t token) {
         top.pop_back();
         const int under = state_at_top();
         if (under < 0) return false;
-        top.push_back(direct_goto[static_cast<std::size_t>(direct_quiet - action) +
+        top.push_back(direct_goto[static_cast<std::size_t>(quiet_goto_row(action)) +
                                   static_cast<std::size_t>(under)]);
         continue;
       }

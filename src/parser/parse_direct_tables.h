@@ -15,18 +15,26 @@
 namespace talint {
 
 // An action word is a state to shift to (0..212), minus a rule to reduce by,
-// direct_accept, direct_error, or direct_quiet minus the start of a row of
-// direct_goto: a quiet reduction, which replaces the top state by the goto on
-// that row from the state below it.
+// direct_accept, direct_error, or direct_quiet_base plus the start of a row
+// of direct_goto (at most direct_quiet): a quiet reduction, which replaces
+// the top state by the goto on that row from the state below it. The base is
+// a constant the engine adds within its load of the goto, where
+// subtracting the word from one would take instructions of their own: 1.4%
+// fewer instructions per source byte on a 2 MB program.
 inline constexpr int16_t direct_accept = -1000;
 inline constexpr int16_t direct_error = -2000;
 inline constexpr int16_t direct_quiet = -3000;
+inline constexpr int16_t direct_quiet_base = INT16_MIN;
+
+// The start of the goto row of a quiet reduction's word.
+constexpr int quiet_goto_row(int word) { return word - direct_quiet_base; }
 
 // A reduction as the engine makes it. `shape` holds the rule's length and
 // these flags:
 inline constexpr uint8_t shape_length = 0x07;
 inline constexpr uint8_t shape_runs_action = 0x08;    // the rule has an action
 inline constexpr uint8_t shape_ends_recovery = 0x10;  // an error rule of a block
+inline constexpr uint8_t shape_grows = 0x20;          // an empty rule: its goto needs room
 static_assert(max_rule_length <= shape_length);
 
 struct DirectRule {
@@ -41,7 +49,7 @@ inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 
 static_assert(state_count <= 256 && grammar_rule_count <= 256,
               "states and rules are stored in a byte");
-static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
+static_assert(direct_quiet_base + nonterminal_slot_count * state_count <= direct_quiet,
               "quiet reductions fit an action word");
 
 // By token first: the column of the token at hand serves every state it meets.
@@ -49,11 +57,23 @@ static_assert(direct_quiet - nonterminal_slot_count * state_count > INT16_MIN,
 // finding one takes a shift: 1.1% fewer instructions.
 inline constexpr int direct_column_length = 128;
 static_assert(lookahead_state_count <= direct_column_length);
-extern const int16_t direct_action[direct_column_count][direct_column_length];
-// [nonterminal * state_count + uncovered state], closed over quiet reductions.
-extern const uint8_t direct_goto[nonterminal_slot_count * state_count];
-extern const DirectRule direct_rule[grammar_rule_count];
-// The default reduction of each state without a row, from state 104 on.
-extern const DirectRule direct_default[rowless_state_count];
+
+// The tables in one object, so that one base address serves every lookup of
+// the parse loop (a position-independent build needs one in a register for
+// each object): 2.3% fewer instructions per source byte on a 2 MB program.
+struct DirectParseTables {
+  int16_t action[direct_column_count][direct_column_length];
+  // [nonterminal * state_count + uncovered state], closed over quiet reductions.
+  uint8_t goto_state[nonterminal_slot_count * state_count];
+  DirectRule rule[grammar_rule_count];
+  // The default reduction of each state without a row, from state 104 on.
+  DirectRule default_reduction[rowless_state_count];
+};
+extern const DirectParseTables direct_tables;
+
+inline constexpr const auto& direct_action = direct_tables.action;
+inline constexpr const auto& direct_goto = direct_tables.goto_state;
+inline constexpr const auto& direct_rule = direct_tables.rule;
+inline constexpr const auto& direct_default = direct_tables.default_reduction;
 
 }  // namespace talint

@@ -42,27 +42,25 @@ inline constexpr int recovery_shifts = 3;
 
 // The two stacks of a parse, on the heap. values[i] belongs to states[i];
 // values[0] is unused, and the entry past the top is what an empty rule
-// takes as its $1, which nothing reads. The place past the last state holds
-// end_mark, which no state number equals: a push that finds it above the top
-// grows the stacks first, so the parse loop keeps no capacity of its own.
-inline constexpr uint8_t end_mark = 0xFF;
-static_assert(state_count <= end_mark, "a state number never equals the end mark");
-
+// takes as its $1, which nothing reads, so each stack has one entry more than
+// it has room for.
 struct ParseStacks {
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
   std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
+  // Where a shift stops being quick (see parse_program). Kept here, in
+  // memory, rather than in a register of the parse loop: 0.6% fewer
+  // instructions per source byte on a 2 MB program.
+  const uint8_t* shift_limit = nullptr;
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
 inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
   if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
-  if (!stacks.states.empty()) stacks.states.back() = 0;
   // One stack after the other, so that the old and new copies of both are
   // never held at once.
   stacks.states.reserve(room + 1);
   stacks.states.resize(room + 1);
-  stacks.states.back() = end_mark;
   stacks.values.reserve(room + 1);
   stacks.values.resize(room + 1);
 }
@@ -74,6 +72,19 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
   if (room >= parse_stack_depth) return false;
   resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
   return true;
+}
+
+// The depth of the innermost state, from `depth` down, that shifts error,
+// or -1 when there is none. Out of line, so that the parse loop keeps no
+// register for the error column: 0.3% fewer instructions per source byte on
+// a 2 MB program.
+[[gnu::noinline]] inline std::ptrdiff_t innermost_error_shift(const uint8_t* states,
+                                                              std::ptrdiff_t depth) {
+  const int16_t* const on_error = direct_action[ERROR_TOKEN];
+  for (; depth >= 0; --depth) {
+    if (states[depth] < lookahead_state_count && on_error[states[depth]] >= 0) return depth;
+  }
+  return -1;
 }
 
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
@@ -96,14 +107,24 @@ int parse_program(Host& host) {
   SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
   std::size_t state = start_state;                // always *top
   *top = static_cast<uint8_t>(state);
+  int recovery_countdown = 0;
+  // A shift is quick while the top lies below shift_limit: one place short
+  // of the stack's room, or the bottom while recovery counts the shifts, so
+  // that neither costs the quick shift a test of its own.
+  auto settle_shift_limit = [&] {
+    stacks.shift_limit = recovery_countdown > 0 ? stacks.states.data()
+                                                : stacks.states.data() + stacks.states.size() - 2;
+  };
+  settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
-    if (top[1] != end_mark) return true;
+    if (top + 2 != stacks.states.data() + stacks.states.size()) return true;
     const std::ptrdiff_t depth = top - stacks.states.data();
     if (!grow(stacks)) return false;
     top = stacks.states.data() + depth;
     value_top = stacks.values.data() + depth;
     if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
+    settle_shift_limit();
     return true;
   };
   // `ranges` is where the right side's ranges begin, counted from range_top.
@@ -119,109 +140,21 @@ int parse_program(Host& host) {
     const auto depth = static_cast<std::size_t>(place - stacks.states.data());
     if (depth < lowest_changed) lowest_changed = depth;
   };
-  const int16_t* column = nullptr;  // the actions on the lookahead token; null until it is read
-  int recovery_countdown = 0;
-
-  // [[unlikely]] keeps the rare exits off the hot paths: 0.5% fewer instructions.
-  for (;;) {
-    DirectRule rule;
-    if (state >= lookahead_state_count) {
-      // ---- default: a state without a row reduces without reading a token.
-      rule = direct_default[state - lookahead_state_count];
-    } else {
-      // ---- read: only here, once the state needs a lookahead token.
-      if (column == nullptr) {
-        const int32_t token = scan_token(host);
-        auto code = static_cast<uint32_t>(token);
-        if (code > kLastToken) [[unlikely]]
-          code = token <= 0 ? 0 : kTokenSymbolCount;
-        column = direct_action[code];
-        if constexpr (hints) {
-          read_depth = static_cast<std::size_t>(top - stacks.states.data());
-          window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
-          std::copy(stacks.states.data() + window_start, top + 1, read_window);
-          lowest_changed = read_depth;
-        }
-      }
-      const int32_t action = column[state];
-
-      if (action >= 0) {
-        // ---- shift: the token is consumed.
-        if (!room_for_one_more()) [[unlikely]]
-          break;
-        *++top = static_cast<uint8_t>(action);
-        *++value_top = token_value(host);
-        if constexpr (keeps_ranges) *++range_top = token_range(host);
-        state = static_cast<std::size_t>(action);
-        column = nullptr;
-        if (recovery_countdown > 0) --recovery_countdown;
-        continue;
-      }
-      if (action <= direct_quiet) {
-        // ---- reduce, quietly: the goto from the state below replaces the top state.
-        if constexpr (hints) note_change(top);
-        state = direct_goto[static_cast<std::size_t>(direct_quiet - action) + top[-1]];
-        *top = static_cast<uint8_t>(state);
-        continue;
-      }
-      if (action == direct_accept) return 0;
-      if (action == direct_error) {
-        // ---- recover: report once, resume at the innermost state that shifts
-        // error, and discard tokens until one can be shifted.
-        if (recovery_countdown == recovery_shifts) {
-          if (column == direct_action[0]) return 1;  // the end of input is never discarded
-          column = nullptr;
-          continue;
-        }
-        if (recovery_countdown == 0) {
-          if constexpr (hints) {
-            ReadConfiguration at;  // none when the reductions went below the copy
-            if (lowest_changed >= window_start) {
-              at = {stacks.states.data(), window_start, read_window, read_depth + 1 - window_start};
-            }
-            report_syntax_error(host, "syntax error", at);
-          } else {
-            report_syntax_error(host, "syntax error");
-          }
-        }
-        recovery_countdown = recovery_shifts;
-        const int16_t* const on_error = direct_action[ERROR_TOKEN];
-        while (*top >= lookahead_state_count || on_error[*top] < 0) {
-          if (top == stacks.states.data()) return 1;
-          --top;
-          --value_top;
-          if constexpr (keeps_ranges) --range_top;
-        }
-        if (!room_for_one_more()) break;
-        state = static_cast<std::size_t>(on_error[*top]);
-        *++top = static_cast<uint8_t>(state);
-        *++value_top = 0;
-        if constexpr (keeps_ranges) *++range_top = token_range(host);
-        continue;
-      }
-      rule = direct_rule[-action];
-    }
-
-    // ---- reduce: pop, action, goto. The tables guarantee that the right
-    // side is on the stack above the bottom state.
-    if constexpr (requires { trace_reduce(host, int{}); }) trace_reduce(host, rule.rule);
-    if (rule.shape == (1 | shape_runs_action)) {
-      // One symbol, as in every variable use: its value stays and the goto
-      // replaces the top state. 2.6% fewer instructions.
-      act(rule.rule, value_top, 0);
-      if constexpr (hints) note_change(top);
-      state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
-      *top = static_cast<uint8_t>(state);
-      continue;
-    }
-    // Popped before the action, whose values stay in place until the push
-    // after the goto: fewer values live across the call, 1.3% fewer instructions.
+  // ---- reduce: pop, action, goto; false when the goto finds no room. The
+  // tables guarantee that the right side is on the stack above the bottom
+  // state. `more` when the rule has an action, ends recovery or is empty
+  // (only an empty rule grows the stack): the common reduction tests none,
+  // 0.7% fewer instructions per source byte on a 2 MB program.
+  auto pop_and_goto = [&](DirectRule rule, bool more) __attribute__((always_inline)) {
+    // The value of the left side is that of the first symbol, already in
+    // its place: the push of the value writes nothing (for an empty rule
+    // the place above the top, which nothing reads), and nothing but the
+    // stack pointers lives across the action: 0.9% fewer instructions per
+    // source byte on a 2 MB program.
     const std::size_t length = rule.shape & shape_length;
     top -= length;
     value_top -= length;
     if constexpr (hints) note_change(top + 1);
-    const int32_t* rhs = value_top + 1;
-    const int32_t reduce_value = rhs[0];
     SourceRange reduce_range;
     if constexpr (keeps_ranges) {
       // From the first symbol's start to the last one's end; an empty rule
@@ -230,17 +163,145 @@ int parse_program(Host& host) {
       reduce_range = length > 0 ? SourceRange{range_top[1].begin, range_top[length].end}
                                 : SourceRange{range_top[0].end, range_top[0].end};
     }
-    if (rule.shape & shape_ends_recovery) [[unlikely]]
-      recovery_countdown = 0;
-    if (rule.shape & shape_runs_action) act(rule.rule, rhs, 1);
-    if (!room_for_one_more()) [[unlikely]]
-      break;
+    if (more) {
+      if (rule.shape & shape_ends_recovery) {
+        recovery_countdown = 0;
+        settle_shift_limit();
+      }
+      if (rule.shape & shape_runs_action) act(rule.rule, value_top + 1, 1);
+      if (rule.shape & shape_grows && !room_for_one_more()) return false;
+    }
     state = direct_goto[rule.goto_row + std::size_t{*top}];
     *++top = static_cast<uint8_t>(state);
-    *++value_top = reduce_value;
+    ++value_top;
     if constexpr (keeps_ranges) *++range_top = reduce_range;
+    return true;
+  };
+  auto reduce = [&](DirectRule rule) __attribute__((always_inline)) {
+    if constexpr (requires { trace_reduce(host, int{}); }) trace_reduce(host, rule.rule);
+    if (rule.shape & (shape_runs_action | shape_ends_recovery | shape_grows)) {
+      if (rule.shape == (1 | shape_runs_action)) {
+        // One symbol, as in every variable use: its value stays and the goto
+        // replaces the top state. 2.6% fewer instructions.
+        act(rule.rule, value_top, 0);
+        if constexpr (hints) note_change(top);
+        state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
+        *top = static_cast<uint8_t>(state);
+        return true;
+      }
+      return pop_and_goto(rule, true);
+    }
+    return pop_and_goto(rule, false);
+  };
+
+  // The phases, each a label: whether a lookahead token has been read and
+  // not yet shifted is known on every path, so no path tests for it.
+  const int16_t* column = nullptr;  // the actions on the lookahead token, once it is read
+  // As wide as an address, so that it indexes the tables and becomes the
+  // state without being widened again: 0.5% fewer instructions per source
+  // byte on a 2 MB program.
+  std::ptrdiff_t action = 0;
+
+  // ---- default, with no token read: a state without a row reduces without reading one.
+without_token:
+  if (state >= lookahead_state_count) {
+    if (!reduce(direct_default[state - lookahead_state_count])) goto overflow;
+    goto without_token;
   }
 
+  // ---- read: only here, once the state needs a lookahead token.
+read : {
+  const int32_t token = scan_token(host);
+  auto code = static_cast<uint32_t>(token);
+  if (code > kLastToken) [[unlikely]]
+    code = token <= 0 ? 0 : kTokenSymbolCount;
+  column = direct_action[code];
+  if constexpr (hints) {
+    read_depth = static_cast<std::size_t>(top - stacks.states.data());
+    window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
+    std::copy(stacks.states.data() + window_start, top + 1, read_window);
+    lowest_changed = read_depth;
+  }
+}
+
+  // ---- the action of a state that reads, on the token read.
+with_token:
+  action = column[state];
+  if (action >= 0) {
+    // ---- shift: the token is consumed.
+    if (top >= stacks.shift_limit) [[unlikely]] {
+      if (recovery_countdown > 0) {
+        --recovery_countdown;
+        settle_shift_limit();
+      }
+      if (!room_for_one_more()) goto overflow;
+    }
+    *++top = static_cast<uint8_t>(action);
+    *++value_top = token_value(host);
+    if constexpr (keeps_ranges) *++range_top = token_range(host);
+    state = static_cast<std::size_t>(action);
+    goto without_token;
+  }
+  // Quiet reductions, the more frequent, are told apart first: 0.8% fewer
+  // instructions per source byte on a 2 MB program.
+  if (action <= direct_quiet) {
+    // ---- reduce, quietly: the goto from the state below replaces the top state.
+    if constexpr (hints) note_change(top);
+    state = direct_goto[action - direct_quiet_base + top[-1]];
+    *top = static_cast<uint8_t>(state);
+    goto reduced;
+  }
+  if (action > -grammar_rule_count) {
+    if (!reduce(direct_rule[-action])) goto overflow;
+    goto reduced;
+  }
+  if (action == direct_accept) return 0;
+
+  // ---- recover: report once, resume at the innermost state that shifts
+  // error, and discard tokens until one can be shifted.
+  if (recovery_countdown == recovery_shifts) {
+    if (column == direct_action[0]) return 1;  // the end of input is never discarded
+    goto read;
+  }
+  if (recovery_countdown == 0) {
+    if constexpr (hints) {
+      ReadConfiguration at;  // none when the reductions went below the copy
+      if (lowest_changed >= window_start) {
+        at = {stacks.states.data(), window_start, read_window, read_depth + 1 - window_start};
+      }
+      report_syntax_error(host, "syntax error", at);
+    } else {
+      report_syntax_error(host, "syntax error");
+    }
+  }
+  recovery_countdown = recovery_shifts;
+  settle_shift_limit();
+  {
+    const std::ptrdiff_t depth = top - stacks.states.data();
+    const std::ptrdiff_t resumed = innermost_error_shift(stacks.states.data(), depth);
+    if (resumed < 0) return 1;
+    const std::ptrdiff_t popped = depth - resumed;
+    top -= popped;
+    value_top -= popped;
+    if constexpr (keeps_ranges) range_top -= popped;
+    if (!room_for_one_more()) goto overflow;
+    state = static_cast<std::size_t>(direct_action[ERROR_TOKEN][*top]);
+  }
+  *++top = static_cast<uint8_t>(state);
+  *++value_top = 0;
+  if constexpr (keeps_ranges) *++range_top = token_range(host);
+  goto with_token;
+
+  // ---- default, with the token read: reductions chosen by it, and those
+  // of the states without a row they lead to.
+reduced:
+  if (state >= lookahead_state_count) {
+    if (!reduce(direct_default[state - lookahead_state_count])) goto overflow;
+    goto reduced;
+  }
+  goto with_token;
+
+overflow:
   report_syntax_error(host, "parser stack overflow");
   return 2;
 }

@@ -9,10 +9,9 @@ namespace {
 
 std::string_view spelling(const Declarations& d, int32_t name) { return name_text(d.names, name); }
 
-// Appends a declaration to the cross-reference; its index, or -1 when none is kept.
-int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
-                           const SourceRange& where, bool array) {
-  if (!d.xref) return -1;
+// Appends a declaration to the cross-reference; its index.
+[[gnu::noinline]] int32_t keep_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+                                           const SourceRange& where, bool array) {
   CrossReference& x = *d.xref;
   Declaration decl;
   decl.name = name;
@@ -26,9 +25,14 @@ int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
   return static_cast<int32_t>(x.declarations.size() - 1);
 }
 
-void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
-                bool call, bool library) {
-  if (!d.xref) return;
+// The declaration's index in the cross-reference, or -1 when none is kept.
+inline int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+                                  const SourceRange& where, bool array) {
+  return d.xref ? keep_declaration(d, name, kind, where, array) : -1;
+}
+
+[[gnu::noinline]] void keep_use(Declarations& d, int32_t name, int32_t declaration,
+                                const SourceRange& where, bool call, bool library) {
   NameUse use;
   use.name = name;
   use.declaration = declaration;
@@ -37,6 +41,11 @@ void record_use(Declarations& d, int32_t name, int32_t declaration, const Source
   use.range = where;
   use.scope = d.tables.open_function;
   d.xref->uses.push_back(use);
+}
+
+inline void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
+                       bool call, bool library) {
+  if (d.xref) keep_use(d, name, declaration, where, call, library);
 }
 
 // The declaration recorded for the entry at `position` of a list, or -1.
@@ -64,8 +73,9 @@ void note_first_declaration(Declarations& d, const NameList& list, int32_t name)
                            d.xref->declarations[static_cast<std::size_t>(first)].name_range});
 }
 
-void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message, int32_t name,
-                       const SourceRange& where, const NameList& first_in) {
+[[gnu::noinline]] void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message,
+                                         int32_t name, const SourceRange& where,
+                                         const NameList& first_in) {
   report_error(d.diagnostics, line, message, spelling(d, name), {RuleId::redeclared, where});
   note_first_declaration(d, first_in, name);
 }
@@ -89,19 +99,38 @@ void declare_in_locals(Declarations& d, int64_t line, int32_t name, const Source
 
 }  // namespace
 
-void declare_constant(Declarations& d, int32_t name, const SourceRange& where) {
-  declare_name_class(d.names, name, NUMBER);
+namespace {
+
+[[gnu::noinline]] void declare_constant_in_full(Declarations& d, int32_t name,
+                                                const SourceRange& where) {
   const int32_t declaration = record_declaration(d, name, DeclarationKind::constant, where, false);
   append_declared(d, d.tables.constant_list, name, declaration);
 }
 
-void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
-                    bool array) {
+[[gnu::noinline]] void declare_global_in_full(Declarations& d, int64_t line, int32_t name,
+                                              const SourceRange& where, bool array) {
   const int32_t declaration = record_declaration(d, name, DeclarationKind::global, where, array);
   if (is_global(d.tables, name)) {
     report_redeclared(d, line, "Variable redeclaration. (%s)\n", name, where, d.tables.global_list);
   }
   append_declared(d, d.tables.global_list, name, declaration);
+}
+
+}  // namespace
+
+// A first declaration, with room in its list and no cross-reference, is
+// appended without a stack frame: 2.2% fewer instructions per byte for
+// 100,000 globals, 1.2% for the declarations input.
+void declare_constant(Declarations& d, int32_t name, const SourceRange& where) {
+  declare_name_class(d.names, name, NUMBER);
+  if (!d.xref && append_new_in_place(d.tables.constant_list, name)) return;
+  declare_constant_in_full(d, name, where);
+}
+
+void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+                    bool array) {
+  if (!d.xref && append_new_in_place(d.tables.global_list, name)) return;
+  declare_global_in_full(d, line, name, where, array);
 }
 
 void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
@@ -181,11 +210,16 @@ namespace {
   if (!close.empty()) record->notes.push_back({"did you mean '" + close + "'?", false, {}});
 }
 
-void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
+// The table grows at once to every name known, as the uses of names declared
+// earlier come: 1.2% fewer instructions per byte for 100,000 globals than
+// doubling from the first use.
+void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t key) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= t.recorded_use.size())
-    t.recorded_use.resize(std::max(n + 1, t.recorded_use.size() * 2), 0);
-  t.recorded_use[n] = key;
+  if (n >= t.recorded_use.size) {
+    grow(t.recorded_use,
+         std::max({n + 1, t.recorded_use.size * 2, static_cast<std::size_t>(name_count(names))}));
+  }
+  t.recorded_use.at[n] = key;
 }
 
 // The use in full: find the first entry and set its flags.
@@ -194,16 +228,34 @@ void remember_use(SymbolTables& t, int32_t name, uint64_t key) {
   SymbolTables& t = d.tables;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
     set_flag(t.local_used, p);
-    record_use(d, name, declaration_at(t.local_list, p), where, false, false);
+    if (d.xref) record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
     set_flag(t.global_used_here, g);
     set_flag(t.global_used_anywhere, g);
-    record_use(d, name, declaration_at(t.global_list, g), where, false, false);
+    if (d.xref) record_use(d, name, declaration_at(t.global_list, g), where, false, false);
   } else {
     record_use(d, name, -1, where, false, false);
     return report_undefined_variable(d, line, name, where);  // at every use, so not remembered
   }
-  remember_use(t, name, key);
+  remember_use(t, d.names, name, key);
+}
+
+// The first use of a global in a scope without a local of its name, when
+// its flags have room, without a stack frame (2.3% fewer instructions per
+// byte for 100,000 globals); any other use in full.
+[[gnu::noinline]] void record_new_variable_use(Declarations& d, int64_t line, int32_t name,
+                                               const SourceRange& where, uint64_t key) {
+  SymbolTables& t = d.tables;
+  auto n = static_cast<std::size_t>(name);
+  if (n < t.recorded_use.size && !d.xref && find_first(t.local_list, name) < 0) {
+    const int32_t g = find_first(t.global_list, name);
+    if (g >= 0 && set_flag_in_place(t.global_used_here, g) &&
+        set_flag_in_place(t.global_used_anywhere, g)) {
+      t.recorded_use.at[n] = key;
+      return;
+    }
+  }
+  record_variable_use(d, line, name, where, key);
 }
 
 }  // namespace
@@ -215,17 +267,31 @@ void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange
   const SymbolTables& t = d.tables;
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size() && t.recorded_use[n] == key && !d.xref) return;
-  record_variable_use(d, line, name, where, key);
+  if (n < t.recorded_use.size && t.recorded_use.at[n] == key && !d.xref) return;
+  record_new_variable_use(d, line, name, where, key);
 }
 
-void use_function(Declarations& d, int32_t name, const SourceRange& where) {
+namespace {
+
+[[gnu::noinline]] void record_function_use(Declarations& d, int32_t name, int32_t position,
+                                           const SourceRange& where) {
   SymbolTables& t = d.tables;
-  if (int32_t p = function_index(t, name); p >= 0) {
-    set_flag(t.function_used_here, p);
-    set_flag(t.function_used_anywhere, p);
-    record_use(d, name, declaration_at(t.function_list, p), where, true, false);
-  }
+  set_flag(t.function_used_here, position);
+  set_flag(t.function_used_anywhere, position);
+  record_use(d, name, declaration_at(t.function_list, position), where, true, false);
+}
+
+}  // namespace
+
+// A call of a function already called in this scope, with no cross-reference
+// kept, finds its flags set without a stack frame (and a library call sets
+// its flags without one): 0.45% fewer instructions per byte for the program.
+void use_function(Declarations& d, int32_t name, const SourceRange& where) {
+  const SymbolTables& t = d.tables;
+  const int32_t p = function_index(t, name);
+  if (p < 0) return;
+  if (!d.xref && is_set(t.function_used_here, p) && is_set(t.function_used_anywhere, p)) return;
+  record_function_use(d, name, p, where);
 }
 
 void use_library(Declarations& d, int32_t name, const SourceRange& where) {
@@ -233,7 +299,7 @@ void use_library(Declarations& d, int32_t name, const SourceRange& where) {
   if (i < 0) return;
   d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
   d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
-  record_use(d, name, -1, where, true, true);
+  if (d.xref) record_use(d, name, -1, where, true, true);
 }
 
 void use_constant(Declarations& d, int32_t name, const SourceRange& where) {

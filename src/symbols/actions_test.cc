@@ -42,6 +42,62 @@ TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
   EXPECT_EQ(diagnostics.error_count, 2);  // an undefined variable is reported at every use
 }
 
+// Each first use of a global sets both its flags, whether they have room or
+// must grow, and repeats set nothing more.
+TEST(ActionsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
+  std::string out_text, listing_text;
+  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+  SymbolTables t;
+  NamePool names;
+  Diagnostics diagnostics{"t.src", &out, 0};
+  Declarations d{t, names, diagnostics, listing};
+  std::vector<int32_t> expected;
+  for (int32_t i = 0; i < 70; ++i) {
+    append(t.global_list, intern_name(names, "g" + std::to_string(i)));
+    expected.push_back(i);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 0; i < 70; ++i) use_variable(d, 1, t.global_list.entries[i], {});
+  }
+  EXPECT_EQ(set_in_order(t.global_used_here), expected);
+  EXPECT_EQ(set_in_order(t.global_used_anywhere), expected);
+  EXPECT_EQ(t.global_used_here.set_positions.size(), 70u);
+  EXPECT_EQ(diagnostics.error_count, 0);
+}
+
+// Declarations find their earlier ones whether their list had room or grew.
+TEST(ActionsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
+  std::string out_text, listing_text;
+  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+  SymbolTables t;
+  NamePool names;
+  Diagnostics diagnostics{"t.src", &out, 0};
+  Declarations d{t, names, diagnostics, listing};
+  for (int i = 0; i < 70; ++i) {
+    declare_global(d, 1, intern_name(names, "g" + std::to_string(i)), {}, false);
+    declare_constant(d, intern_name(names, "c" + std::to_string(i)), {});
+  }
+  const int32_t again = intern_name(names, "g33");
+  declare_global(d, 2, again, {}, false);
+  EXPECT_EQ(count(t.global_list), 71);
+  EXPECT_EQ(count(t.constant_list), 70);
+  EXPECT_EQ(find_first(t.global_list, again), 33);
+  EXPECT_EQ(find_first(t.constant_list, intern_name(names, "c69")), 69);
+  EXPECT_EQ(out_text, "Error t.src 2 : Variable redeclaration. (g33)\n");
+}
+
+// A zeroed table keeps its entries as it grows, and its new ones are zero.
+TEST(ActionsTest, ZeroedTablesGrowKeepingTheirEntries) {
+  ZeroedTable<uint64_t> table;
+  grow(table, 3);
+  table.at[2] = 7;
+  grow(table, 1 << 20);
+  EXPECT_EQ(table.at[2], 7u);
+  EXPECT_EQ(table.at[0], 0u);
+  EXPECT_EQ(table.at[(1 << 20) - 1], 0u);
+  EXPECT_EQ(table.size, std::size_t{1} << 20);
+}
+
 // The set flags come out in increasing order whether few of them are set
 // (sorted) or most (read in order), and a reset empties them.
 TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
@@ -54,6 +110,13 @@ TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
   EXPECT_EQ(set_in_order(flags), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   reset(flags);
   EXPECT_TRUE(set_in_order(flags).empty());
+
+  FlagArray unlisted = unlisted_flags();
+  for (int32_t p : {90, 3, 41, 3}) set_flag(unlisted, p);
+  EXPECT_EQ(set_in_order(unlisted), (std::vector<int32_t>{3, 41, 90}));
+  reset(unlisted);
+  EXPECT_TRUE(set_in_order(unlisted).empty());
+  EXPECT_FALSE(is_set(unlisted, 41));
 }
 
 }  // namespace

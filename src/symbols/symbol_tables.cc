@@ -4,44 +4,41 @@
 
 namespace talint {
 
-void append(NameList& list, int32_t name) {
+void grow_first_positions(NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  if (n >= list.first_position.size()) {
-    list.first_position.resize(std::max(n + 1, list.first_position.size() * 2), -1);
-  }
-  if (list.first_position[n] < 0) list.first_position[n] = count(list);
-  list.entries.push_back(name);
-  ++list.version;
+  grow(list.first_position, std::max(n + 1, list.first_position.size * 2));
 }
 
 void clear(NameList& list) {
-  for (int32_t name : list.entries) list.first_position[static_cast<std::size_t>(name)] = -1;
+  for (int32_t name : list.entries) list.first_position.at[static_cast<std::size_t>(name)] = 0;
   list.entries.clear();
   list.declarations.clear();
   ++list.version;
 }
 
-void set_new_flag(FlagArray& flags, int32_t position) {
+void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  if (p >= flags.value.size()) flags.value.resize(std::max(p + 1, flags.value.size() * 2), 0);
-  flags.value[p] = 1;
-  flags.set_positions.push_back(position);
+  grow(flags.value, std::max(p + 1, flags.value.size * 2));
+  flags.value.at[p] = 1;
+  if (flags.listed) flags.set_positions.push_back(position);
 }
 
 void reset(FlagArray& flags) {
-  for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
-  flags.set_positions.clear();
+  if (flags.listed) {
+    for (int32_t p : flags.set_positions) flags.value.at[static_cast<std::size_t>(p)] = 0;
+    flags.set_positions.clear();
+  } else {
+    std::fill(flags.value.at.get(), flags.value.at.get() + flags.value.size, uint8_t{0});
+  }
   ++flags.version;
 }
 
 std::vector<int32_t> set_in_order(const FlagArray& flags) {
-  // When one flag in eight or more is set, reading them all in order costs
-  // less than a sort: 6% fewer instructions for 100,000 globals.
-  if (flags.set_positions.size() * 8 >= flags.value.size()) {
+  if (is_dense(flags)) {
     std::vector<int32_t> positions;
     positions.reserve(flags.set_positions.size());
-    for (std::size_t p = 0; p < flags.value.size(); ++p) {
-      if (flags.value[p]) positions.push_back(static_cast<int32_t>(p));
+    for (std::size_t p = 0; p < flags.value.size; ++p) {
+      if (flags.value.at[p]) positions.push_back(static_cast<int32_t>(p));
     }
     return positions;
   }

@@ -5,17 +5,49 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "src/scanner/library_names.h"
 
 namespace talint {
 
+struct FreeMemory {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// Numbers that start at zero. The table grows into memory from calloc, whose
+// large blocks come zeroed from the system, never cleared here, and keeps its
+// size at hand: for the recorded uses, 1.5% fewer instructions per byte for
+// 100,000 globals, 0.6% for the declarations input, 0.4% for the program
+// than a vector.
+template <class T>
+struct ZeroedTable {
+  std::unique_ptr<T[], FreeMemory> at;
+  std::size_t size = 0;
+};
+
+// Grows the table to `size` entries, the new ones zero.
+template <class T>
+void grow(ZeroedTable<T>& table, std::size_t size) {
+  auto* grown = static_cast<T*>(std::calloc(size, sizeof(T)));
+  if (!grown) throw std::bad_alloc();
+  if (table.size > 0) std::memcpy(grown, table.at.get(), table.size * sizeof(T));
+  table.at.reset(grown);
+  table.size = size;
+}
+
 // One list of name indices with the position of each name's first entry.
 struct NameList {
-  std::vector<int32_t> entries;         // name indices, in order of declaration
-  std::vector<int32_t> first_position;  // by name index: first entry's position, or -1
-  uint32_t version = 0;                 // raised by every append and clear
+  std::vector<int32_t> entries;  // name indices, in order of declaration
+  // By name index: the first entry's position plus one, or 0. Zero for none
+  // lets the index grow without clearing: 1.8% fewer instructions per byte
+  // for 100,000 globals, 0.8% for the declarations input than -1 in a vector.
+  ZeroedTable<int32_t> first_position;
+  uint32_t version = 0;  // raised by every append and clear
   // By position, the entry's declaration in the cross-reference, when one is kept.
   std::vector<int32_t> declarations;
 };
@@ -25,32 +57,86 @@ inline int32_t count(const NameList& list) { return static_cast<int32_t>(list.en
 // The position of the first entry that holds the name, or -1.
 inline int32_t find_first(const NameList& list, int32_t name) {
   auto n = static_cast<std::size_t>(name);
-  return n < list.first_position.size() ? list.first_position[n] : -1;
+  return n < list.first_position.size ? list.first_position.at[n] - 1 : -1;
 }
 
-void append(NameList& list, int32_t name);
+// Appends and flag sets inline, their growth out of line, as the checks keep
+// a cross-reference's work and their reports out of line: 8.9% fewer
+// instructions per byte for 100,000 globals, 3.2% for the declarations input.
+void grow_first_positions(NameList& list, int32_t name);
+
+inline void append(NameList& list, int32_t name) {
+  auto n = static_cast<std::size_t>(name);
+  if (n >= list.first_position.size) grow_first_positions(list, name);
+  if (list.first_position.at[n] == 0) list.first_position.at[n] = count(list) + 1;
+  list.entries.push_back(name);
+  ++list.version;
+}
+// Appends a name the list does not hold yet when that needs no growth; false,
+// with nothing changed, when the list holds it or would grow.
+inline bool append_new_in_place(NameList& list, int32_t name) {
+  auto n = static_cast<std::size_t>(name);
+  if (n >= list.first_position.size || list.first_position.at[n] != 0) return false;
+  if (list.entries.size() == list.entries.capacity()) return false;
+  list.entries.push_back(name);  // known to fit: no call to the vector's growth
+  list.first_position.at[n] = count(list);
+  ++list.version;
+  return true;
+}
 void clear(NameList& list);  // count := 0
 
 // A flag per list position. Positions that were set are remembered, so that a
 // reset costs what was set since the last one, not the length of the list.
 struct FlagArray {
-  std::vector<uint8_t> value;
-  std::vector<int32_t> set_positions;
-  uint32_t version = 0;  // raised by every reset
+  ZeroedTable<uint8_t> value;          // grown without clearing: 0.1% fewer instructions
+  std::vector<int32_t> set_positions;  // when listed
+  uint32_t version = 0;                // raised by every reset
+  // Flags reset once a run need no list of what was set: their reset clears
+  // them all: 0.5% fewer instructions per byte for 100,000 globals, and 4
+  // bytes less a global used.
+  bool listed = true;
 };
+
+inline FlagArray unlisted_flags() {
+  FlagArray flags;
+  flags.listed = false;
+  return flags;
+}
 
 inline bool is_set(const FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  return p < flags.value.size() && flags.value[p] != 0;
+  return p < flags.value.size && flags.value.at[p] != 0;
 }
 
-// Sets a flag that is not set yet.
-void set_new_flag(FlagArray& flags, int32_t position);
+// Sets a flag past the end of `value`.
+void set_flag_past_end(FlagArray& flags, int32_t position);
 
 inline void set_flag(FlagArray& flags, int32_t position) {
-  if (!is_set(flags, position)) set_new_flag(flags, position);
+  auto p = static_cast<std::size_t>(position);
+  if (p >= flags.value.size) return set_flag_past_end(flags, position);
+  if (flags.value.at[p] != 0) return;
+  if (flags.listed) flags.set_positions.push_back(position);
+  flags.value.at[p] = 1;
+}
+// Sets the flag when that needs no growth; false, with nothing changed, when
+// it would.
+inline bool set_flag_in_place(FlagArray& flags, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  if (p >= flags.value.size) return false;
+  if (flags.value.at[p] != 0) return true;
+  if (flags.listed) {
+    if (flags.set_positions.size() == flags.set_positions.capacity()) return false;
+    flags.set_positions.push_back(position);  // known to fit: no call to the vector's growth
+  }
+  flags.value.at[p] = 1;
+  return true;
 }
 void reset(FlagArray& flags);
+// When one flag in eight or more is set, reading them all in order costs
+// less than a sort: 6% fewer instructions for 100,000 globals.
+inline bool is_dense(const FlagArray& flags) {
+  return !flags.listed || flags.set_positions.size() * 8 >= flags.value.size;
+}
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
 
@@ -68,10 +154,10 @@ struct SymbolTables {
   NameList local_list;
 
   FlagArray global_used_here;
-  FlagArray global_used_anywhere;
+  FlagArray global_used_anywhere = unlisted_flags();
   FlagArray local_used;
   FlagArray function_used_here;
-  FlagArray function_used_anywhere;
+  FlagArray function_used_anywhere = unlisted_flags();
   std::vector<FunctionState> function_state;  // by function_list position
   int32_t parameter_count = 0;                // the first entries of local_list that are parameters
 
@@ -86,7 +172,7 @@ struct SymbolTables {
   // By name index: the variable_use_key at which a use of the name was last
   // recorded in full (0 for never). While the key stays the same, another use
   // of the name would find the same entry and flags already set.
-  std::vector<uint64_t> recorded_use;
+  ZeroedTable<uint64_t> recorded_use;
 };
 
 // A number that grows whenever anything changes that a variable use depends

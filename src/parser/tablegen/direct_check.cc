@@ -101,10 +101,10 @@ Outcome folded(const DirectTables& d, int below, int state, int column) {
   if (word >= 0) {
     o.stack.push_back(word);
   } else if (word <= direct_quiet) {
-    const int row = direct_quiet - word;
+    const int row = quiet_goto_row(word);
     o.kind = Outcome::quiet;
     o.stack.pop_back();
-    if (row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
+    if (row < 0 || row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
       o.kind = Outcome::broken;
       return o;
     }
@@ -179,8 +179,9 @@ std::vector<std::string> check_direct_tables(const DirectTables& d, const ParseT
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     const GrammarRule& r = grammar_rules[rule];
     const DirectRule& got = d.rule[rule];
-    const int flags =
-        (has_action(r) ? shape_runs_action : 0) | (r.ends_recovery ? shape_ends_recovery : 0);
+    const int flags = (has_action(r) ? shape_runs_action : 0) |
+                      (r.ends_recovery ? shape_ends_recovery : 0) |
+                      (r.length == 0 ? shape_grows : 0);
     if (got.goto_row != r.lhs * state_count || got.shape != (r.length | flags) ||
         got.rule != rule) {
       problems.push_back("the reduction by rule " + std::to_string(rule) + " (" + r.text +

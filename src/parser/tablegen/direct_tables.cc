@@ -12,6 +12,7 @@ DirectRule direct_rule_of(int rule) {
   auto shape = static_cast<uint8_t>(r.length);
   if (has_action(r)) shape |= shape_runs_action;
   if (r.ends_recovery) shape |= shape_ends_recovery;
+  if (r.length == 0) shape |= shape_grows;
   return {static_cast<uint16_t>(r.lhs * state_count), shape, static_cast<uint8_t>(rule)};
 }
 
@@ -66,7 +67,7 @@ DirectTables fold_direct_tables(const ParseTables& t) {
                    : dense;
       } else {
         const int rule = dense - dense_reduce_base;
-        word = is_quiet(grammar_rules[rule]) ? direct_quiet - d.rule[rule].goto_row : -rule;
+        word = is_quiet(grammar_rules[rule]) ? direct_quiet_base + d.rule[rule].goto_row : -rule;
       }
     }
   }

@@ -43,13 +43,14 @@ constexpr const char* direct_prose = R"(//
 //   w from -1 to -132: reduce by rule -w;
 //   w == -1000: accept; w == -2000: error;
 //   w of -3000 or less: a quiet reduction: the top state gives way to
-//     direct_goto[-3000 - w + p], where p is the state below it; the value
+//     direct_goto[w + 32768 + p], where p is the state below it; the value
 //     and the lookahead stay.
 // A state of 104 or more reduces without reading a token, as
 // direct_default[s - 104] says. A reduction by a rule pops shape & 7 states
 // and values, calls the rule's action if shape has 0x08, ends error recovery
 // if it has 0x10, and goes to direct_goto[goto_row + p] from the uncovered
-// state p.
+// state p; 0x20 marks an empty rule, whose goto grows the stack.
+// The four tables are the members of direct_tables, one object.
 // A quiet reduction is one by a rule of one symbol that has no action and
 // ends no recovery: it only replaces the top state. The shifts and gotos into
 // a state without a row that makes one lead on to where it goes, and a token
@@ -168,41 +169,42 @@ std::string dense_source(const ParseTables& t) {
 std::string direct_source(const DirectTables& d) {
   std::ostringstream out;
   out << banner << direct_prose
-      << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n";
+      << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n\n"
+      << "const DirectParseTables direct_tables = {\n";
   out << "\n// direct_action[token code][state] -- the action word of a state that reads a "
          "lookahead; zeros pad each column.\n"
-         "const int16_t direct_action[direct_column_count][direct_column_length] = {\n";
+         ".action = {\n";
   for (int column = 0; column < direct_column_count; ++column) {
     out << "  {  // " << column << " " << column_label(column) << "\n";
     write_values(out, d.action[static_cast<std::size_t>(column)]);
     out << "  },\n";
   }
-  out << "};\n";
+  out << "},\n";
   out << "\n// direct_goto[goto row + state] -- where a reduction to the row's nonterminal goes "
          "from the uncovered state.\n"
-         "const uint8_t direct_goto[nonterminal_slot_count * state_count] = {\n";
+         ".goto_state = {\n";
   for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
     out << "    // " << nonterminal << " " << nonterminal_names[nonterminal] << ", row "
         << nonterminal * state_count << "\n";
     const auto row = d.goto_state.begin() + nonterminal * state_count;
     write_values(out, std::vector<int>(row, row + state_count));
   }
-  out << "};\n";
+  out << "},\n";
   out << "\n// direct_rule[rule] -- {goto_row, shape, rule} of a reduction by the rule.\n"
-         "const DirectRule direct_rule[grammar_rule_count] = {\n";
+         ".rule = {\n";
   char index[32];
   for (std::size_t rule = 0; rule < d.rule.size(); ++rule) {
     std::snprintf(index, sizeof index, "%3zu", rule);
     write_rule(out, index, d.rule[rule]);
   }
-  out << "};\n";
+  out << "},\n";
   out << "\n// direct_default[state - 104] -- the reduction of a state without a row.\n"
-         "const DirectRule direct_default[rowless_state_count] = {\n";
+         ".default_reduction = {\n";
   for (std::size_t i = 0; i < d.default_reduction.size(); ++i) {
     std::snprintf(index, sizeof index, "state %3zu", i + lookahead_state_count);
     write_rule(out, index, d.default_reduction[i]);
   }
-  out << "};\n\n}  // namespace talint\n";
+  out << "},\n};\n\n}  // namespace talint\n";
   return out.str();
 }
 
