@@ -68,7 +68,10 @@ for target in $targets; do
       binary=talint_fuzz_large
       seed "$corpus" ""
       cp "$root"/fuzz/seeds/large/* "$corpus"/
-      options=(-max_len=4096 -dict="$build/large.dict" -timeout=30)
+      # A mebibyte of undefined names checked four ways (two classic runs,
+      # the records, the json output) takes up to about 20 s under the
+      # sanitizers: the time limit is for hangs, not for that.
+      options=(-max_len=4096 -dict="$build/large.dict" -timeout=60)
       stack_kib=1024
       ;;
     files)

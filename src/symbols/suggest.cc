@@ -1,6 +1,8 @@
 #include "src/symbols/suggest.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "src/scanner/keywords.h"
@@ -14,11 +16,15 @@ char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 
 
 }  // namespace
 
-int edit_distance(std::string_view a, std::string_view b, int limit) {
+namespace {
+
+// Three rows of the table of distances between prefixes of a and b, each of
+// b.size() + 1 entries, in `rows`.
+int edit_distance_in(std::string_view a, std::string_view b, int limit, int* rows) {
   const auto n = a.size(), m = b.size();
-  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
-  // Three rows of the table of distances between prefixes suffice.
-  std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+  int* before = rows;
+  int* previous = rows + (m + 1);
+  int* current = rows + 2 * (m + 1);
   for (std::size_t j = 0; j <= m; ++j) previous[j] = static_cast<int>(j);
   for (std::size_t i = 1; i <= n; ++i) {
     current[0] = static_cast<int>(i);
@@ -34,10 +40,43 @@ int edit_distance(std::string_view a, std::string_view b, int limit) {
       row_best = std::min(row_best, d);
     }
     if (row_best > limit) return limit + 1;
-    std::swap(before, previous);
-    std::swap(previous, current);
+    int* const oldest = before;
+    before = previous;
+    previous = current;
+    current = oldest;
   }
   return std::min(previous[m], limit + 1);
+}
+
+// A bit for each character of the text, letter case ignored; characters may
+// share a bit.
+uint64_t character_bits(std::string_view text) {
+  uint64_t bits = 0;
+  for (char c : text) bits |= uint64_t{1} << (static_cast<unsigned char>(folded(c)) & 63);
+  return bits;
+}
+
+}  // namespace
+
+int edit_distance(std::string_view a, std::string_view b, int limit) {
+  const auto n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
+  // Each character of one that the other lacks takes an edit of its own, so
+  // most names are told apart without the table.
+  const uint64_t a_bits = character_bits(a), b_bits = character_bits(b);
+  if (std::max(std::popcount(a_bits & ~b_bits), std::popcount(b_bits & ~a_bits)) > limit) {
+    return limit + 1;
+  }
+  // The rows of a name of ordinary length on the stack: a run of many
+  // undefined names compares up to its budget, and three allocations a
+  // comparison were most of what that cost.
+  constexpr std::size_t kStackRow = 64;
+  if (m < kStackRow) {
+    int rows[3 * kStackRow];
+    return edit_distance_in(a, b, limit, rows);
+  }
+  std::vector<int> rows(3 * (m + 1));
+  return edit_distance_in(a, b, limit, rows.data());
 }
 
 const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,

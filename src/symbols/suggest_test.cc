@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace talint {
 namespace {
 
@@ -20,6 +22,18 @@ TEST(SuggestTest, EditDistanceCountsEachKindOfEditOnceAndIgnoresCase) {
   }
   EXPECT_EQ(edit_distance("count", "total", 2), 3);  // beyond the limit: limit + 1
   EXPECT_EQ(edit_distance("a", "abcdef", 2), 3);
+}
+
+// Names of every length about where the rows stop fitting on the stack give
+// the distances of short ones: one swap, one replacement, one insertion.
+TEST(SuggestTest, EditDistanceOfLongNamesAsOfShortOnes) {
+  for (std::size_t length = 60; length <= 68; ++length) {
+    const std::string stem(length - 2, 'n');
+    EXPECT_EQ(edit_distance(stem + "ab", stem + "BA", 2), 1) << length;
+    EXPECT_EQ(edit_distance(stem + "ab", stem + "ac", 2), 1) << length;
+    EXPECT_EQ(edit_distance(stem + "ab", stem + "abc", 2), 1) << length;
+    EXPECT_EQ(edit_distance(stem + "ab", "x" + stem + "yz", 2), 3) << length;
+  }
 }
 
 struct Scope {
