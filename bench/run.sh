@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Benchmark of talint. Builds the release binary into its own build folder,
-# generates the inputs once, and prints for each input: the throughput of
-# talint and of `wc -l` on the same file in the same run (best of REPEAT wall
-# times), the instructions per source byte of a whole talint run counted by
-# callgrind (repeatable to about 0.2%, as the name hash takes a new seed each
-# run; times on a shared machine vary far more), and the peak resident memory
-# from /usr/bin/time -v. Then the time ratios of the 100,000-name input to the
-# 10,000-name one, and of names that all collided in the name hash before it
-# was seeded to as many ordinary names.
+# generates the inputs once, and prints, for the program shapes and then for
+# the name inputs (which show how the time grows with the number of names),
+# one line per input: the throughput of talint and of `wc -l` on the same
+# file in the same run (best of REPEAT wall times), the instructions per
+# source byte of a whole talint run counted by callgrind (repeatable to about
+# 0.2%, as the name hash takes a new seed each run; times on a shared machine
+# vary far more), and the peak resident memory from /usr/bin/time -v. Then the
+# time ratios of the 100,000-name input to the 10,000-name one, and of names
+# that all collided in the name hash before it was seeded to as many ordinary
+# names.
 #
 # Settings (environment): SIZE_MB (default 20), REPEAT (5), CALLGRIND (1; 0 skips
 # the instruction counts, which take a minute or two), BUILD_DIR, WORK_DIR.
@@ -79,12 +81,13 @@ peak_rss_mb() {
 
 summary_line() { (cd "$work" && "$talint" "$(basename "$1")" | tail -n 1 | tr -d '\t') || true; }
 
-printf "\n%-20s %8s %12s %12s %11s %13s  %s\n" input "MB" "talint MB/s" "wc -l MB/s" "instr/byte" \
-  "peak RSS MB" "talint says"
+header() {
+  printf "\n%s\n%-20s %8s %12s %12s %11s %13s  %s\n" "$1" input "MB" "talint MB/s" "wc -l MB/s" \
+    "instr/byte" "peak RSS MB" "talint says"
+}
 declare -A talint_ns
-for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k names200k colliding100k \
-  colliding200k; do
-  src=$work/$name.src
+row() {
+  local name=$1 src=$work/$1.src bytes t w
   bytes=$(stat -c %s "$src")
   t=$(cd "$work" && best_ns "$talint" "$name.src")
   w=$(best_ns wc -l "$src")
@@ -92,7 +95,11 @@ for name in "program${size_mb}mb" "tables${size_mb}mb" names10k names100k names2
   printf "%-20s %8.1f %12s %12s %11s %13s  %s\n" "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(mb_per_s "$bytes" "$t")" "$(mb_per_s "$bytes" "$w")" "$(instructions_per_byte "$src" "$bytes")" \
     "$(peak_rss_mb "$src")" "$(summary_line "$src")"
-done
+}
+header "Program shapes: whole programs, and declarations with long names, literal tables and comments"
+for name in "program${size_mb}mb" "tables${size_mb}mb"; do row "$name"; done
+header "Name inputs: N globals each used once, for how the time grows with N and with colliding names"
+for name in names10k names100k names200k colliding100k colliding200k; do row "$name"; done
 ratio() {
   awk -v a="${talint_ns[$1]}" -v b="${talint_ns[$2]}" -v what="$1 / $2" \
     'BEGIN { printf "time of %s: %.2f\n", what, a / b }'

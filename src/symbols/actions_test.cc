@@ -8,15 +8,20 @@
 namespace talint {
 namespace {
 
-// Uses repeat cheaply, but every change of the lists or resets of the flags
-// is seen by the next use.
-TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
+// The tables, pool and diagnostics of one run, with its output in memory.
+class DeclarationsTest : public ::testing::Test {
+ protected:
   std::string out_text, listing_text;
   TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
   SymbolTables t;
   NamePool names;
   Diagnostics diagnostics{"t.src", &out, 0};
   Declarations d{t, names, diagnostics, listing};
+};
+
+// Uses repeat cheaply, but every change of the lists or resets of the flags
+// is seen by the next use.
+TEST_F(DeclarationsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
   const int32_t g = intern_name(names, "g");
   const int32_t missing = intern_name(names, "missing");
   append(t.global_list, g);
@@ -44,13 +49,7 @@ TEST(ActionsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
 
 // Each first use of a global sets both its flags, whether they have room or
 // must grow, and repeats set nothing more.
-TEST(ActionsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
-  std::string out_text, listing_text;
-  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
-  SymbolTables t;
-  NamePool names;
-  Diagnostics diagnostics{"t.src", &out, 0};
-  Declarations d{t, names, diagnostics, listing};
+TEST_F(DeclarationsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
   std::vector<int32_t> expected;
   for (int32_t i = 0; i < 70; ++i) {
     append(t.global_list, intern_name(names, "g" + std::to_string(i)));
@@ -66,13 +65,7 @@ TEST(ActionsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
 }
 
 // Declarations find their earlier ones whether their list had room or grew.
-TEST(ActionsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
-  std::string out_text, listing_text;
-  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
-  SymbolTables t;
-  NamePool names;
-  Diagnostics diagnostics{"t.src", &out, 0};
-  Declarations d{t, names, diagnostics, listing};
+TEST_F(DeclarationsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
   for (int i = 0; i < 70; ++i) {
     declare_global(d, 1, intern_name(names, "g" + std::to_string(i)), {}, false);
     declare_constant(d, intern_name(names, "c" + std::to_string(i)), {});
