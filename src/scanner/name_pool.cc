@@ -1,6 +1,8 @@
 #include "src/scanner/name_pool.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 #include "src/scanner/keywords.h"
 #include "src/scanner/library_names.h"
@@ -23,9 +25,10 @@ uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
 // time: 0.6% fewer instructions per source byte on the declarations than by
 // each name's index.
 void grow(NamePool& pool) {
-  pool.chains.assign(pool.chains.size() * 2, -1);
+  pool.chain_count *= 2;
+  pool.chains = empty_chains(pool.chain_count);
   pool.chain_shift -= 1;
-  int32_t* const chains = pool.chains.data();
+  uint32_t* const chains = pool.chains.get();
   const int shift = pool.chain_shift;
   std::size_t index = 0;
   for (const std::unique_ptr<NameEntry[]>& chunk : pool.chunks) {
@@ -33,9 +36,9 @@ void grow(NamePool& pool) {
     const std::size_t n = std::min(pool.count - index, NamePool::kChunkMask + 1);
     for (std::size_t k = 0; k < n; ++k) {
       NameEntry& e = entries[k];
-      int32_t& first = chains[hash_of(pool, e) >> shift];
-      e.next = first;
-      first = static_cast<int32_t>(index + k);
+      uint32_t& first = chains[hash_of(pool, e) >> shift];
+      e.next = static_cast<int32_t>(first - 1);
+      first = static_cast<uint32_t>(index + k + 1);
     }
     index += n;
   }
@@ -60,6 +63,12 @@ std::string_view keep_text(NamePool& pool, std::string_view text) {
 
 }  // namespace
 
+std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count) {
+  auto* chains = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+  if (!chains) throw std::bad_alloc();
+  return std::unique_ptr<uint32_t[], FreeChains>(chains);
+}
+
 bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,
                      std::string_view text) {
   if (e.short_size != 0) return false;
@@ -73,9 +82,9 @@ namespace {
 inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
   const auto index = static_cast<int32_t>(pool.count++);
   NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
-  int32_t& first = pool.chains[key.hash >> pool.chain_shift];
-  entry.next = first;
-  first = index;
+  uint32_t& first = pool.chains[key.hash >> pool.chain_shift];
+  entry.next = static_cast<int32_t>(first - 1);
+  first = static_cast<uint32_t>(index) + 1;
   return entry;
 }
 
@@ -84,7 +93,7 @@ inline bool needs_chunk(const NamePool& pool) { return (pool.count & NamePool::k
 
 // The next name would fill the chains: name indices are 32-bit, and a table
 // of 2^31 chains holds them all.
-inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chains.size(); }
+inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chain_count; }
 
 // A new entry at the end of the pool, first in its chain.
 NameEntry& new_entry(NamePool& pool, const NameKey& key) {
@@ -94,14 +103,28 @@ NameEntry& new_entry(NamePool& pool, const NameKey& key) {
   return link_entry(pool, key);
 }
 
-// Its spelling as two words, zero past its end, without a copy of a length
-// known only here: 0.9% fewer instructions per source byte on the
-// declarations, 1.5% for 100,000 globals.
+// By length, the masks that keep a short name's bytes in its two words.
+struct ShortMasks {
+  uint64_t word[2];
+};
+constexpr auto kShortMasks = [] {
+  std::array<ShortMasks, kShortName + 1> masks{};
+  for (std::size_t n = 1; n <= kShortName; ++n) {
+    masks[n].word[0] = keep_bytes(~uint64_t{0}, std::min<std::size_t>(n, 8));
+    masks[n].word[1] = n <= 8 ? 0 : keep_bytes(~uint64_t{0}, n - 8);
+  }
+  return masks;
+}();
+
+// Its spelling as two words, zero past its end, masked by its length without
+// a copy of a length known only here: 0.9% fewer instructions per source byte
+// on the declarations, 1.5% for 100,000 globals; the masks from a table
+// rather than worked out: 0.35% fewer on the declarations, 0.6% for 10,000
+// globals, 1% for 200,000.
 inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
   const std::size_t n = key.size;
-  const uint64_t w0 = load_word(text);
-  const uint64_t words[2] = {n < 8 ? keep_bytes(w0, n) : w0,
-                             n <= 8 ? 0 : keep_bytes(load_word(text + 8), n - 8)};
+  const ShortMasks& keep = kShortMasks[n];
+  const uint64_t words[2] = {load_word(text) & keep.word[0], load_word(text + 8) & keep.word[1]};
   std::memcpy(entry.text, words, sizeof words);
   entry.short_size = static_cast<uint8_t>(n);
   entry.library = static_cast<int8_t>(library_index_of(key));
@@ -111,7 +134,7 @@ inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned
 [[gnu::noinline]] int32_t add_short_name_growing(NamePool& pool, const NameKey& key,
                                                  const unsigned char* text) {
   set_short_entry(new_entry(pool, key), key, text);
-  if (pool.count > pool.chains.size()) grow(pool);
+  if (pool.count > pool.chain_count) grow(pool);
   return name_count(pool) - 1;
 }
 
@@ -142,7 +165,7 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text) {
   entry.library = -1;
   entry.token = IDENTIFIER;
   pool.long_texts.push_back({keep_text(pool, text), key.hash});
-  if (pool.count > pool.chains.size()) grow(pool);
+  if (pool.count > pool.chain_count) grow(pool);
   return index;
 }
 

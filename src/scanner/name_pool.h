@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,8 +42,19 @@ struct LongText {
   uint32_t hash;
 };
 
+struct FreeChains {
+  void operator()(uint32_t* p) const { std::free(p); }
+};
+
+// `count` chains, all empty.
+std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count);
+
 struct NamePool {
-  static constexpr int kFirstChainBits = 10;
+  // 2^16 chains from calloc, whose large blocks come zeroed from the system
+  // and take memory only where a chain is used, 0 for an empty chain: 3.4%
+  // fewer instructions per source byte for 100,000 globals, 8% for 10,000,
+  // than 2^10 chains filled with -1 and doubled from there.
+  static constexpr int kFirstChainBits = 16;
   static constexpr int kChunkBits = 12;
   static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
 
@@ -59,8 +71,10 @@ struct NamePool {
   std::vector<std::unique_ptr<char[]>> text_blocks;
   char* block_free = nullptr;  // where the next text goes in the last block
   std::size_t block_room = 0;  // and the bytes left there
-  // The first name of each chain, or -1; a power of two, at least one chain a name.
-  std::vector<int32_t> chains = std::vector<int32_t>(std::size_t{1} << kFirstChainBits, -1);
+  // The first name of each chain plus one, or 0; a power of two of them, at
+  // least one chain a name.
+  std::size_t chain_count = std::size_t{1} << kFirstChainBits;
+  std::unique_ptr<uint32_t[], FreeChains> chains = empty_chains(chain_count);
   int chain_shift = 32 - kFirstChainBits;  // a hash's chain is hash >> chain_shift
 };
 
@@ -86,8 +100,9 @@ inline std::string_view name_text(const NamePool& pool, int32_t index) {
   return {e.text, e.short_size};
 }
 
+// The first name of the hash's chain, or -1.
 inline int32_t first_in_chain(const NamePool& pool, uint32_t hash) {
-  return pool.chains[hash >> pool.chain_shift];
+  return static_cast<int32_t>(pool.chains[hash >> pool.chain_shift] - 1);
 }
 
 // True when the entry holds the short name with this key.

@@ -120,6 +120,49 @@ TEST(NamePoolTest, LongTextsKeepTheirSpellingsAcrossTextBlocks) {
   EXPECT_EQ(name_text(pool, static_cast<int32_t>(names.size()) - 1), "long_name_[tail]_kkkkkk");
 }
 
+// The chains double when the names outnumber them, first past 2^16 names and
+// again past 2^17: every name, short or long, is found in its new chain with
+// its index and first spelling, and a new name is still told from them.
+TEST(NamePoolTest, NamesAreFoundAcrossEachDoublingOfTheChains) {
+  NamePool pool;
+  const std::size_t first_chains = pool.chain_count;
+  ASSERT_EQ(first_chains, std::size_t{1} << NamePool::kFirstChainBits);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < 2 * first_chains + 10; ++i) {
+    std::string name = "n" + std::to_string(i);
+    names.push_back(i % 5 == 0 ? name + "_past_sixteen_bytes" : name);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(intern_name(pool, names[i]), static_cast<int32_t>(i)) << names[i];
+    if (i + 1 == first_chains) {
+      EXPECT_EQ(pool.chain_count, first_chains);
+    } else if (i == first_chains) {
+      EXPECT_EQ(pool.chain_count, 2 * first_chains);
+    }
+  }
+  EXPECT_EQ(pool.chain_count, 4 * first_chains);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string upper = names[i];
+    upper[0] = 'N';
+    ASSERT_EQ(intern_name(pool, upper), static_cast<int32_t>(i)) << upper;
+    ASSERT_EQ(name_text(pool, static_cast<int32_t>(i)), names[i]);
+  }
+  EXPECT_EQ(intern_name(pool, "n_new"), static_cast<int32_t>(names.size()));
+}
+
+// A short name read in the source buffer keeps its own bytes only, for every
+// length, whatever follows it there.
+TEST(NamePoolTest, AShortNameKeepsOnlyItsBytes) {
+  NamePool pool;
+  const std::string buffer = "aBcDeFgHiJkLmNoPxxxxxxxxxxxxxxxx";
+  for (std::size_t n = 1; n <= kShortName; ++n) {
+    const auto* text = reinterpret_cast<const unsigned char*>(buffer.data());
+    const int32_t index = add_short_name(pool, short_name_key(pool.seed, text, n), text);
+    EXPECT_EQ(name_text(pool, index), buffer.substr(0, n));
+    EXPECT_EQ(intern_name(pool, buffer.substr(0, n)), index);
+  }
+}
+
 // A key's size is a size_t: a name of 4 GiB and more whose first 16 bytes and
 // hash agree with a name in the pool is no short name, and is compared whole.
 TEST(NamePoolTest, ASizeOf4GiBOrMoreIsNoShortSize) {

@@ -227,9 +227,13 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
                                            const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
+    make_room(t.local_used, static_cast<std::size_t>(count(t.local_list)));
     set_flag(t.local_used, p);
     if (d.xref) record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
+    const auto globals = static_cast<std::size_t>(count(t.global_list));
+    make_room(t.global_used_here, globals);
+    make_room(t.global_used_anywhere, globals);
     set_flag(t.global_used_here, g);
     set_flag(t.global_used_anywhere, g);
     if (d.xref) record_use(d, name, declaration_at(t.global_list, g), where, false, false);

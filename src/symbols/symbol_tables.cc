@@ -23,6 +23,13 @@ void set_flag_past_end(FlagArray& flags, int32_t position) {
   if (flags.listed) flags.set_positions.push_back(position);
 }
 
+void make_room(FlagArray& flags, std::size_t positions) {
+  if (positions > flags.value.size) grow(flags.value, std::max(positions, flags.value.size * 2));
+  std::vector<int32_t>& set = flags.set_positions;
+  if (flags.listed && positions > set.capacity())
+    set.reserve(std::max(positions, set.capacity() * 2));
+}
+
 void reset(FlagArray& flags) {
   if (flags.listed) {
     for (int32_t p : flags.set_positions) flags.value.at[static_cast<std::size_t>(p)] = 0;

@@ -1,0 +1,81 @@
+// The lists of globals used and never used, whatever the room of their flags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/listing/listing.h"
+
+namespace talint {
+namespace {
+
+// Five globals a to e; `used` are the positions used anywhere, `room` the
+// flags' table, which may end before the list does.
+TEST(UsageTest, GlobalsNeverUsedAreFoundWhereverTheirFlagsEnd) {
+  struct Case {
+    std::vector<int32_t> used;
+    std::size_t room;
+    std::string unused_line;  // empty when every global is used
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, "### UNUSED GLOBAL : a b c d e\n"},
+      {{0}, 2, "### UNUSED GLOBAL : b c d e\n"},
+      {{0, 3}, 4, "### UNUSED GLOBAL : b c e\n"},
+      {{1, 4}, 5, "### UNUSED GLOBAL : a c d\n"},
+      {{0, 1, 2, 3, 4}, 64, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out_text, listing_text;
+    TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+    SymbolTables t;
+    NamePool names;
+    Diagnostics diagnostics{"t.src", &out, 0};
+    for (const char* name : {"a", "b", "c", "d", "e"})
+      append(t.global_list, intern_name(names, name));
+    if (c.room > 0) make_room(t.global_used_anywhere, c.room);
+    for (int32_t p : c.used) set_flag(t.global_used_anywhere, p);
+    Listing l{listing, t, names, diagnostics};
+    write_totals(l, 9);
+    EXPECT_EQ(listing_text,
+              "\n==================== total definitions =======================\n"
+              "    GLOBAL : a b c d e\n"
+              "    LIBRARY :\n" +
+                  c.unused_line)
+        << c.unused_line;
+    EXPECT_EQ(diagnostics.error_count, static_cast<int>(5 - c.used.size()));
+  }
+}
+
+// A function's list of the globals it used, all of them or some, with a
+// flags' table that may end before the list does.
+TEST(UsageTest, GlobalsUsedHereAreListedInOrder) {
+  struct Case {
+    std::vector<int32_t> used;
+    std::size_t room;
+    std::string listing;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1, 2, 3, 4}, 5, "    GLOBAL : a b c d e\n\n"},
+      {{0, 1}, 2, "    GLOBAL : a b\n\n"},
+      {{0, 2, 4}, 5, "    GLOBAL : a c e\n\n"},
+      {{4}, 5, "    GLOBAL : e\n\n"},
+      {{}, 0, "\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out_text, listing_text;
+    TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+    SymbolTables t;
+    NamePool names;
+    Diagnostics diagnostics{"t.src", &out, 0};
+    for (const char* name : {"a", "b", "c", "d", "e"})
+      append(t.global_list, intern_name(names, name));
+    if (c.room > 0) make_room(t.global_used_here, c.room);
+    for (int32_t p : c.used) set_flag(t.global_used_here, p);
+    Listing l{listing, t, names, diagnostics};
+    end_function(l, 9);
+    EXPECT_EQ(listing_text, c.listing);
+  }
+}
+
+}  // namespace
+}  // namespace talint
