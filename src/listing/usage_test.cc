@@ -9,6 +9,19 @@
 namespace talint {
 namespace {
 
+// A run whose globals are a to e, its output and listing in memory.
+struct FiveGlobals {
+  std::string out_text, listing_text;
+  TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
+  SymbolTables t;
+  NamePool names;
+  Diagnostics diagnostics{"t.src", &out, 0};
+  FiveGlobals() {
+    for (const char* name : {"a", "b", "c", "d", "e"})
+      append(t.global_list, intern_name(names, name));
+  }
+};
+
 // Five globals a to e; `used` are the positions used anywhere, `room` the
 // flags' table, which may end before the list does.
 TEST(UsageTest, GlobalsNeverUsedAreFoundWhereverTheirFlagsEnd) {
@@ -25,24 +38,18 @@ TEST(UsageTest, GlobalsNeverUsedAreFoundWhereverTheirFlagsEnd) {
       {{0, 1, 2, 3, 4}, 64, ""},
   };
   for (const Case& c : cases) {
-    std::string out_text, listing_text;
-    TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
-    SymbolTables t;
-    NamePool names;
-    Diagnostics diagnostics{"t.src", &out, 0};
-    for (const char* name : {"a", "b", "c", "d", "e"})
-      append(t.global_list, intern_name(names, name));
-    if (c.room > 0) make_room(t.global_used_anywhere, c.room);
-    for (int32_t p : c.used) set_flag(t.global_used_anywhere, p);
-    Listing l{listing, t, names, diagnostics};
+    FiveGlobals run;
+    if (c.room > 0) make_room(run.t.global_used_anywhere, c.room);
+    for (int32_t p : c.used) set_flag(run.t.global_used_anywhere, p);
+    Listing l{run.listing, run.t, run.names, run.diagnostics};
     write_totals(l, 9);
-    EXPECT_EQ(listing_text,
+    EXPECT_EQ(run.listing_text,
               "\n==================== total definitions =======================\n"
               "    GLOBAL : a b c d e\n"
               "    LIBRARY :\n" +
                   c.unused_line)
         << c.unused_line;
-    EXPECT_EQ(diagnostics.error_count, static_cast<int>(5 - c.used.size()));
+    EXPECT_EQ(run.diagnostics.error_count, static_cast<int>(5 - c.used.size()));
   }
 }
 
@@ -62,18 +69,12 @@ TEST(UsageTest, GlobalsUsedHereAreListedInOrder) {
       {{}, 0, "\n"},
   };
   for (const Case& c : cases) {
-    std::string out_text, listing_text;
-    TextSink out = sink_to_memory(out_text), listing = sink_to_memory(listing_text);
-    SymbolTables t;
-    NamePool names;
-    Diagnostics diagnostics{"t.src", &out, 0};
-    for (const char* name : {"a", "b", "c", "d", "e"})
-      append(t.global_list, intern_name(names, name));
-    if (c.room > 0) make_room(t.global_used_here, c.room);
-    for (int32_t p : c.used) set_flag(t.global_used_here, p);
-    Listing l{listing, t, names, diagnostics};
+    FiveGlobals run;
+    if (c.room > 0) make_room(run.t.global_used_here, c.room);
+    for (int32_t p : c.used) set_flag(run.t.global_used_here, p);
+    Listing l{run.listing, run.t, run.names, run.diagnostics};
     end_function(l, 9);
-    EXPECT_EQ(listing_text, c.listing);
+    EXPECT_EQ(run.listing_text, c.listing);
   }
 }
 

@@ -123,6 +123,14 @@ inline uint64_t polynomial_step(uint64_t h, uint64_t point, uint64_t c) {
   return y >= kPrime ? y - kPrime : y;
 }
 
+// The key of a long text of `n` bytes whose pair sum is `h`.
+inline NameKey long_key_of_sum(std::size_t n, uint64_t h) {
+  NameKey key;
+  key.size = n;
+  key.hash = static_cast<uint32_t>(h >> 32);
+  return key;
+}
+
 // The key of a text of `n` bytes that is no short name; word(i) gives its
 // folded word at byte i, zero past its end.
 template <class Word>
@@ -139,10 +147,7 @@ NameKey long_key(const NameSeed& seed, std::size_t n, Word word) {
     }
     h += pair_term(seed, 0, reduced);
   }
-  NameKey key;
-  key.size = n;
-  key.hash = static_cast<uint32_t>(h >> 32);
-  return key;
+  return long_key_of_sum(n, h);
 }
 
 // The key of a name of more than kShortName characters at `p`, which must be
@@ -155,10 +160,7 @@ inline NameKey long_name_key(const NameSeed& seed, const unsigned char* p, std::
                        pair_term(seed, 0, fold_name_word(load_word(p))) +
                        pair_term(seed, 1, fold_name_word(load_word(p + 8))) +
                        pair_term(seed, 2, fold_name_word(keep_bytes(load_word(p + 16), n - 16)));
-    NameKey key;
-    key.size = n;
-    key.hash = static_cast<uint32_t>(h >> 32);
-    return key;
+    return long_key_of_sum(n, h);
   }
   return long_key(seed, n, [=](std::size_t i) {
     const uint64_t w = load_word(p + i);

@@ -321,6 +321,19 @@ inline unsigned before_first(unsigned stops) { return ((stops & (0u - stops)) - 
 // ends on the way: 2.1% fewer instructions per source byte on the
 // declarations, 0.6% on the program, than 8 bytes at a time to each stop.
 
+// At a NUL that a comment or literal has reached: steps over a NUL of the text, or
+// refills at the buffer's end. False when the input has ended.
+inline bool pass_nul(SourceReader& in, std::size_t& pos) {
+  if (pos < in.end) {
+    ++pos;
+    return true;
+  }
+  in.pos = pos;
+  bool more = refill(in);
+  pos = 0;
+  return more;
+}
+
 // Skips a comment after its opening pair; false when the input ends inside it.
 bool skip_comment(ScannerState& s, std::size_t& pos) {
   SourceReader& in = s.source;
@@ -343,34 +356,17 @@ bool skip_comment(ScannerState& s, std::size_t& pos) {
       pos += 2;
       return true;
     }
-    if (pos < in.end) {
-      ++pos;
-      continue;
-    }
     // A "*" that ends the buffer closes the comment with a "/" after it.
-    const bool star = pos > from && buf[pos - 1] == '*';
-    in.pos = pos;
-    pos = 0;
-    if (!refill(in)) return false;
-    from = 0;
-    if (star && buf[0] == '/') {
-      pos = 1;
-      return true;
+    const bool star = pos == in.end && pos > from && buf[pos - 1] == '*';
+    if (!pass_nul(in, pos)) return false;
+    if (pos == 0) {  // refilled
+      from = 0;
+      if (star && buf[0] == '/') {
+        pos = 1;
+        return true;
+      }
     }
   }
-}
-
-// At a NUL that a literal has reached: steps over a NUL of the text, or
-// refills at the buffer's end. False when the input has ended.
-inline bool pass_nul(SourceReader& in, std::size_t& pos) {
-  if (pos < in.end) {
-    ++pos;
-    return true;
-  }
-  in.pos = pos;
-  bool more = refill(in);
-  pos = 0;
-  return more;
 }
 
 // Skips a literal after its opening quote up to its unescaped closing quote;
