@@ -12,9 +12,10 @@ namespace talint {
 namespace {
 
 std::string hint_of_first_syntax_error(std::string_view source) {
-  std::vector<DiagnosticRecord> records;
-  talint_test::check_in_memory(
-      {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
+  const std::vector<DiagnosticRecord> records =
+      talint_test::check_in_memory(
+          {.source_name = "t.src", .text = source, .depth = CheckDepth::diagnostics})
+          .result.records;
   for (const DiagnosticRecord& r : records) {
     if (r.rule != RuleId::syntax) continue;
     return r.notes.empty() ? "" : r.notes[0].text;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/driver/listing_file.h"
 
 namespace talint {
@@ -94,12 +94,12 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   } else {
     input.file = source;
   }
-  input.classic_output = mode.classic_output;
-  input.records = mode.keep_records ? &o.records : nullptr;
+  input.depth = mode.depth;
   TextSink listing = job.listing ? sink_to_file(listing_file.file) : sink_to_nothing();
   const CheckResult result = check_source(input, out, listing);
   close_source();
   o.error_count = result.error_count;
+  o.records = std::move(result.records);
   if (o.read_error == 0) o.read_error = result.read_error;
 
   if (job.listing) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/check/depth.h"
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/text_sink.h"
 
@@ -28,9 +29,10 @@ enum class SourceRefusal : uint8_t {
 };
 
 struct SourceRunMode {
-  bool classic_output = true;  // the classic lines and summary go to `out`
-  bool keep_records = false;   // every diagnostic is kept as a record
-  bool keep_text = false;      // the source's bytes are kept, for outputs that show its lines
+  // classic: the classic lines and summary go to `out`; deeper, every
+  // diagnostic is kept as a record.
+  CheckDepth depth = CheckDepth::classic;
+  bool keep_text = false;  // the source's bytes are kept, for outputs that show its lines
 };
 
 struct SourceOutcome {

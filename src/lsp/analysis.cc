@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/ground/text_sink.h"
 
 namespace talint::lsp {
@@ -10,17 +10,14 @@ namespace talint::lsp {
 Analysis placeholder_analysis(std::string_view, std::string_view) { return {}; }
 
 Analysis check_document(std::string_view text, std::string_view name) {
-  Analysis analysis;
   CheckInput input;
   input.source_name = std::string(name);
   input.text = text;
-  input.classic_output = false;
-  input.records = &analysis.records;
-  input.cross_reference = &analysis.cross_reference;
+  input.depth = CheckDepth::analysis;
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
-  check_source(input, nothing, listing);
-  return analysis;
+  CheckResult result = check_source(input, nothing, listing);
+  return {std::move(result.records), std::move(result.cross_reference)};
 }
 
 }  // namespace talint::lsp

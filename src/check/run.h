@@ -2,6 +2,9 @@
 // many checks in one process.
 #pragma once
 
+#include <vector>
+
+#include "src/check/depth.h"
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
@@ -19,23 +22,29 @@ struct RunFiles {
 };
 
 struct Run {
-  Run() {
+  // Everything the depth asks for is kept, nothing more; nothing else decides it.
+  explicit Run(CheckDepth check_depth = CheckDepth::classic) : depth(check_depth) {
     scanner.names = &names;
     scanner.diagnostics = &diagnostics;
+    if (depth != CheckDepth::classic) diagnostics.records = &records;
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
+  const CheckDepth depth;
   RunFiles files;
   Diagnostics diagnostics;  // the source's name, standard output and the error count
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;
-  Suggestions suggestions;                    // for the records' hints
-  CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
-  SourceRange lookahead_range;                // where the last token read stands, when kept
-  int32_t lookahead_token = 0;                // and which token it is
-  SourcePosition shifted_end;                 // where the last token shifted ends, when kept
+  std::vector<DiagnosticRecord> records;  // beyond the classic depth
+  Suggestions suggestions;                // for the records' hints
+  // Beyond the classic depth its declarations and undefined uses, for the
+  // hints; at the analysis depth every use as well.
+  CrossReference cross_reference;
+  SourceRange lookahead_range;  // where the last token read stands, beyond the classic depth
+  int32_t lookahead_token = 0;  // and which token it is
+  SourcePosition shifted_end;   // where the last token shifted ends, beyond the classic depth
 };
 
 }  // namespace talint

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/check/depth.h"
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/text_sink.h"
 #include "src/symbols/cross_reference.h"
@@ -20,22 +21,22 @@ struct CheckInput {
   std::FILE* file = nullptr;   // the source as a stream, or
   std::string_view text;       // the source in memory
   std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
-
-  // The classic lines (diagnostics, summary) go to `out` unless this is off.
-  bool classic_output = true;
-  // When set, every diagnostic is also kept here as a record with its range.
-  std::vector<DiagnosticRecord>* records = nullptr;
-  // When set, every declaration and use of a name is kept here.
-  CrossReference* cross_reference = nullptr;
+  CheckDepth depth = CheckDepth::classic;
 };
 
 struct CheckResult {
   int64_t error_count = 0;
   int read_error = 0;  // errno of a failed read of the source, 0 if none
+  // Beyond the classic depth: every diagnostic as a record, in the order found.
+  std::vector<DiagnosticRecord> records;
+  // At the analysis depth: every declaration and use of a name. At the
+  // diagnostics depth only the declarations.
+  CrossReference cross_reference;
 };
 
-// Writes the diagnostics and the summary to `out`, the listing to `listing`
-// (sink_to_nothing() for none).
+// At the classic depth, writes the diagnostics and the summary to `out`;
+// deeper, keeps them as records instead. Writes the listing to `listing`
+// (sink_to_nothing() for none) at every depth.
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing);
 
 }  // namespace talint

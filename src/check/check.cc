@@ -1,0 +1,63 @@
+#include "src/check/check.h"
+
+#include <cinttypes>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/check/run.h"
+#include "src/check/run_host.h"
+#include "src/symbols/suggest.h"
+
+namespace talint {
+
+namespace {
+
+void write_summary(TextSink& out, int64_t error_count) {
+  if (error_count == 0) {
+    sink_write(out, "\n\tNo error detected.\n");
+  } else if (error_count == 1) {
+    sink_write(out, "\n\t1 Error detected.\n");
+  } else {
+    sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
+  }
+}
+
+}  // namespace
+
+CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
+  auto run = std::make_unique<Run>(input.depth);
+  const bool classic = input.depth == CheckDepth::classic;
+  run->diagnostics.source_name = input.source_name;
+  run->diagnostics.out = classic ? &out : nullptr;
+  run->files.listing = &listing;
+  if (input.file) {
+    open_source_file(run->scanner.source, input.file);
+  } else {
+    open_source_memory(run->scanner.source, input.text);
+  }
+  if (input.read_chunk > 0) run->scanner.source.chunk = input.read_chunk;
+
+  sink_write(listing, "Source file = \"");
+  sink_write(listing, input.source_name);
+  sink_write(listing, "\"\n");
+  Listing l = listing_of(*run);
+  begin_listing(l);
+  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  CheckContext context = context_of(*run);
+  close_cross_reference(context, run->shifted_end);
+  write_totals(l, run->scanner.line_number);
+  CheckResult result;
+  result.error_count = run->diagnostics.error_count;
+  result.read_error = run->scanner.source.read_error;
+  if (classic) {
+    write_summary(out, run->diagnostics.error_count);
+    return result;
+  }
+  note_functions_defined_later(run->records, run->cross_reference);
+  result.records = std::move(run->records);
+  result.cross_reference = std::move(run->cross_reference);
+  return result;
+}
+
+}  // namespace talint
