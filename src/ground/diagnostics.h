@@ -2,6 +2,7 @@
 // on the run's output, "Error <source> <line> : <message>", and one error.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,12 @@ struct Diagnostics {
   std::string source_name;  // as given by the caller, shown in every diagnostic
   TextSink* out = nullptr;  // where the classic lines go; none when only records are kept
   std::vector<DiagnosticRecord>* records = nullptr;  // every diagnostic as a record, when set
-  int64_t error_count = 0;
+  // The rules reported. A diagnostic of any other is dropped: no line, no
+  // count, no record.
+  RuleMask reported = kEveryRule;
+  int64_t error_count = 0;    // every diagnostic reported, of either severity
+  RuleCounts rule_counts{};   // the same, by rule
+  bool last_dropped = false;  // the diagnostic reported last was dropped
 };
 
 // What a diagnostic is about beyond its classic line: the rule it breaks and
@@ -67,10 +73,11 @@ void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_vie
                          std::string_view near, Fault fault, std::string_view shown_near = {});
 
 // The record of the diagnostic reported last, for its notes; null when no
-// records are kept.
+// records are kept or that diagnostic was dropped.
 inline DiagnosticRecord* last_record(Diagnostics& diagnostics) {
-  return diagnostics.records && !diagnostics.records->empty() ? &diagnostics.records->back()
-                                                              : nullptr;
+  return diagnostics.records && !diagnostics.records->empty() && !diagnostics.last_dropped
+             ? &diagnostics.records->back()
+             : nullptr;
 }
 
 }  // namespace talint
