@@ -64,9 +64,9 @@ std::string editor_answer(const std::vector<DiagnosticRecord>& records, int64_t 
       notes.push_back(
           {{"message", note.text}, {"range", note.has_range ? range_array(note.range) : nullptr}});
     }
-    list.push_back({{"rule", record.rule},
-                    {"severity", severity_name(record.severity)},
-                    {"message", shown_message(record)},
+    list.push_back({{"rule", rule_name(record)},
+                    {"severity", severity_name(severity_of(record))},
+                    {"message", record.message},
                     {"range", range_array(record.range)},
                     {"notes", std::move(notes)}});
   }
