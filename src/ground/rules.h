@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "src/ground/diagnostic_record.h"
-
 namespace talint {
+
+enum class Severity : uint8_t { error, warning };
 
 // A program that breaks a rule, checked as prog.src, and the same mended.
 struct RuleExample {
@@ -55,6 +55,8 @@ inline const RuleInfo& rule_info(RuleId id) { return RULES[static_cast<std::size
 
 // The position of the rule named `id` in RULES, or -1.
 int rule_index(std::string_view id);
+// The rule named `id`; `id` must name one.
+inline RuleId rule_id(std::string_view id) { return static_cast<RuleId>(rule_index(id)); }
 
 std::string_view severity_name(Severity severity);  // "error" or "warning"
 
@@ -77,12 +79,6 @@ int64_t count_of_severity(const RuleCounts& counts, Severity severity);
 // when none is), less those ignored.
 inline RuleMask reported_rules(std::optional<RuleMask> selected, RuleMask ignored) {
   return selected.value_or(kEveryRule) & ~ignored;
-}
-
-// The text the gnu, pretty, json and sarif outputs show for a record.
-inline std::string_view shown_message(const DiagnosticRecord& record) {
-  return record.shown_message.empty() ? std::string_view(record.message)
-                                      : std::string_view(record.shown_message);
 }
 
 }  // namespace talint
