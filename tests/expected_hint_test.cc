@@ -13,8 +13,10 @@ namespace {
 
 std::string hint_of_first_syntax_error(std::string_view source) {
   const std::vector<DiagnosticRecord> records =
-      talint_test::check_in_memory(
-          {.source_name = "t.src", .text = source, .depth = CheckDepth::diagnostics})
+      talint_test::check_in_memory({.source_name = "t.src",
+                                    .text = source,
+                                    .depth = CheckDepth::diagnostics,
+                                    .classic_output = false})
           .result.records;
   for (const DiagnosticRecord& r : records) {
     if (r.rule != RuleId::syntax) continue;

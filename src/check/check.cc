@@ -13,23 +13,29 @@ namespace talint {
 
 namespace {
 
-void write_summary(TextSink& out, int64_t error_count) {
+void write_summary(TextSink& out, int64_t error_count, const CheckInput& input) {
+  if (input.summary_only_if_found && error_count == 0) return;
   if (error_count == 0) {
-    sink_write(out, "\n\tNo error detected.\n");
+    sink_write(out, "\n\tNo error detected");
   } else if (error_count == 1) {
-    sink_write(out, "\n\t1 Error detected.\n");
+    sink_write(out, "\n\t1 Error detected");
   } else {
-    sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
+    sink_printf(out, "\n\t%" PRId64 " Errors detected", error_count);
   }
+  if (input.summary_names_source) {
+    sink_write(out, " in ");
+    sink_write(out, input.source_name);
+  }
+  sink_write(out, ".\n");
 }
 
 }  // namespace
 
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
   auto run = std::make_unique<Run>(input.depth);
-  const bool classic = input.depth == CheckDepth::classic;
   run->diagnostics.source_name = input.source_name;
-  run->diagnostics.out = classic ? &out : nullptr;
+  run->diagnostics.out = input.classic_output ? &out : nullptr;
+  run->diagnostics.reported = input.rules;
   run->files.listing = &listing;
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
@@ -49,11 +55,10 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   write_totals(l, run->scanner.line_number);
   CheckResult result;
   result.error_count = run->diagnostics.error_count;
+  result.rule_counts = run->diagnostics.rule_counts;
   result.read_error = run->scanner.source.read_error;
-  if (classic) {
-    write_summary(out, run->diagnostics.error_count);
-    return result;
-  }
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  if (input.depth == CheckDepth::classic) return result;
   note_functions_defined_later(run->records, run->cross_reference);
   result.records = std::move(run->records);
   result.cross_reference = std::move(run->cross_reference);

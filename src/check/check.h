@@ -3,6 +3,7 @@
 // streams it is given, so it runs the same in a process of many checks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "src/check/depth.h"
 #include "src/ground/diagnostic_record.h"
+#include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
 #include "src/symbols/cross_reference.h"
 
@@ -22,11 +24,20 @@ struct CheckInput {
   std::string_view text;       // the source in memory
   std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
   CheckDepth depth = CheckDepth::classic;
+  // The classic lines (diagnostics, summary) go to `out` unless this is off.
+  bool classic_output = true;
+  // The summary says which source it is about ("1 Error detected in a.src."),
+  // as in a run of several sources; and is left out when nothing was found.
+  bool summary_names_source = false;
+  bool summary_only_if_found = false;
+  // The rules reported; the others are neither written, counted nor kept.
+  RuleMask rules = kEveryRule;
 };
 
 struct CheckResult {
-  int64_t error_count = 0;
-  int read_error = 0;  // errno of a failed read of the source, 0 if none
+  int64_t error_count = 0;   // the diagnostics reported, of either severity
+  RuleCounts rule_counts{};  // the same, by rule
+  int read_error = 0;        // errno of a failed read of the source, 0 if none
   // Beyond the classic depth: every diagnostic as a record, in the order found.
   std::vector<DiagnosticRecord> records;
   // At the analysis depth: every declaration and use of a name. At the
@@ -34,9 +45,9 @@ struct CheckResult {
   CrossReference cross_reference;
 };
 
-// At the classic depth, writes the diagnostics and the summary to `out`;
-// deeper, keeps them as records instead. Writes the listing to `listing`
-// (sink_to_nothing() for none) at every depth.
+// Writes the diagnostics and the summary to `out` (with classic_output), the
+// listing to `listing` (sink_to_nothing() for none), and keeps what the
+// depth asks for.
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing);
 
 }  // namespace talint

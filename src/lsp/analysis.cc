@@ -14,6 +14,7 @@ Analysis check_document(std::string_view text, std::string_view name) {
   input.source_name = std::string(name);
   input.text = text;
   input.depth = CheckDepth::analysis;
+  input.classic_output = false;
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
   CheckResult result = check_source(input, nothing, listing);
