@@ -11,6 +11,7 @@
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_run.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
@@ -54,7 +55,8 @@ int check_sources(const Options& options) {
   // the listing.
   for (const SourceJob& job : jobs) {
     if (job.listing && output_is_listing(*job.listing)) {
-      std::fprintf(stderr, "talint: standard output is the listing %s\n", job.listing->c_str());
+      std::fprintf(stderr, "talint: standard output is the listing %s\n",
+                   escape_controls(*job.listing).c_str());
       return kExitCouldNotRun;
     }
   }

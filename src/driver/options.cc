@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
@@ -47,7 +49,8 @@ struct Parser {
   }
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument echoed in a message, its control bytes escaped.
+std::string quoted(std::string_view text) { return "'" + escape_controls(text) + "'"; }
 
 // Applies one option; `spelling` is how it was written, for messages.
 void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view value) {
