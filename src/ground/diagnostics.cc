@@ -9,6 +9,13 @@ namespace talint {
 
 namespace {
 
+// False when the rule is not reported; else counts the diagnostic by its rule.
+bool reported(Diagnostics& diagnostics, RuleId rule) {
+  if ((diagnostics.reported & rule_bit(rule)) == 0) return false;
+  ++diagnostics.rule_counts[static_cast<std::size_t>(rule)];
+  return true;
+}
+
 void write_head(Diagnostics& diagnostics, int64_t line) {
   ++diagnostics.error_count;
   if (!diagnostics.out) return;
@@ -55,6 +62,7 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view hea
 
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
                      std::string_view name, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message.before());
@@ -66,6 +74,7 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> 
 
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
                      int64_t number, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   const std::string digits = std::to_string(number);
   if (TextSink* out = diagnostics.out) {
@@ -78,6 +87,7 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> 
 
 int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
                             std::string_view near, Fault fault, std::string_view shown_near) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message);
