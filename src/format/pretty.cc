@@ -200,8 +200,8 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
     out += "]\n";
     write_excerpt(out, paint, lines, record.range, kind_color);
     for (const DiagnosticNote& note : record.notes) {
-      write_head(out, paint, file, note.has_range ? note.range.begin : record.range.begin,
-                 "note", kNoteColor);
+      write_head(out, paint, file, note.has_range ? note.range.begin : record.range.begin, "note",
+                 kNoteColor);
       write_text(out, note.text);
       out += '\n';
       if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);

@@ -1,9 +1,9 @@
 #include "src/ground/diagnostics.h"
 
-#include "src/ground/escaped_text.h"
-
 #include <cinttypes>
 #include <string>
+
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -101,7 +101,8 @@ int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_
   };
   std::string classic = text_near(near);
   // Outside the classic lines the token shows no control byte and stays UTF-8.
-  std::string shown = text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
+  std::string shown =
+      text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
   return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 
