@@ -12,6 +12,7 @@
 #include "src/driver/run_output.h"
 #include "src/driver/source_run.h"
 #include "src/format/rule_docs.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
@@ -69,7 +70,8 @@ int check_sources(const Options& options) {
   // the listing.
   for (const SourceJob& job : jobs) {
     if (job.listing && output_is_listing(*job.listing)) {
-      std::fprintf(stderr, "talint: standard output is the listing %s\n", job.listing->c_str());
+      std::fprintf(stderr, "talint: standard output is the listing %s\n",
+                   escape_controls(*job.listing).c_str());
       return kExitCouldNotRun;
     }
   }

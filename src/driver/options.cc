@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
@@ -65,7 +67,8 @@ struct Parser {
   }
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument echoed in a message, its control bytes escaped.
+std::string quoted(std::string_view text) { return "'" + escape_controls(text) + "'"; }
 
 constexpr std::string_view kSeeRules = "; see 'talint --list-rules'\n";
 

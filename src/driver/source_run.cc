@@ -7,6 +7,7 @@
 
 #include "src/check/check.h"
 #include "src/driver/listing_file.h"
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -87,7 +88,8 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   }
 
   CheckInput input;
-  input.source_name = job.name;
+  // The diagnostics and the listing's first line show it, a line each.
+  input.source_name = escape_controls(job.name);
   if (mode.keep_text) {
     o.read_error = read_all(source, o.text);
     input.text = o.text;
