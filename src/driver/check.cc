@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,32 @@ void write_summary(TextSink& out, int64_t error_count) {
   } else {
     sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
   }
+}
+
+// Inserts "proto TYPE NAME:" after the last prototype, or with none before
+// the first function, where prototypes stand; none when that place is not
+// before the use (a use in a global's initial value).
+std::optional<Fix> prototype_fix(const CrossReference& xref, const Declaration& function,
+                                 const std::string& name, SourcePosition use) {
+  const Declaration* last_prototype = nullptr;
+  const Declaration* first_function = nullptr;
+  for (const Declaration& decl : xref.declarations) {
+    if (decl.kind == DeclarationKind::prototype) last_prototype = &decl;
+    if (decl.kind == DeclarationKind::function && !first_function) first_function = &decl;
+  }
+  const std::string prototype = "proto " + function.type + " " + name + ":";
+  TextEdit edit;
+  if (last_prototype) {
+    edit = {{last_prototype->range.end, last_prototype->range.end}, "\n" + prototype};
+  } else if (first_function) {
+    const SourcePosition at = first_function->range.begin;
+    // A function that begins its line gets the prototype on a line of its own.
+    edit = {{at, at}, prototype + (at.column == 1 ? "\n" : " ")};
+  } else {
+    return std::nullopt;
+  }
+  if (function.type.empty() || use < edit.range.begin) return std::nullopt;
+  return Fix{"Insert the prototype '" + prototype + "'", {std::move(edit)}, true};
 }
 
 // An undefined name that a function defined further on has: the call came
@@ -47,6 +74,10 @@ void note_functions_defined_later(std::vector<DiagnosticRecord>& records, std::s
                                   std::to_string(decl.name_range.begin.line) +
                                   "; declare it before this use with a prototype",
                               true, decl.name_range});
+      record.fixes.clear();
+      if (std::optional<Fix> fix = prototype_fix(xref, decl, record.name, u.range.begin)) {
+        record.fixes.push_back(std::move(*fix));
+      }
       break;
     }
   }
@@ -80,7 +111,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "\"\n");
   Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
-  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  // However the parse ended, the listing and summary are completed.
+  const bool accepted = parse_program(*run) == 0;
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
@@ -89,7 +121,9 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     note_functions_defined_later(*input.records, records_before, *run->cross_reference);
   }
   if (input.classic_output) write_summary(out, run->diagnostics.error_count);
-  return {run->diagnostics.error_count, run->scanner.source.read_error};
+  CheckResult result{run->diagnostics.error_count, run->scanner.source.read_error, {}};
+  if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
+  return result;
 }
 
 }  // namespace talint

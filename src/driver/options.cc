@@ -9,7 +9,17 @@ namespace {
 
 constexpr std::string_view kSeeHelp = "; see 'talint --help'\n";
 
-enum class OptionId : uint8_t { help, version, format, no_listing, listing, stdin_name, color };
+enum class OptionId : uint8_t {
+  help,
+  version,
+  format,
+  no_listing,
+  listing,
+  stdin_name,
+  color,
+  fix,
+  diff
+};
 enum class Value : uint8_t { none, required, optional_after_equals };
 
 struct LongOption {
@@ -18,7 +28,7 @@ struct LongOption {
   Value value;
 };
 
-constexpr std::array<LongOption, 7> kLongOptions = {{
+constexpr std::array<LongOption, 9> kLongOptions = {{
     {"help", OptionId::help, Value::none},
     {"version", OptionId::version, Value::none},
     {"format", OptionId::format, Value::required},
@@ -27,6 +37,8 @@ constexpr std::array<LongOption, 7> kLongOptions = {{
     {"stdin-name", OptionId::stdin_name, Value::required},
     // Bare --color means always, as in other GNU tools; a value only after '='.
     {"color", OptionId::color, Value::optional_after_equals},
+    {"fix", OptionId::fix, Value::none},
+    {"diff", OptionId::diff, Value::none},
 }};
 
 struct Parser {
@@ -85,6 +97,13 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::stdin_name:
       o.stdin_name = std::string(value);
       return;
+    case OptionId::fix:
+    case OptionId::diff: {
+      const FixMode mode = id == OptionId::fix ? FixMode::fix : FixMode::diff;
+      if (o.fix != FixMode::none && o.fix != mode) return p.fail("--fix and --diff exclude each other");
+      o.fix = mode;
+      return;
+    }
     case OptionId::color:
       if (value == "auto") {
         o.color = ColorMode::automatic;
@@ -216,13 +235,16 @@ std::string_view help_text() {
          "      --listing=FILE    write the listing to FILE (one source only)\n"
          "      --stdin-name=NAME the name of standard input in the output (<stdin>)\n"
          "      --color=WHEN      colour pretty output: auto (the default), always, never\n"
+         "      --fix             apply the safe fixes to each source, then report the rest\n"
+         "      --diff            show the safe fixes as a unified diff; change nothing\n"
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
          "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
          "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
          "Exit status: 0 no diagnostic, 2 diagnostics found, 1 a source could not be\n"
-         "checked or the command line is wrong.\n";
+         "checked or the command line is wrong. With --diff: 0 nothing to fix, 2 a\n"
+         "diff shown, 1 a source could not be checked.\n";
 }
 
 std::string_view version_text() { return "talint " TALINT_VERSION "\n"; }

@@ -14,6 +14,8 @@ namespace talint {
 
 enum class OutputFormat : uint8_t { classic, gnu, pretty, json, sarif };
 enum class ColorMode : uint8_t { automatic, always, never };
+// --fix applies the safe fixes and reports what is left; --diff shows them.
+enum class FixMode : uint8_t { none, fix, diff };
 
 enum class CommandAction : uint8_t {
   check,          // check `sources`
@@ -30,6 +32,7 @@ struct Options {
   std::optional<std::string> listing;  // --listing=FILE, only with one source
   std::string stdin_name = "<stdin>";  // the name standard input goes by
   ColorMode color = ColorMode::automatic;
+  FixMode fix = FixMode::none;
   std::vector<std::string> sources;  // in order; "-" is standard input
   std::string error;                 // for bad_usage: one line, line end included
 };

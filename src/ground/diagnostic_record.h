@@ -20,6 +20,22 @@ struct DiagnosticNote {
   SourceRange range;
 };
 
+// A change to the source: the text from `range.begin` to `range.end` (empty
+// for an insertion) becomes `new_text`.
+struct TextEdit {
+  SourceRange range;
+  std::string new_text;
+};
+
+// What would correct a diagnostic. A safe fix makes only the correction its
+// title states, so a tool may apply it without a person reading it; another
+// is offered, never applied unasked.
+struct Fix {
+  std::string title;  // "Replace 'totl' with 'total'"
+  std::vector<TextEdit> edits;
+  bool safe = false;
+};
+
 struct DiagnosticRecord {
   SourceRange range;
   int64_t classic_line = 0;  // the line the classic output prints
@@ -32,6 +48,7 @@ struct DiagnosticRecord {
   std::string shown_message;
   std::string name;  // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
+  std::vector<Fix> fixes;
 };
 
 }  // namespace talint

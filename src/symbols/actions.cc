@@ -179,6 +179,10 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
   append_function(d, name, FunctionState::defined, declaration);
 }
 
+void widen_last_declaration(Declarations& d, const SourceRange& whole) {
+  if (d.xref && !d.xref->declarations.empty()) d.xref->declarations.back().range = whole;
+}
+
 void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array) {
   declare_in_locals(d, line, name, where, DeclarationKind::parameter, array);
@@ -207,7 +211,10 @@ namespace {
   DiagnosticRecord* record = last_record(d.diagnostics);
   if (!record || !d.suggestions) return;
   const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
-  if (!close.empty()) record->notes.push_back({"did you mean '" + close + "'?", false, {}});
+  if (close.empty()) return;
+  record->notes.push_back({"did you mean '" + close + "'?", false, {}});
+  record->fixes.push_back(
+      {"Replace '" + record->name + "' with '" + close + "'", {{where, close}}, true});
 }
 
 // The table grows at once to every name known, as the uses of names declared

@@ -34,6 +34,9 @@ void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRan
                     bool array);
 void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
 void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+// The declaration made last spans `whole`, its statement or a function's
+// head, not only its name; a function's closing brace widens it again.
+void widen_last_declaration(Declarations& d, const SourceRange& whole);
 void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array);
 void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
