@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,63 +25,6 @@ void write_summary(TextSink& out, int64_t error_count) {
   }
 }
 
-// Inserts "proto TYPE NAME:" after the last prototype, or with none before
-// the first function, where prototypes stand; none when that place is not
-// before the use (a use in a global's initial value).
-std::optional<Fix> prototype_fix(const CrossReference& xref, const Declaration& function,
-                                 const std::string& name, SourcePosition use) {
-  const Declaration* last_prototype = nullptr;
-  const Declaration* first_function = nullptr;
-  for (const Declaration& decl : xref.declarations) {
-    if (decl.kind == DeclarationKind::prototype) last_prototype = &decl;
-    if (decl.kind == DeclarationKind::function && !first_function) first_function = &decl;
-  }
-  const std::string prototype = "proto " + function.type + " " + name + ":";
-  TextEdit edit;
-  if (last_prototype) {
-    edit = {{last_prototype->range.end, last_prototype->range.end}, "\n" + prototype};
-  } else if (first_function) {
-    const SourcePosition at = first_function->range.begin;
-    // A function that begins its line gets the prototype on a line of its own.
-    edit = {{at, at}, prototype + (at.column == 1 ? "\n" : " ")};
-  } else {
-    return std::nullopt;
-  }
-  if (function.type.empty() || use < edit.range.begin) return std::nullopt;
-  return Fix{"Insert the prototype '" + prototype + "'", {std::move(edit)}, true};
-}
-
-// An undefined name that a function defined further on has: the call came
-// before the function was known. Says so instead of guessing a spelling.
-void note_functions_defined_later(std::vector<DiagnosticRecord>& records, std::size_t first,
-                                  const CrossReference& xref) {
-  std::size_t use = 0;
-  for (std::size_t i = first; i < records.size(); ++i) {
-    DiagnosticRecord& record = records[i];
-    if (record.rule != rule_info(RuleId::undefined).id) continue;
-    // Each undefined use gave one record, in the same order.
-    while (use < xref.uses.size() && (xref.uses[use].declaration >= 0 || xref.uses[use].library)) {
-      ++use;
-    }
-    if (use == xref.uses.size()) return;
-    const NameUse& u = xref.uses[use++];
-    for (const Declaration& decl : xref.declarations) {
-      if (decl.kind != DeclarationKind::function || decl.name != u.name) continue;
-      if (!(u.range.begin < decl.name_range.begin)) continue;
-      record.notes.clear();
-      record.notes.push_back({"'" + record.name + "' is a function defined on line " +
-                                  std::to_string(decl.name_range.begin.line) +
-                                  "; declare it before this use with a prototype",
-                              true, decl.name_range});
-      record.fixes.clear();
-      if (std::optional<Fix> fix = prototype_fix(xref, decl, record.name, u.range.begin)) {
-        record.fixes.push_back(std::move(*fix));
-      }
-      break;
-    }
-  }
-}
-
 }  // namespace
 
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
@@ -90,7 +32,6 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.records = input.records;
-  const std::size_t records_before = input.records ? input.records->size() : 0;
   // Records take their hints and places from a cross-reference, kept here
   // when the caller wants none.
   CrossReference own_xref;
@@ -118,7 +59,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
   if (input.records && run->cross_reference) {
-    note_functions_defined_later(*input.records, records_before, *run->cross_reference);
+    note_functions_defined_later(*input.records, *run->cross_reference);
   }
   if (input.classic_output) write_summary(out, run->diagnostics.error_count);
   CheckResult result{run->diagnostics.error_count, run->scanner.source.read_error, {}};

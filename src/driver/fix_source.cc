@@ -44,7 +44,7 @@ Checked check(std::string text, const std::string& name) {
 
 // What tells a diagnostic from another across an edit: its rule, its text
 // and where it stands, as an offset of the text before the edit.
-using Key = std::tuple<std::string_view, std::string_view, std::size_t>;
+using Key = std::tuple<RuleId, std::string_view, std::size_t>;
 
 Key key_of(const DiagnosticRecord& r, std::size_t offset) {
   return {r.rule, r.message, offset};
@@ -78,7 +78,7 @@ std::string judge(const Checked& before, const std::vector<ByteEdit>& edits,
       old_keys.erase(found);
     } else if (at < before.read_end) {
       return "it brings a new diagnostic at " + place_of(after.records[i]) + ": " +
-             std::string(shown_message(after.records[i]));
+             after.records[i].message;
     }
   }
   for (std::size_t t : targets) {

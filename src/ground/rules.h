@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/ground/diagnostic_record.h"
-
 namespace talint {
+
+enum class Severity : uint8_t { error, warning };
 
 struct RuleInfo {
   std::string_view id;  // as records and outputs name it
@@ -41,13 +41,9 @@ inline const RuleInfo& rule_info(RuleId id) { return RULES[static_cast<std::size
 
 // The position of the rule named `id` in RULES, or -1.
 int rule_index(std::string_view id);
+// The rule named `id`; `id` must name one.
+inline RuleId rule_id(std::string_view id) { return static_cast<RuleId>(rule_index(id)); }
 
 std::string_view severity_name(Severity severity);  // "error" or "warning"
-
-// The text the gnu, pretty, json and sarif outputs show for a record.
-inline std::string_view shown_message(const DiagnosticRecord& record) {
-  return record.shown_message.empty() ? std::string_view(record.message)
-                                      : std::string_view(record.shown_message);
-}
 
 }  // namespace talint
