@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <system_error>
 #include <vector>
 
@@ -83,8 +83,8 @@ int check_sources(const Options& options) {
   output.format = options.format;
   output.out = &out;
   output.color = options.format == OutputFormat::pretty &&
-                 use_color(options.color, isatty(fileno(report_stream)) == 1, std::getenv("NO_COLOR"),
-                           std::getenv("TERM"));
+                 use_color(options.color, isatty(fileno(report_stream)) == 1,
+                           std::getenv("NO_COLOR"), std::getenv("TERM"));
   if (options.format == OutputFormat::sarif) {
     std::error_code error;
     output.current_folder = std::filesystem::current_path(error);
@@ -101,8 +101,8 @@ int check_sources(const Options& options) {
   }
   end_output(output);
   const int status = !all_complete || !all_fixed ? kExitCouldNotRun
-                     : any_diagnostic ? kExitErrorsFound
-                                      : kExitClean;
+                     : any_diagnostic            ? kExitErrorsFound
+                                                 : kExitClean;
   return finish_output(out, status);
 }
 

@@ -59,8 +59,7 @@ int write_fixed_file(const std::string& path, std::string_view text) {
   return error;
 }
 
-bool fix_jobs(std::vector<SourceJob>& jobs, std::deque<std::string>& texts,
-              TextSink& fixed_stdin) {
+bool fix_jobs(std::vector<SourceJob>& jobs, std::deque<std::string>& texts, TextSink& fixed_stdin) {
   bool all_done = true;
   for (SourceJob& job : jobs) {
     std::string text;

@@ -34,8 +34,7 @@ Checked check(std::string text, const std::string& name) {
   TextSink nothing = sink_to_nothing();
   TextSink no_listing = sink_to_nothing();
   const CheckResult result = check_source(input, nothing, no_listing);
-  c.read_end =
-      result.stopped_at ? raw_offset(c.text, c.lines, *result.stopped_at) : c.text.size();
+  c.read_end = result.stopped_at ? raw_offset(c.text, c.lines, *result.stopped_at) : c.text.size();
   for (const DiagnosticRecord& r : c.records) {
     c.offsets.push_back(raw_offset(c.text, c.lines, r.range.begin));
   }
@@ -46,9 +45,7 @@ Checked check(std::string text, const std::string& name) {
 // and where it stands, as an offset of the text before the edit.
 using Key = std::tuple<RuleId, std::string_view, std::size_t>;
 
-Key key_of(const DiagnosticRecord& r, std::size_t offset) {
-  return {r.rule, r.message, offset};
-}
+Key key_of(const DiagnosticRecord& r, std::size_t offset) { return {r.rule, r.message, offset}; }
 
 std::string place_of(const DiagnosticRecord& r) {
   return std::to_string(r.range.begin.line) + ":" + std::to_string(r.range.begin.column);
@@ -100,8 +97,8 @@ std::vector<ByteEdit> edits_of(const std::vector<const Candidate*>& chosen) {
 // The first safe fix of each record whose edits stand clear of those taken
 // before it; an edit that another fix makes too is shared, as two calls of
 // one function share its prototype.
-std::vector<Candidate> candidates_of(const Checked& c,
-                                     const std::set<std::tuple<std::string, std::string, std::size_t>>& failed) {
+std::vector<Candidate> candidates_of(
+    const Checked& c, const std::set<std::tuple<std::string, std::string, std::size_t>>& failed) {
   std::vector<Candidate> taken;
   std::map<std::size_t, ByteEdit> placed;  // by begin
   const auto clear_of_placed = [&](const ByteEdit& e) {

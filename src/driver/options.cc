@@ -100,7 +100,8 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::fix:
     case OptionId::diff: {
       const FixMode mode = id == OptionId::fix ? FixMode::fix : FixMode::diff;
-      if (o.fix != FixMode::none && o.fix != mode) return p.fail("--fix and --diff exclude each other");
+      if (o.fix != FixMode::none && o.fix != mode)
+        return p.fail("--fix and --diff exclude each other");
       o.fix = mode;
       return;
     }

@@ -60,7 +60,9 @@ std::vector<Op> edit_script(const std::vector<std::string_view>& a,
   if (found < 0) {
     // Too many differences to trace: the common ends kept, all between replaced.
     std::ptrdiff_t head = 0, tail = 0;
-    while (head < n && head < m && a[static_cast<std::size_t>(head)] == b[static_cast<std::size_t>(head)]) ++head;
+    while (head < n && head < m &&
+           a[static_cast<std::size_t>(head)] == b[static_cast<std::size_t>(head)])
+      ++head;
     while (tail < n - head && tail < m - head &&
            a[static_cast<std::size_t>(n - 1 - tail)] == b[static_cast<std::size_t>(m - 1 - tail)]) {
       ++tail;
@@ -154,8 +156,8 @@ bool write_unified_diff(std::string_view name, std::string_view before, std::str
       count_b += ops[j] != Op::removed;
     }
     const std::size_t first_a = line_a - lead, first_b = line_b - lead;
-    sink_write(out, "@@ -" + hunk_side(first_a, count_a) + " +" + hunk_side(first_b, count_b) +
-                        " @@\n");
+    sink_write(out,
+               "@@ -" + hunk_side(first_a, count_a) + " +" + hunk_side(first_b, count_b) + " @@\n");
     std::size_t pa = first_a, pb = first_b;
     for (std::size_t j = start; j < end; ++j) {
       switch (ops[j]) {

@@ -36,8 +36,9 @@ TEST(UnifiedDiff, HunksCarryThreeLinesOfContextAndMergeWhenClose) {
       {"a\n", "p\na\n", "--- p.src\n+++ p.src\n@@ -1 +1,2 @@\n+p\n a\n"},
       {"", "x\n", "--- p.src\n+++ p.src\n@@ -0,0 +1 @@\n+x\n"},
       // A last line without a line end says so.
-      {"a\nb", "a\nb;", "--- p.src\n+++ p.src\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n"
-                        "+b;\n\\ No newline at end of file\n"},
+      {"a\nb", "a\nb;",
+       "--- p.src\n+++ p.src\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n"
+       "+b;\n\\ No newline at end of file\n"},
       {"a\r\n", "a;\r\n", "--- p.src\n+++ p.src\n@@ -1 +1 @@\n-a\r\n+a;\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(diff(c.before, c.after), c.diff) << c.before;

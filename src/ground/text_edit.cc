@@ -8,7 +8,7 @@ namespace talint {
 LineStarts index_line_starts(std::string_view text) {
   LineStarts lines;
   lines.starts.push_back(0);
-  for (const char* p = text.data(), *end = text.data() + text.size();
+  for (const char *p = text.data(), *end = text.data() + text.size();
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));) {
     ++p;
     lines.starts.push_back(static_cast<std::size_t>(p - text.data()));
@@ -80,7 +80,8 @@ std::size_t offset_after(std::span<const ByteEdit> edits, std::size_t offset) {
   std::ptrdiff_t shift = 0;
   for (const ByteEdit& e : edits) {
     if (offset < e.begin) break;
-    if (offset < e.end) return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(e.begin) + shift);
+    if (offset < e.end)
+      return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(e.begin) + shift);
     shift += static_cast<std::ptrdiff_t>(e.new_text.size()) -
              static_cast<std::ptrdiff_t>(e.end - e.begin);
   }

@@ -195,11 +195,14 @@ void declare_local_variable(Declarations& d, int64_t line, int32_t name, const S
   declare_in_locals(d, line, name, where, DeclarationKind::local, array);
 }
 
-void set_declared_type(Declarations& d, std::string_view type) {
+void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement) {
   if (!d.xref) return;
   auto& all = d.xref->declarations;
   for (std::size_t i = d.tables.untyped_from; i < all.size(); ++i) {
-    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) all[i].type = type;
+    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) {
+      all[i].type = type;
+      all[i].statement = statement;
+    }
   }
   d.tables.untyped_from = all.size();
 }

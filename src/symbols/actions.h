@@ -50,7 +50,7 @@ void use_constant(Declarations& d, int32_t name, const SourceRange& where);
 
 // The type ("int", "char", "pnt") of the declarations made since the last
 // call, as the declaration that holds them ends.
-void set_declared_type(Declarations& d, std::string_view type);
+void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement);
 
 // The function whose body closes spans `whole`; its parameters and locals
 // keep whether they were used. Runs before the listing ends the function.
