@@ -15,14 +15,20 @@ namespace talint {
 
 namespace {
 
-void write_summary(TextSink& out, int64_t error_count) {
+void write_summary(TextSink& out, int64_t error_count, const CheckInput& input) {
+  if (input.summary_only_if_found && error_count == 0) return;
   if (error_count == 0) {
-    sink_write(out, "\n\tNo error detected.\n");
+    sink_write(out, "\n\tNo error detected");
   } else if (error_count == 1) {
-    sink_write(out, "\n\t1 Error detected.\n");
+    sink_write(out, "\n\t1 Error detected");
   } else {
-    sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
+    sink_printf(out, "\n\t%" PRId64 " Errors detected", error_count);
   }
+  if (input.summary_names_source) {
+    sink_write(out, " in ");
+    sink_write(out, input.source_name);
+  }
+  sink_write(out, ".\n");
 }
 
 }  // namespace
@@ -32,6 +38,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.records = input.records;
+  run->diagnostics.reported = input.rules;
   // Records take their hints and places from a cross-reference, kept here
   // when the caller wants none.
   CrossReference own_xref;
@@ -61,8 +68,9 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   if (input.records && run->cross_reference) {
     note_functions_defined_later(*input.records, *run->cross_reference);
   }
-  if (input.classic_output) write_summary(out, run->diagnostics.error_count);
-  CheckResult result{run->diagnostics.error_count, run->scanner.source.read_error, {}};
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  CheckResult result{run->diagnostics.error_count, run->diagnostics.rule_counts,
+                     run->scanner.source.read_error, {}};
   if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "src/driver/check.h"
 #include "src/driver/listing_file.h"
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -89,7 +90,8 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   }
 
   CheckInput input;
-  input.source_name = job.name;
+  // The diagnostics and the listing's first line show it, a line each.
+  input.source_name = escape_controls(job.name);
   if (job.text) {
     if (mode.keep_text) o.text = *job.text;
     input.text = *job.text;
@@ -100,11 +102,15 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
     input.file = source;
   }
   input.classic_output = mode.classic_output;
+  input.summary_names_source = mode.summary_names_source;
+  input.summary_only_if_found = mode.summary_only_if_found;
+  input.rules = mode.rules;
   input.records = mode.keep_records ? &o.records : nullptr;
   TextSink listing = job.listing ? sink_to_file(listing_file.file) : sink_to_nothing();
   const CheckResult result = check_source(input, out, listing);
   close_source();
   o.error_count = result.error_count;
+  o.rule_counts = result.rule_counts;
   if (o.read_error == 0) o.read_error = result.read_error;
 
   if (job.listing) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -38,10 +39,11 @@ ordered_json record_json(const DiagnosticRecord& record) {
       {"rule", rule_name(record)},
       {"severity", severity_name(severity_of(record))},
       {"message", record.message},
-      {"name", record.name.empty() ? ordered_json() : ordered_json(record.name)},
+      {"name", record.name.empty() ? ordered_json()
+                                   : ordered_json(escape_controls_and_invalid(record.name))},
       {"range", range_json(record.range)},
       {"classic_line", record.classic_line},
-      {"classic_message", record.classic_message},
+      {"classic_message", escape_controls_and_invalid(record.classic_message)},
       {"notes", std::move(notes)},
       {"fixes", fixes_json(record)},
   };
@@ -60,10 +62,12 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
     ordered_json records = ordered_json::array();
     for (const DiagnosticRecord& record : source.records) records.push_back(record_json(record));
     list.push_back({
-        {"name", source.name},
-        {"listing", source.listing ? ordered_json(*source.listing) : ordered_json()},
+        {"name", escape_controls_and_invalid(source.name)},
+        {"listing", source.listing ? ordered_json(escape_controls_and_invalid(*source.listing))
+                                   : ordered_json()},
         {"checked", source.checked},
-        {"problem", source.checked ? ordered_json() : ordered_json(source.problem)},
+        {"problem", source.checked ? ordered_json()
+                                   : ordered_json(escape_controls_and_invalid(source.problem))},
         {"diagnostics", std::move(records)},
     });
   }
@@ -72,8 +76,9 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
       {"rules", std::move(rules)},
       {"sources", std::move(list)},
   };
-  // Names and file names may hold bytes that are not UTF-8; JSON text must
-  // be, so such bytes become U+FFFD.
+  // File names and token texts show their control bytes and the bytes that
+  // are not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
+  // replacement by U+FFFD only guards what is left.
   sink_write(out, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
   sink_write(out, "\n");
 }

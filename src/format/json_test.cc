@@ -79,7 +79,7 @@ TEST(JsonTest, EverySourceAndEveryFieldOfEveryRecord) {
        {"rule": "syntax", "severity": "error", "message": "syntax error (near end of input)",
         "name": null,
         "range": {"start": {"line": 2, "column": 1}, "end": {"line": 2, "column": 1}},
-        "classic_line": 2, "classic_message": "syntax error (near \ufffd)", "notes": [],
+        "classic_line": 2, "classic_message": "syntax error (near <ff>)", "notes": [],
         "fixes": []}]}
   ])json");
   const json document = json::parse(out);
@@ -94,17 +94,27 @@ TEST(JsonTest, EverySourceAndEveryFieldOfEveryRecord) {
 }
 
 // The classic message above holds the byte 255 alone, which is no UTF-8:
-// such bytes become U+FFFD, in names and file names too.
-TEST(JsonTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
-  std::vector<SourceResult> sources(1);
+// such bytes show as "<ff>", in names and file names too, so that two names
+// stay two; so do control bytes, which would drive a terminal that shows them.
+TEST(JsonTest, BytesThatAreNoUtf8OrControlsShowAsEscapes) {
+  std::vector<SourceResult> sources(3);
   sources[0].name = "caf\xe9.src";
   sources[0].records.push_back(talint_test::record("undefined", talint_test::range(1, 1, 1, 2), 1,
                                                    "Undefined variable. (\xe9)", "\xe9"));
+  sources[1].name = "caf\xe8.src";
+  sources[2].name = "a\n\x1b]0;x\x07.src";
+  sources[2].checked = false;
+  sources[2].problem = "the listing a\n.lst would overwrite the source";
   const json document = json::parse(json_of(sources));
-  EXPECT_EQ(document["sources"][0]["name"], "caf\xef\xbf\xbd.src");
-  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["name"], "\xef\xbf\xbd");
+  EXPECT_EQ(document["sources"][0]["name"], "caf<e9>.src");
+  EXPECT_EQ(document["sources"][1]["name"], "caf<e8>.src");
+  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["name"], "<e9>");
+  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["classic_message"],
+            "Undefined variable. (<e9>)");
+  EXPECT_EQ(document["sources"][2]["name"], "a<0a><1b>]0;x<07>.src");
+  EXPECT_EQ(document["sources"][2]["problem"], "the listing a<0a>.lst would overwrite the source");
   EXPECT_EQ(json::parse(json_of(four_sources()))["sources"][3]["diagnostics"][1]["classic_message"],
-            "syntax error (near \xef\xbf\xbd)");
+            "syntax error (near <ff>)");
 }
 
 TEST(JsonTest, NoSourceIsAnEmptyList) {

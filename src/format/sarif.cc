@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/format/source_lines.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -128,7 +129,7 @@ void write_sarif(std::span<const SourceResult> sources, const std::filesystem::p
     if (!source.checked) {
       failures.push_back({
           {"level", "error"},
-          {"message", text_json(source.problem)},
+          {"message", text_json(escape_controls_and_invalid(source.problem))},
           {"locations",
            ordered_json::array({{{"physicalLocation", {{"artifactLocation", {{"uri", uri}}}}}}})},
       });

@@ -3,9 +3,18 @@
 #include <cinttypes>
 #include <string>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
+
+// False when the rule is not reported; else counts the diagnostic by its rule.
+bool reported(Diagnostics& diagnostics, RuleId rule) {
+  if ((diagnostics.reported & rule_bit(rule)) == 0) return false;
+  ++diagnostics.rule_counts[static_cast<std::size_t>(rule)];
+  return true;
+}
 
 void write_head(Diagnostics& diagnostics, int64_t line) {
   ++diagnostics.error_count;
@@ -54,6 +63,7 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view hea
 
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
                      std::string_view name, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message.before());
@@ -65,6 +75,7 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> 
 
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
                      int64_t number, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   const std::string digits = std::to_string(number);
   if (TextSink* out = diagnostics.out) {
@@ -77,6 +88,7 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> 
 
 int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
                             std::string_view near, Fault fault, std::string_view shown_near) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message);
@@ -89,7 +101,9 @@ int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_
     return std::string(message).append(" (near ").append(token).append(")");
   };
   std::string classic = text_near(near);
-  std::string shown = shown_near.empty() ? classic : text_near(shown_near);
+  // Outside the classic lines the token shows no control byte and stays UTF-8.
+  std::string shown =
+      text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
   return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 

@@ -2,6 +2,7 @@
 // on the run's output, "Error <source> <line> : <message>", and one error.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,11 @@ struct Diagnostics {
   std::string source_name;  // as given by the caller, shown in every diagnostic
   TextSink* out = nullptr;  // where the classic lines go; none when only records are kept
   std::vector<DiagnosticRecord>* records = nullptr;  // every diagnostic as a record, when set
-  int64_t error_count = 0;
+  // The rules reported. A diagnostic of any other is dropped: no line, no
+  // count, no record.
+  RuleMask reported = kEveryRule;
+  int64_t error_count = 0;   // every diagnostic reported, of either severity
+  RuleCounts rule_counts{};  // the same, by rule
 };
 
 // What a diagnostic is about beyond its classic line: the rule it breaks and
@@ -63,7 +68,8 @@ struct MessageFormat {
 inline constexpr int32_t kNoRecord = -1;
 
 // "Error <source> <line> : " and the message with the name, or the number, in
-// its place; counts one error. A name may be of any length.
+// its place; counts one error. A name may be of any length. A rule not
+// reported gives nothing, and kNoRecord.
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
                      std::string_view name, Fault fault);
 int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
