@@ -69,8 +69,10 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     note_functions_defined_later(*input.records, *run->cross_reference);
   }
   if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
-  CheckResult result{run->diagnostics.error_count, run->diagnostics.rule_counts,
-                     run->scanner.source.read_error, {}};
+  CheckResult result{run->diagnostics.error_count,
+                     run->diagnostics.rule_counts,
+                     run->scanner.source.read_error,
+                     {}};
   if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
   return result;
 }
