@@ -43,7 +43,7 @@ struct Options {
   std::optional<RuleMask> select;  // --select: the rules reported; every rule when none is
   RuleMask ignore = 0;             // --ignore: the rules not reported, whatever is selected
   FailOn fail_on = FailOn::any;
-  std::string explain;               // the rule --explain names
+  std::string explain;  // the rule --explain names
   FixMode fix = FixMode::none;
   std::vector<std::string> sources;  // in order; "-" is standard input
   std::string error;                 // for bad_usage: one line, line end included
