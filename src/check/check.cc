@@ -49,7 +49,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "\"\n");
   Listing l = listing_of(*run);
   begin_listing(l);
-  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  // However the parse ended, the listing and summary are completed.
+  const bool accepted = parse_program(*run) == 0;
   CheckContext context = context_of(*run);
   close_cross_reference(context, run->shifted_end);
   write_totals(l, run->scanner.line_number);
@@ -59,6 +60,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   result.read_error = run->scanner.source.read_error;
   if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
   if (input.depth == CheckDepth::classic) return result;
+  if (!accepted) result.stopped_at = run->lookahead_range.begin;
   note_functions_defined_later(run->records, run->cross_reference);
   result.records = std::move(run->records);
   result.cross_reference = std::move(run->cross_reference);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ struct CheckResult {
   // At the analysis depth: every declaration and use of a name. At the
   // diagnostics depth only the declarations.
   CrossReference cross_reference;
+  // Where the parse gave up before the end of the source, beyond the
+  // classic depth: what follows was not checked.
+  std::optional<SourcePosition> stopped_at;
 };
 
 // Writes the diagnostics and the summary to `out` (with classic_output), the
