@@ -59,8 +59,14 @@ int read_all(std::FILE* file, std::string& text) {
 
 }  // namespace
 
-SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out) {
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out,
+                         unsigned slot) {
   SourceOutcome o;
+  if (job.refused != SourceRefusal::none) {
+    o.refusal = job.refused;
+    o.refusal_error = job.refused_error;
+    return o;
+  }
   const bool from_stdin = job.path.empty();
   std::FILE* source = from_stdin ? stdin : open_source(job.path, o.refusal_error);
   if (!source) {
@@ -71,6 +77,7 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
     if (!from_stdin) std::fclose(source);
   };
   ListingFile listing_file;
+  listing_file.slot = slot;
   if (job.listing) {
     listing_file.name = *job.listing;
     if (would_overwrite(job.path, listing_file.name, source)) {

@@ -36,7 +36,8 @@ ordered_json record_json(const DiagnosticRecord& record) {
 
 }  // namespace
 
-void write_json(std::span<const SourceResult> sources, TextSink& out) {
+void write_json(std::span<const SourceResult> sources, TextSink& out,
+                const RuleStatistics* statistics) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
     rules.push_back(
@@ -54,11 +55,21 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
         {"diagnostics", std::move(records)},
     });
   }
-  const ordered_json document = {
+  ordered_json document = {
       {"tool", {{"name", "talint"}, {"version", TALINT_VERSION}}},
       {"rules", std::move(rules)},
       {"sources", std::move(list)},
   };
+  if (statistics) {
+    ordered_json rows = ordered_json::array();
+    for (int i = 0; i < kRuleCount; ++i) {
+      if (statistics->diagnostics[i] == 0) continue;
+      rows.push_back({{"rule", RULES[i].id},
+                      {"count", statistics->diagnostics[i]},
+                      {"sources", statistics->sources[i]}});
+    }
+    document["statistics"] = std::move(rows);
+  }
   // Names and file names may hold bytes that are not UTF-8; JSON text must
   // be, so such bytes become U+FFFD.
   sink_write(out, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
