@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
@@ -25,6 +27,8 @@ enum class OptionId : uint8_t {
   jobs,
   statistics,
   quiet,
+  fix,
+  diff,
 };
 enum class Value : uint8_t { none, required, optional_after_equals };
 
@@ -34,7 +38,7 @@ struct LongOption {
   Value value;
 };
 
-constexpr std::array<LongOption, 15> kLongOptions = {{
+constexpr std::array<LongOption, 17> kLongOptions = {{
     {"help", OptionId::help, Value::none},
     {"version", OptionId::version, Value::none},
     {"format", OptionId::format, Value::required},
@@ -51,6 +55,8 @@ constexpr std::array<LongOption, 15> kLongOptions = {{
     {"jobs", OptionId::jobs, Value::required},
     {"statistics", OptionId::statistics, Value::none},
     {"quiet", OptionId::quiet, Value::none},
+    {"fix", OptionId::fix, Value::none},
+    {"diff", OptionId::diff, Value::none},
 }};
 
 struct Parser {
@@ -71,7 +77,8 @@ struct Parser {
   }
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument echoed in a message, its control bytes escaped.
+std::string quoted(std::string_view text) { return "'" + escape_controls(text) + "'"; }
 
 constexpr std::string_view kSeeRules = "; see 'talint --list-rules'\n";
 
@@ -124,6 +131,14 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::stdin_name:
       o.stdin_name = std::string(value);
       return;
+    case OptionId::fix:
+    case OptionId::diff: {
+      const FixMode mode = id == OptionId::fix ? FixMode::fix : FixMode::diff;
+      if (o.fix != FixMode::none && o.fix != mode)
+        return p.fail("--fix and --diff exclude each other");
+      o.fix = mode;
+      return;
+    }
     case OptionId::color:
       if (value == "auto") {
         o.color = ColorMode::automatic;
@@ -320,6 +335,8 @@ std::string_view help_text() {
          "  -q, --quiet           show only the sources that have diagnostics\n"
          "      --list-rules      list the rules with their severities, and exit\n"
          "      --explain=RULE    say what a rule finds and how to mend it, and exit\n"
+         "      --fix             apply the safe fixes to each source, then report the rest\n"
+         "      --diff            show the safe fixes as a unified diff; change nothing\n"
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
@@ -327,7 +344,8 @@ std::string_view help_text() {
          "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
          "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
          "Exit status: 0 no diagnostic, 2 diagnostics found (as --fail-on says), 1 a\n"
-         "source could not be checked or the command line is wrong.\n";
+         "source could not be checked or the command line is wrong. With --diff: 0\n"
+         "nothing to fix, 2 a diff shown, 1 a source could not be read.\n";
 }
 
 std::string_view version_text() { return "talint " TALINT_VERSION "\n"; }

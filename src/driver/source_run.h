@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct SourceJob {
   std::string name;                    // shown in the output: the argument, or the stdin name
   std::string path;                    // the file to read; empty for standard input
   std::optional<std::string> listing;  // the listing to write, if any
+  const std::string* text = nullptr;   // the source's bytes when read already, else none
   // A folder's fault, known before the run: empty_folder or folder_unread,
   // with its errno.
   SourceRefusal refused = SourceRefusal::none;
@@ -60,6 +62,12 @@ struct SourceOutcome {
 inline bool complete(const SourceOutcome& o) {
   return o.refusal == SourceRefusal::none && o.read_error == 0 && o.listing_error == 0;
 }
+
+// Null, with `error` set, when the file cannot be opened for reading.
+std::FILE* open_source(const std::string& path, int& error);
+
+// The whole stream into `text`; the errno of a failed read, or 0.
+int read_all(std::FILE* file, std::string& text);
 
 // Checks one source, writing the classic lines to `out` when the mode says so.
 // `slot` is the listing's slot (see ListingFile), one per worker of a run.

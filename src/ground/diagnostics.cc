@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <string>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
@@ -43,6 +45,7 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
   record.classic_message = std::move(classic_message);
   record.name = name;
   record.notes = std::move(fault.notes);
+  record.fixes = std::move(fault.fixes);
   diagnostics.records->push_back(std::move(record));
   return static_cast<int32_t>(diagnostics.records->size() - 1);
 }
@@ -98,7 +101,9 @@ int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_
     return std::string(message).append(" (near ").append(token).append(")");
   };
   std::string classic = text_near(near);
-  std::string shown = shown_near.empty() ? classic : text_near(shown_near);
+  // Outside the classic lines the token shows no control byte and stays UTF-8.
+  std::string shown =
+      text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
   return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 
