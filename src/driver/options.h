@@ -43,11 +43,11 @@ struct Options {
   std::optional<RuleMask> select;  // --select: the rules reported; every rule when none is
   RuleMask ignore = 0;             // --ignore: the rules not reported, whatever is selected
   FailOn fail_on = FailOn::any;
-  std::string explain;      // the rule --explain names
+  std::string explain;  // the rule --explain names
   FixMode fix = FixMode::none;
-  unsigned jobs = 1;        // sources checked at once; 0: one per core
-  bool statistics = false;  // a count per rule after the diagnostics
-  bool quiet = false;       // nothing for a source without a diagnostic
+  unsigned jobs = 1;                 // sources checked at once; 0: one per core
+  bool statistics = false;           // a count per rule after the diagnostics
+  bool quiet = false;                // nothing for a source without a diagnostic
   std::vector<std::string> sources;  // in order; "-" is standard input
   std::string error;                 // for bad_usage: one line, line end included
 };
