@@ -80,11 +80,13 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "\"\n");
   Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
-  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  // However the parse ended, the listing and summary are completed.
+  const int parsed = parse_program(*run);
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
+  if (input.records && run->cross_reference) finish_guidance(*run, parsed, records_before);
   if (input.records && run->cross_reference) {
     note_functions_defined_later(*input.records, records_before, *run->cross_reference);
   }

@@ -51,10 +51,7 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
     return {1, width};
   }
   std::size_t length = utf8_length(text, at);
-  // U+0080 to U+009F are control characters too.
-  const bool c1_control =
-      length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-  if (length == 0 || c < 0x20 || c == 0x7F || c1_control) {
+  if (is_hidden_character(text, at, length)) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '<';
     out += kHex[c >> 4];

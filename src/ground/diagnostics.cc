@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <string>
 
+#include "src/ground/utf8.h"
+
 namespace talint {
 
 namespace {
@@ -71,6 +73,12 @@ void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_vie
   }
   if (!diagnostics.records) return;
   keep_record(diagnostics, line, message, " (near ", std::string(near) + ")", {}, fault);
+  // A control character or a byte that is not UTF-8 shows as "<01>".
+  std::string visible;
+  if (shown_near.empty()) {
+    visible = visible_text(near);
+    if (visible != near) shown_near = visible;
+  }
   if (!shown_near.empty()) {
     diagnostics.records->back().shown_message =
         std::string(message) + " (near " + std::string(shown_near) + ")";
