@@ -188,10 +188,8 @@ TEST_F(OptionsRunTest, NoListingChecksAReadOnlyCheckout) {
   fs::create_directory(folder);
   write_file(folder / "a.src", kStray);
   talint_test::RunAs as;
-  if (geteuid() == 0) {  // root writes anywhere: run as nobody
-    as = {65534, 65534};
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  }
+  as_unprivileged_user(as);
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
 
   Outcome refused = shell("\"$TALINT\" a.src", folder, as);

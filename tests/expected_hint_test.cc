@@ -20,8 +20,8 @@ std::string first_syntax_error(std::string_view source) {
   talint_test::check_in_memory(
       {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
   for (const DiagnosticRecord& r : records) {
-    if (r.rule != "syntax") continue;
-    std::string shown(shown_message(r));
+    if (r.rule != RuleId::syntax) continue;
+    std::string shown = r.message;
     for (const DiagnosticNote& note : r.notes) {
       shown += " | ";
       if (note.has_range) {

@@ -11,6 +11,7 @@
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_run.h"
+#include "src/format/rule_docs.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
@@ -48,6 +49,20 @@ std::vector<SourceJob> jobs_of(const Options& options) {
   return jobs;
 }
 
+// Whether a checked source's diagnostics make the exit status 2.
+bool fails(FailOn fail_on, const SourceOutcome& o) {
+  switch (fail_on) {
+    case FailOn::any:
+    case FailOn::warning:
+      return o.error_count > 0;
+    case FailOn::error:
+      return count_of_severity(o.rule_counts, Severity::error) > 0;
+    case FailOn::never:
+      return false;
+  }
+  return false;
+}
+
 int check_sources(const Options& options) {
   const std::vector<SourceJob> jobs = jobs_of(options);
   // Checked before the first byte is written, which would otherwise go into
@@ -69,20 +84,19 @@ int check_sources(const Options& options) {
     std::error_code error;
     output.current_folder = std::filesystem::current_path(error);
   }
-  const SourceRunMode mode = run_mode(options.format);
+  SourceRunMode mode = run_mode(options.format);
+  mode.rules = reported_rules(options);
 
   begin_output(output);
-  bool all_complete = true, any_diagnostic = false;
+  bool all_complete = true, any_failure = false;
   for (const SourceJob& job : jobs) {
     SourceOutcome outcome = run_source(job, mode, out);
     all_complete = all_complete && complete(outcome);
-    any_diagnostic = any_diagnostic || outcome.error_count > 0;
+    any_failure = any_failure || fails(options.fail_on, outcome);
     report_source(output, job, std::move(outcome));
   }
   end_output(output);
-  const int status = !all_complete    ? kExitCouldNotRun
-                     : any_diagnostic ? kExitErrorsFound
-                                      : kExitClean;
+  const int status = !all_complete ? kExitCouldNotRun : any_failure ? kExitErrorsFound : kExitClean;
   return finish_output(out, status);
 }
 
@@ -105,6 +119,20 @@ int run_command_line(int argc, char** argv) {
     case CommandAction::version: {
       TextSink out = sink_to_file(stdout);
       sink_write(out, options.action == CommandAction::help ? help_text() : version_text());
+      return finish_output(out, kExitClean);
+    }
+    case CommandAction::list_rules: {
+      TextSink out = sink_to_file(stdout);
+      if (options.format == OutputFormat::json) {
+        write_rule_list_json(out);
+      } else {
+        write_rule_list(out);
+      }
+      return finish_output(out, kExitClean);
+    }
+    case CommandAction::explain: {
+      TextSink out = sink_to_file(stdout);
+      write_explanation(RULES[static_cast<std::size_t>(rule_index(options.explain))], out);
       return finish_output(out, kExitClean);
     }
     case CommandAction::classic_usage: {

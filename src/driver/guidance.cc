@@ -47,8 +47,11 @@ DiagnosticRecord* record_at(Run& run, std::ptrdiff_t index) {
   return &(*records)[static_cast<std::size_t>(index)];
 }
 
+void add_note(std::vector<DiagnosticNote>& notes, std::string text, const SourceRange& where) {
+  notes.push_back({std::move(text), true, where});
+}
 void add_note(DiagnosticRecord& record, std::string text, const SourceRange& where) {
-  record.notes.push_back({std::move(text), true, where});
+  add_note(record.notes, std::move(text), where);
 }
 
 const char kSlashHint[] = "TALON-- has no '//' comments: write a comment as '/* ... */'";
@@ -69,7 +72,7 @@ void skip_text(Guidance& g, SourcePosition begin, SourcePosition end) {
 
 // The hints for a habit brought from another language, recognised from the
 // tokens shifted last and the one at which the error showed.
-bool habit_hint(Run& run, DiagnosticRecord& record) {
+bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
   const Guidance& g = run.guidance;
   const ShiftedToken& last = shifted_back(g, 1);
   const ShiftedToken& before = shifted_back(g, 2);
@@ -230,50 +233,54 @@ void guide_discarding(Run& run) {
   move_statement_names(g);
 }
 
-void guide_syntax_error(Run& run, const ReadConfiguration& at) {
+SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   Guidance& g = run.guidance;
-  DiagnosticRecord* record = last_record(run.diagnostics);
-  if (!record) return;
-  const std::ptrdiff_t index = static_cast<std::ptrdiff_t>(run.diagnostics.records->size()) - 1;
+  SyntaxGuidance out;
+  std::vector<DiagnosticNote>& notes = out.notes;
   const int32_t next = run.lookahead_token;
   const SourceRange here = run.lookahead_range;
   const ShiftedToken& last = shifted_back(g, 1);
-  if (habit_hint(run, *record)) return;
+  if (habit_hint(run, notes)) return out;
   const int32_t missing = at.window && last.code != 0 ? missing_token(at, next) : 0;
   if (missing != 0) {
-    record->range = {last.range.end, last.range.end};
-    record->shown_message = "expected " + spoken_token(missing) + " after " + quoted(last);
+    out.moved = true;
+    out.range = {last.range.end, last.range.end};
+    out.message = "expected " + spoken_token(missing) + " after " + quoted(last);
     const std::string found =
         next <= 0 ? "the end of input" : "'" + visible_text(run.scanner.token_text) + "'";
-    add_note(*record, "found " + found + " here", here);
+    add_note(notes, "found " + found + " here", here);
     const int32_t opener = missing == ')' ? '(' : missing == '}' ? '{' : 0;
     for (auto open = g.open.rbegin(); opener != 0 && open != g.open.rend(); ++open) {
       if (open->code != opener) continue;
-      add_note(*record, "to match this " + quoted(*open), open->range);
+      add_note(notes, "to match this " + quoted(*open), open->range);
       break;
     }
-  } else {
-    SourceRange where = here;
-    std::string truth;
-    if (next == FUNCTION_NAME || next == LIBRARY_NAME || next == NUMBER) {
-      truth = taken_name(run, next, where);
-    }
-    const std::string hint = at.window ? expected_tokens_hint(at) : std::string();
-    if (!truth.empty() && hint == "expected a name") {
-      add_note(*record, truth, where);
-    } else if (!hint.empty()) {
-      record->notes.push_back({hint, false, {}});
-    }
-    if (next <= 0) {
-      for (auto open = g.open.rbegin(); open != g.open.rend(); ++open) {
-        add_note(*record, "this " + quoted(*open) + " is never closed", open->range);
-      }
+    return out;
+  }
+  SourceRange where = here;
+  std::string truth;
+  if (next == FUNCTION_NAME || next == LIBRARY_NAME || next == NUMBER) {
+    truth = taken_name(run, next, where);
+  }
+  std::string hint = at.window ? expected_tokens_hint(at) : std::string();
+  if (!truth.empty() && hint == "expected a name") {
+    add_note(notes, truth, where);
+  } else if (!hint.empty()) {
+    notes.push_back({std::move(hint), false, {}});
+  }
+  if (next <= 0) {
+    for (auto open = g.open.rbegin(); open != g.open.rend(); ++open) {
+      add_note(notes, "this " + quoted(*open) + " is never closed", open->range);
     }
   }
-  if (next == '/') {
-    g.pending_slash = index;
-    g.slash_end = here.end;
-  }
+  return out;
+}
+
+void guide_syntax_reported(Run& run, int32_t record) {
+  Guidance& g = run.guidance;
+  if (record == kNoRecord || run.lookahead_token != '/') return;
+  g.pending_slash = record;
+  g.slash_end = run.lookahead_range.end;
 }
 
 void guide_variable_use(Run& run, std::size_t records_before) {
@@ -281,7 +288,7 @@ void guide_variable_use(Run& run, std::size_t records_before) {
   std::vector<DiagnosticRecord>* records = run.diagnostics.records;
   if (!records || records->size() <= records_before) return;
   DiagnosticRecord& record = records->back();
-  if (record.rule != rule_info(RuleId::undefined).id) return;
+  if (record.rule != RuleId::undefined) return;
   const ShiftedToken& name = shifted_back(g, 1);
   const ShiftedToken& type = shifted_back(g, 2);
   const int32_t start = shifted_back(g, 3).code;
@@ -374,11 +381,10 @@ bool mentioned(const Guidance& g, int32_t name, const SourceRange* within) {
 // used stands there, or a function it says is not defined is defined there.
 bool contradicted(const Run& run, const DiagnosticRecord& record) {
   const Guidance& g = run.guidance;
-  const bool unused = record.rule == rule_info(RuleId::unused_global).id ||
-                      record.rule == rule_info(RuleId::unused_local).id ||
-                      record.rule == rule_info(RuleId::unused_parameter).id ||
-                      record.rule == rule_info(RuleId::unused_function).id;
-  const bool undefined = record.rule == rule_info(RuleId::undefined_function).id;
+  const RuleId rule = record.rule;
+  const bool unused = rule == RuleId::unused_global || rule == RuleId::unused_local ||
+                      rule == RuleId::unused_parameter || rule == RuleId::unused_function;
+  const bool undefined = rule == RuleId::undefined_function;
   if ((!unused && !undefined) || !run.cross_reference) return false;
   const std::vector<Declaration>& all = run.cross_reference->declarations;
   for (const Declaration& decl : all) {
@@ -412,16 +418,22 @@ void finish_guidance(Run& run, int parse_result, std::size_t first) {
     // Said only when something follows the token it stopped at.
     for (std::size_t i = records->size(); i > first && stop.end < end; --i) {
       DiagnosticRecord& r = (*records)[i - 1];
-      if (r.rule != rule_info(RuleId::syntax).id && r.rule != rule_info(RuleId::stack_overflow).id)
-        continue;
+      if (r.rule != RuleId::syntax && r.rule != RuleId::stack_overflow) continue;
       add_note(r, stopped_note(stop.begin.line, std::max(end.line, stop.begin.line)), stop);
       break;
     }
   }
   if (g.skipped_names.empty() && g.skipped_definitions.empty()) return;
+  // Left out, they are not counted either, so that the summary and the exit
+  // status speak of what is shown.
   const auto kept =
       std::remove_if(records->begin() + static_cast<std::ptrdiff_t>(first), records->end(),
-                     [&](const DiagnosticRecord& r) { return contradicted(run, r); });
+                     [&](const DiagnosticRecord& r) {
+                       if (!contradicted(run, r)) return false;
+                       --run.diagnostics.error_count;
+                       --run.diagnostics.rule_counts[static_cast<std::size_t>(r.rule)];
+                       return true;
+                     });
   records->erase(kept, records->end());
 }
 

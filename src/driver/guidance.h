@@ -67,8 +67,20 @@ void guide_token_read(Run& run, int32_t code, int32_t value);
 void guide_token_shifted(Run& run, int32_t code, int32_t value);
 void guide_recovering(Run& run);
 void guide_discarding(Run& run);
-// The syntax error just recorded, with the stack as the offending token found it.
-void guide_syntax_error(Run& run, const ReadConfiguration& at);
+// What the structured outputs say of a syntax error: the message, when it is
+// not the classic one's, where it stands, when that is not the token at which
+// it showed, and its notes.
+struct SyntaxGuidance {
+  std::string message;
+  bool moved = false;
+  SourceRange range;
+  std::vector<DiagnosticNote> notes;
+};
+// A syntax error about to be reported, with the stack as the offending token
+// found it.
+SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at);
+// The record it was given, or kNoRecord.
+void guide_syntax_reported(Run& run, int32_t record);
 // A use of a variable just checked; `records_before` the count of records before it.
 void guide_variable_use(Run& run, std::size_t records_before);
 void guide_function_defined(Run& run);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/listing/listing.h"
 #include "src/parser/expected_tokens.h"
@@ -73,10 +74,11 @@ int32_t token_value(const RunHost& host) { return host.scanner.token_value; }
 }
 
 // `shown_near` names the end of input in a record.
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near);
+void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
+                         std::vector<DiagnosticNote> notes);
 // Only a run without records has this host, so nothing shows the token.
 void report_syntax_error(RunHost& host, const char* message) {
-  report_syntax_error(host, message, {});
+  report_syntax_error(host, message, {}, {});
 }
 
 // The host for a run that keeps records or a cross-reference: the same, and
@@ -119,8 +121,17 @@ int32_t token_value(const RangedHost& host) {
   return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
 }
 void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
-  report_syntax_error(host, message, host.token <= 0 ? "end of input" : std::string_view{});
-  guide_syntax_error(host.run, at);
+  ScannerState& s = host.scanner;
+  settle_token_text(s);
+  SyntaxGuidance guided;
+  if (keeps_records(host.run.diagnostics)) guided = guide_syntax_error(host.run, at);
+  const bool overflow = std::string_view(message) == "parser stack overflow";
+  const int32_t record = report_syntax_error(
+      host.run.diagnostics, s.line_number, message, s.token_text,
+      {overflow ? RuleId::stack_overflow : RuleId::syntax,
+       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
+      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  guide_syntax_reported(host.run, record);
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   const std::size_t records =
@@ -130,13 +141,15 @@ void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRang
   if (action == RuleAction::use_variable) guide_variable_use(host.run, records);
   if (action == RuleAction::define_function) guide_function_defined(host.run);
 }
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near) {
+void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
+                         std::vector<DiagnosticNote> notes) {
   ScannerState& s = host.scanner;
   settle_token_text(s);
   const bool overflow = std::string_view(message) == "parser stack overflow";
-  report_syntax_error(
-      host.run.diagnostics, s.line_number, message, s.token_text,
-      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range}, shown_near);
+  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
+                      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range,
+                       std::move(notes)},
+                      shown_near);
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.

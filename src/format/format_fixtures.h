@@ -15,11 +15,10 @@ inline talint::DiagnosticRecord record(std::string_view rule, talint::SourceRang
                                        int64_t classic_line, std::string message,
                                        std::string name = {}) {
   talint::DiagnosticRecord r;
-  const int index = talint::rule_index(rule);
-  r.rule = talint::RULES[index].id;
-  r.severity = talint::RULES[index].severity;
+  r.rule = talint::rule_id(rule);
   r.range = range;
   r.classic_line = classic_line;
+  r.classic_message = message;
   r.message = std::move(message);
   r.name = std::move(name);
   return r;
@@ -86,7 +85,7 @@ inline std::vector<talint::SourceResult> four_sources() {
   input.records.push_back(
       record("undefined", range(1, 3, 1, 4), 1, "Undefined variable. (x)", "x"));
   input.records.push_back(record("syntax", range(2, 1, 2, 1), 2, "syntax error (near \xff)"));
-  input.records.back().shown_message = "syntax error (near end of input)";
+  input.records.back().message = "syntax error (near end of input)";
   return sources;
 }
 

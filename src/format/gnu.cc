@@ -22,11 +22,11 @@ void write_gnu(const SourceResult& source, TextSink& sink) {
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
     write_locus(out, source.name, record.range.begin);
-    out += severity_name(record.severity);
+    out += severity_name(severity_of(record));
     out += ": ";
-    out += shown_message(record);
+    out += record.message;
     out += " [";
-    out += record.rule;
+    out += rule_name(record);
     out += "]\n";
     for (const DiagnosticNote& note : record.notes) {
       // A hint without a place of its own stands where its diagnostic does.

@@ -23,13 +23,13 @@ ordered_json record_json(const DiagnosticRecord& record) {
                      {"range", note.has_range ? range_json(note.range) : ordered_json()}});
   }
   return {
-      {"rule", record.rule},
-      {"severity", severity_name(record.severity)},
-      {"message", shown_message(record)},
+      {"rule", rule_name(record)},
+      {"severity", severity_name(severity_of(record))},
+      {"message", record.message},
       {"name", record.name.empty() ? ordered_json() : ordered_json(record.name)},
       {"range", range_json(record.range)},
       {"classic_line", record.classic_line},
-      {"classic_message", record.message},
+      {"classic_message", record.classic_message},
       {"notes", std::move(notes)},
   };
 }

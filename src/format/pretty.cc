@@ -176,7 +176,7 @@ void add_to_totals(DiagnosticTotals& totals, const SourceResult& source) {
   if (!source.checked) return;
   ++totals.files;
   for (const DiagnosticRecord& record : source.records) {
-    ++(record.severity == Severity::error ? totals.errors : totals.warnings);
+    ++(severity_of(record) == Severity::error ? totals.errors : totals.warnings);
   }
 }
 
@@ -187,13 +187,13 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   std::string out;
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
-    const std::string_view kind_color = color_of(record.severity);
-    write_head(out, paint, source.name, record.range.begin, severity_name(record.severity),
+    const std::string_view kind_color = color_of(severity_of(record));
+    write_head(out, paint, source.name, record.range.begin, severity_name(severity_of(record)),
                kind_color);
-    write_text(out, shown_message(record));
+    write_text(out, record.message);
     out += " [";
     paint.begin(out, kind_color);
-    out += record.rule;
+    out += rule_name(record);
     paint.end(out);
     out += "]\n";
     write_excerpt(out, paint, lines, record.range, kind_color);

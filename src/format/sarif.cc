@@ -41,13 +41,13 @@ ordered_json physical_location(const Place& place, const SourceRange& r) {
 
 ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
   ordered_json result = {
-      {"ruleId", record.rule},
-      {"level", level_of(record.severity)},
-      {"message", text_json(shown_message(record))},
+      {"ruleId", rule_name(record)},
+      {"level", level_of(severity_of(record))},
+      {"message", text_json(record.message)},
       {"locations",
        ordered_json::array({{{"physicalLocation", physical_location(place, record.range)}}})},
   };
-  if (const int index = rule_index(record.rule); index >= 0) result["ruleIndex"] = index;
+  result["ruleIndex"] = static_cast<int>(record.rule);
   if (!record.notes.empty()) {
     ordered_json related = ordered_json::array();
     for (const DiagnosticNote& note : record.notes) {

@@ -9,6 +9,13 @@ namespace talint {
 
 namespace {
 
+// False when the rule is not reported; else counts the diagnostic by its rule.
+bool reported(Diagnostics& diagnostics, RuleId rule) {
+  if ((diagnostics.reported & rule_bit(rule)) == 0) return false;
+  ++diagnostics.rule_counts[static_cast<std::size_t>(rule)];
+  return true;
+}
+
 void write_head(Diagnostics& diagnostics, int64_t line) {
   ++diagnostics.error_count;
   if (!diagnostics.out) return;
@@ -18,40 +25,56 @@ void write_head(Diagnostics& diagnostics, int64_t line) {
   sink_printf(out, " %" PRId64 " : ", line);
 }
 
-// Keeps the record of a diagnostic whose message is `head`, `middle`, `tail`
-// (the tail ends in the line end, which the record leaves out).
-void keep_record(Diagnostics& diagnostics, int64_t line, std::string_view head,
-                 std::string_view middle, std::string_view tail, std::string_view name,
-                 Fault fault) {
-  if (!diagnostics.records) return;
+// `head`, `middle` and `tail` as one text, without the tail's line end.
+std::string joined(std::string_view head, std::string_view middle, std::string_view tail) {
+  if (!tail.empty() && tail.back() == '\n') tail.remove_suffix(1);
+  std::string text;
+  text.reserve(head.size() + middle.size() + tail.size());
+  text.append(head).append(middle).append(tail);
+  return text;
+}
+
+// Keeps the record of a diagnostic; its index.
+int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
+                    std::string classic_message, std::string_view name, Fault& fault) {
   DiagnosticRecord record;
+  record.rule = fault.rule;
   record.range = fault.range;
   record.classic_line = line;
-  const RuleInfo& rule = rule_info(fault.rule);
-  record.rule = rule.id;
-  record.severity = rule.severity;
-  if (!tail.empty() && tail.back() == '\n') tail.remove_suffix(1);
-  record.message.reserve(head.size() + middle.size() + tail.size());
-  record.message.append(head).append(middle).append(tail);
+  record.message = std::move(message);
+  record.classic_message = std::move(classic_message);
   record.name = name;
+  record.notes = std::move(fault.notes);
   diagnostics.records->push_back(std::move(record));
+  return static_cast<int32_t>(diagnostics.records->size() - 1);
+}
+
+int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view head,
+                    std::string_view middle, std::string_view tail, std::string_view name,
+                    Fault& fault) {
+  if (!diagnostics.records) return kNoRecord;
+  std::string message = joined(head, middle, tail);
+  std::string classic = message;
+  return keep_record(diagnostics, line, std::move(message), std::move(classic), name, fault);
 }
 
 }  // namespace
 
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
-                  std::string_view name, Fault fault) {
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
+                     std::string_view name, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message.before());
     sink_write(*out, name);
     sink_write(*out, message.after());
   }
-  keep_record(diagnostics, line, message.before(), name, message.after(), name, fault);
+  return keep_record(diagnostics, line, message.before(), name, message.after(), name, fault);
 }
 
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
-                  int64_t number, Fault fault) {
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
+                     int64_t number, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   const std::string digits = std::to_string(number);
   if (TextSink* out = diagnostics.out) {
@@ -59,11 +82,13 @@ void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> mes
     sink_write(*out, digits);
     sink_write(*out, message.after());
   }
-  keep_record(diagnostics, line, message.before(), digits, message.after(), {}, fault);
+  return keep_record(diagnostics, line, message.before(), digits, message.after(), {}, fault);
 }
 
-void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                         std::string_view near, Fault fault, std::string_view shown_near) {
+int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
+                            std::string_view near, Fault fault, std::string_view shown_near,
+                            std::string_view shown_message) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message);
@@ -71,18 +96,16 @@ void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_vie
     sink_write(*out, near);
     sink_write(*out, ")\n");
   }
-  if (!diagnostics.records) return;
-  keep_record(diagnostics, line, message, " (near ", std::string(near) + ")", {}, fault);
+  if (!diagnostics.records) return kNoRecord;
+  const auto text_near = [&](std::string_view token) {
+    return std::string(message).append(" (near ").append(token).append(")");
+  };
+  std::string classic = text_near(near);
   // A control character or a byte that is not UTF-8 shows as "<01>".
-  std::string visible;
-  if (shown_near.empty()) {
-    visible = visible_text(near);
-    if (visible != near) shown_near = visible;
-  }
-  if (!shown_near.empty()) {
-    diagnostics.records->back().shown_message =
-        std::string(message) + " (near " + std::string(shown_near) + ")";
-  }
+  std::string shown = !shown_message.empty() ? std::string(shown_message)
+                      : !shown_near.empty()  ? text_near(shown_near)
+                                             : text_near(visible_text(near));
+  return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 
 }  // namespace talint

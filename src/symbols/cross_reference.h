@@ -40,10 +40,19 @@ struct NameUse {
   int32_t scope = -1;  // the function (Declaration index) or main body it stands in
 };
 
+// A use of a name that nothing declares, with the index of its diagnostic's
+// record, for the hints that only the rest of the source can give.
+struct UndefinedUse {
+  int32_t name = -1;
+  int32_t record = -1;  // index into the check's records
+  SourcePosition at;
+};
+
 struct CrossReference {
-  std::vector<Declaration> declarations;  // in source order
-  std::vector<NameUse> uses;              // in source order
-  std::vector<std::string> names;         // spellings by name index, first spelling kept
+  std::vector<Declaration> declarations;     // in source order
+  std::vector<NameUse> uses;                 // in source order
+  std::vector<std::string> names;            // spellings by name index, first spelling kept
+  std::vector<UndefinedUse> undefined_uses;  // in source order
 };
 
 }  // namespace talint

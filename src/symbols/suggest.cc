@@ -117,4 +117,27 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
   return it->second;
 }
 
+void note_functions_defined_later(std::vector<DiagnosticRecord>& records,
+                                  const CrossReference& xref) {
+  if (xref.undefined_uses.empty()) return;
+  // The definitions of each name, in source order.
+  std::unordered_map<int32_t, std::vector<const Declaration*>> definitions;
+  for (const Declaration& decl : xref.declarations) {
+    if (decl.kind == DeclarationKind::function) definitions[decl.name].push_back(&decl);
+  }
+  for (const UndefinedUse& use : xref.undefined_uses) {
+    const auto found = definitions.find(use.name);
+    if (found == definitions.end()) continue;
+    for (const Declaration* decl : found->second) {
+      if (!(use.at < decl->name_range.begin)) continue;
+      DiagnosticRecord& record = records[static_cast<std::size_t>(use.record)];
+      record.notes = {{"'" + record.name + "' is a function defined on line " +
+                           std::to_string(decl->name_range.begin.line) +
+                           "; declare it before this use with a prototype",
+                       true, decl->name_range}};
+      break;
+    }
+  }
+}
+
 }  // namespace talint
