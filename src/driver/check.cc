@@ -62,6 +62,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   begin_listing(l);
   // However the parse ended, the listing and summary are completed.
   const int parsed = parse_program(*run);
+  const bool accepted = parsed == 0;
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
@@ -73,8 +74,12 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     finish_guidance(*run, parsed, records_before);
   }
   if (input.classic_output) write_summary(out, classic_count, input);
-  return {run->diagnostics.error_count, run->diagnostics.rule_counts,
-          run->scanner.source.read_error};
+  CheckResult result{run->diagnostics.error_count,
+                     run->diagnostics.rule_counts,
+                     run->scanner.source.read_error,
+                     {}};
+  if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
+  return result;
 }
 
 }  // namespace talint

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "src/driver/run.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
-#include "src/ground/utf8.h"
 #include "src/scanner/token.h"
 
 namespace talint {
@@ -246,8 +246,9 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
     out.moved = true;
     out.range = {last.range.end, last.range.end};
     out.message = "expected " + spoken_token(missing) + " after " + quoted(last);
-    const std::string found =
-        next <= 0 ? "the end of input" : "'" + visible_text(run.scanner.token_text) + "'";
+    const std::string found = next <= 0
+                                  ? "the end of input"
+                                  : "'" + escape_controls_and_invalid(run.scanner.token_text) + "'";
     add_note(notes, "found " + found + " here", here);
     const int32_t opener = missing == ')' ? '(' : missing == '}' ? '{' : 0;
     for (auto open = g.open.rbegin(); opener != 0 && open != g.open.rend(); ++open) {
@@ -329,6 +330,7 @@ SourcePosition scan_rest(Run& run) {
   TextSink* out = run.diagnostics.out;
   const int64_t errors = run.diagnostics.error_count;
   const int64_t line = s.line_number;
+  const SourceRange stop = run.lookahead_range;
   run.diagnostics.records = nullptr;
   run.diagnostics.out = nullptr;
   SourcePosition end = run.lookahead_range.end;
@@ -358,6 +360,7 @@ SourcePosition scan_rest(Run& run) {
   run.diagnostics.out = out;
   run.diagnostics.error_count = errors;
   s.line_number = line;
+  run.lookahead_range = stop;
   return end;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "src/format/source_lines.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -50,8 +51,8 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
     out.append(width, ' ');
     return {1, width};
   }
-  std::size_t length = utf8_length(text, at);
-  if (is_hidden_character(text, at, length)) {
+  const std::size_t length = utf8_length(text, at);
+  if (length == 0 || control_length(text, at) > 0) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '<';
     out += kHex[c >> 4];
@@ -184,11 +185,12 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   if (!source.checked || source.records.empty()) return;
   const Painter paint{color};
   const SourceLines lines = index_lines(source.text);
+  const std::string file = escape_controls_and_invalid(source.name);
   std::string out;
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
     const std::string_view kind_color = color_of(severity_of(record));
-    write_head(out, paint, source.name, record.range.begin, severity_name(severity_of(record)),
+    write_head(out, paint, file, record.range.begin, severity_name(severity_of(record)),
                kind_color);
     write_text(out, record.message);
     out += " [";
@@ -198,8 +200,8 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
     out += "]\n";
     write_excerpt(out, paint, lines, record.range, kind_color);
     for (const DiagnosticNote& note : record.notes) {
-      write_head(out, paint, source.name, note.has_range ? note.range.begin : record.range.begin,
-                 "note", kNoteColor);
+      write_head(out, paint, file, note.has_range ? note.range.begin : record.range.begin, "note",
+                 kNoteColor);
       write_text(out, note.text);
       out += '\n';
       if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);

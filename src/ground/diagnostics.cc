@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <string>
 
-#include "src/ground/utf8.h"
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -45,6 +45,7 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
   record.classic_message = std::move(classic_message);
   record.name = name;
   record.notes = std::move(fault.notes);
+  record.fixes = std::move(fault.fixes);
   diagnostics.records->push_back(std::move(record));
   return static_cast<int32_t>(diagnostics.records->size() - 1);
 }
@@ -101,10 +102,11 @@ int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_
     return std::string(message).append(" (near ").append(token).append(")");
   };
   std::string classic = text_near(near);
-  // A control character or a byte that is not UTF-8 shows as "<01>".
-  std::string shown = !shown_message.empty() ? std::string(shown_message)
-                      : !shown_near.empty()  ? text_near(shown_near)
-                                             : text_near(visible_text(near));
+  // Outside the classic lines the token shows no control byte and stays UTF-8.
+  std::string shown =
+      !shown_message.empty()
+          ? std::string(shown_message)
+          : text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
   return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 

@@ -30,32 +30,4 @@ std::size_t utf8_length(std::string_view text, std::size_t at) {
   return length;
 }
 
-bool is_hidden_character(std::string_view text, std::size_t at, std::size_t length) {
-  const unsigned char c = static_cast<unsigned char>(text[at]);
-  // U+0080 to U+009F are control characters too.
-  const bool c1_control =
-      length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-  return length == 0 || c < 0x20 || c == 0x7F || c1_control;
-}
-
-std::string visible_text(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = utf8_length(text, at);
-    if (is_hidden_character(text, at, length)) {
-      const unsigned char c = static_cast<unsigned char>(text[at]);
-      out += '<';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      out += '>';
-      ++at;
-      continue;
-    }
-    out.append(text.substr(at, length));
-    at += length;
-  }
-  return out;
-}
-
 }  // namespace talint
