@@ -80,8 +80,8 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
     if (pick % 4 == 0) {
       DiagnosticRecord record;
       record.range = r;
-      record.severity = pick & 8 ? Severity::warning : Severity::error;
-      record.rule = pick & 16 ? "unused-local" : "syntax";
+      record.rule = pick & 8 ? (pick & 16 ? RuleId::unused_local : RuleId::unused_function)
+                             : (pick & 16 ? RuleId::undefined : RuleId::syntax);
       record.message = "near " + word + std::string(1, static_cast<char>(pick));
       if (pick & 32) record.notes.push_back({"note", (pick & 64) != 0, r});
       a.records.push_back(record);

@@ -45,6 +45,7 @@ struct Outcome {
 struct RunAs {
   uid_t uid = 0;  // 0: as the test runs
   gid_t gid = 0;
+  std::string binary;  // the talint to run as that user; empty for the built one
 };
 
 // Starts `command` under sh in `folder`, standard output and error into
@@ -61,7 +62,7 @@ inline pid_t start_shell(const std::filesystem::path& folder, const std::filesys
   close(err);
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) std::signal(s, SIG_DFL);
   if (as.uid != 0 && (setgid(as.gid) != 0 || setuid(as.uid) != 0)) _exit(126);
-  setenv("TALINT", TALINT_BINARY, 1);
+  setenv("TALINT", as.binary.empty() ? TALINT_BINARY : as.binary.c_str(), 1);
   if (chdir(folder.c_str()) != 0) _exit(126);
   execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
   _exit(127);
@@ -95,6 +96,28 @@ class BinaryTest : public testing::Test {
   Outcome shell(const std::string& command, const std::filesystem::path& folder = {},
                 RunAs as = {}) {
     return finish_shell(start_shell(folder.empty() ? dir_ : folder, io_, command, as), io_);
+  }
+
+  // Where root would write anyway, the user nobody (65534) runs talint: a
+  // copy of the binary in the scratch folder, since the build folder may be
+  // closed to others (a checkout in a folder of mode 0700). Any other user
+  // runs as itself. Sets `as`, or skips saying why it cannot (in CI, fails).
+  void as_unprivileged_user(RunAs& as) {
+    as = {};
+    if (geteuid() != 0) return;
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const std::filesystem::path bin = dir_ / "bin";
+    std::filesystem::create_directory(bin);
+    ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
+    std::filesystem::copy_file(TALINT_BINARY, bin / "talint");
+    ASSERT_EQ(chmod((bin / "talint").c_str(), 0755), 0);
+    as = {65534, 65534, (bin / "talint").string()};
+    const Outcome probe = shell("\"$TALINT\" --version", dir_, as);
+    if (probe.status == 0) return;
+    const std::string why = "uid 65534 cannot run a copy of talint in " + bin.string() +
+                            " (is /tmp closed to others, or mounted noexec?): " + probe.err;
+    if (std::getenv("CI")) FAIL() << why;
+    GTEST_SKIP() << why;
   }
 
   // Runs `talint ARGS`, ARGS being shell words (redirections allowed).

@@ -188,10 +188,8 @@ TEST_F(OptionsRunTest, NoListingChecksAReadOnlyCheckout) {
   fs::create_directory(folder);
   write_file(folder / "a.src", kStray);
   talint_test::RunAs as;
-  if (geteuid() == 0) {  // root writes anywhere: run as nobody
-    as = {65534, 65534};
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  }
+  as_unprivileged_user(as);
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
 
   Outcome refused = shell("\"$TALINT\" a.src", folder, as);
@@ -315,3 +313,70 @@ TEST_F(OptionsRunTest, ColourAsAskedForAndOnlyOnATerminal) {
 }
 
 }  // namespace
+
+// A file name is shown with its control bytes as "<0a>", in every format and
+// in every message about it: a line end in it writes no line of its own,
+// an escape sequence reaches no terminal. The file itself keeps its name.
+TEST_F(OptionsRunTest, NamesShowTheirControlBytesEscaped) {
+  const std::string raw = "n\n\x1b]0;t\x07.src";
+  const std::string shown = "n<0a><1b>]0;t<07>.src";
+  write_file(dir_ / raw, kStray);
+  const std::string name = "\"$(printf 'n\\n\\033]0;t\\007.src')\"";  // the raw name, for sh
+  const std::string gnu = shown + ":1:1: error: syntax error (near x) [syntax]\n";
+  const struct {
+    std::string args;
+    std::string out;
+  } cases[] = {
+      {name, kBannerAndBlank + ("Error " + shown + " 1 : syntax error (near x)\n") +
+                 "\n\t1 Error detected.\n"},
+      {"-f gnu " + name, gnu},
+      {"-f pretty --color=always " + name, ""},
+      {"-f pretty " + name, gnu + "    1 | x\n      | ^\n1 error and 0 warnings in 1 file\n"},
+      {"-f gnu --stdin-name=\"$(printf 'p\\r\\nq')\" - <a.src",
+       "p<0d><0a>q:1:1: error: syntax error (near x) [syntax]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome o = run(c.args);
+    EXPECT_EQ(o.status, 2);
+    if (!c.out.empty()) {
+      EXPECT_EQ(o.out, c.out);
+    } else {  // the colours' own sequences, and not one from the name
+      EXPECT_NE(o.out.find(shown), std::string::npos) << o.out;
+      EXPECT_EQ(o.out.find_first_of("\a\r"), std::string::npos) << o.out;
+      EXPECT_EQ(o.out.find("\x1b]"), std::string::npos) << o.out;
+    }
+  }
+  EXPECT_EQ(read_file(dir_ / "n\n\x1b]0;t\x07.lst"), listing_of(shown));
+
+  const json source = json::parse(run("-f json " + name).out)["sources"][0];
+  EXPECT_EQ(source["name"], shown);
+  EXPECT_EQ(source["listing"], "n<0a><1b>]0;t<07>.lst");
+  const json run_log = json::parse(run("-f sarif " + name).out)["runs"][0];
+  EXPECT_EQ(run_log["results"][0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+            "n%0A%1B%5D0%3Bt%07.src");
+
+  // A name that cannot be checked, and an argument that is no option.
+  const std::string missing = "\"$(printf 'm\\nx.src')\"";
+  EXPECT_EQ(run(missing).out, kBannerAndBlank + std::string("Error: m<0a>x.src not found.\n"));
+  EXPECT_EQ(run("-f gnu " + missing).err,
+            "talint: m<0a>x.src: cannot open: No such file or directory\n");
+  EXPECT_EQ(run("\"$(printf -- '--bo\\033[2Jgus')\" a.src").err,
+            "talint: unknown option '--bo<1b>[2Jgus'; see 'talint --help'\n");
+}
+
+// A syntax error's token shows its control bytes and the bytes that are no
+// UTF-8 escaped wherever the output is no classic line: there, as ever, the
+// token's bytes stand as they are.
+TEST_F(OptionsRunTest, TokensShowTheirControlAndInvalidBytesOutsideClassic) {
+  write_file(dir_ / "u.src", "int \xc3\xa4;\n");  // the scanner stops after the first byte
+  write_file(dir_ / "e.src", "{ \x1b }\n");
+  EXPECT_EQ(run("-f gnu u.src").out,
+            "u.src:1:5: error: syntax error (near <c3>) [syntax]\n"
+            "u.src:1:5: note: expected a name\n");
+  EXPECT_EQ(run("-f gnu e.src").out, "e.src:1:3: error: syntax error (near <1b>) [syntax]\n");
+  EXPECT_EQ(json::parse(run("-f json u.src").out)["sources"][0]["diagnostics"][0]["message"],
+            "syntax error (near <c3>)");
+  EXPECT_EQ(run("e.src").out, kBannerAndBlank + std::string("Error e.src 1 : syntax error (near "
+                                                            "\x1b)\n\n\t1 Error detected.\n"));
+}

@@ -16,7 +16,7 @@ std::string hint_of_first_syntax_error(std::string_view source) {
   talint_test::check_in_memory(
       {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
   for (const DiagnosticRecord& r : records) {
-    if (r.rule != "syntax") continue;
+    if (r.rule != RuleId::syntax) continue;
     return r.notes.empty() ? "" : r.notes[0].text;
   }
   return "<no syntax error>";

@@ -15,7 +15,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 doc=$prefix/share/doc/talint
-files=(bin/talint share/man/man1/talint.1 share/doc/talint/README.md
+files=(bin/talint share/man/man1/talint.1 share/doc/talint/README.md share/doc/talint/LICENSE
   share/doc/talint/examples/demo.src share/doc/talint/doc/language.md)
 if [[ -e $build/talint-lsp ]]; then files+=(bin/talint-lsp share/man/man1/talint-lsp.1); fi
 for file in "${files[@]}"; do

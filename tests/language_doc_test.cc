@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "src/format/rule_docs.h"
+#include "src/ground/rules.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +91,67 @@ std::string with_end_byte(std::string text) {
     text.replace(at, letter.size(), "\xFF");
   }
   return text;
+}
+
+constexpr std::string_view kRulesBegin =
+    "<!-- The rules below are made from the rule table (src/ground/rules.cc); a test\n"
+    "checks that they match it. -->\n";
+constexpr std::string_view kRulesEnd = "<!-- The end of the rules. -->\n";
+
+std::string fenced(std::string_view tag, std::string_view text) {
+  std::string latin1_letters;
+  for (char c : text) latin1_letters += c == '\xFF' ? std::string("\xC3\xBF") : std::string(1, c);
+  return "```" + std::string(tag) + "\n" + latin1_letters + "```\n";
+}
+
+std::string wrapped(std::string_view text) {
+  std::string out;
+  talint::TextSink sink = talint::sink_to_memory(out);
+  talint::write_wrapped(text, 0, 76, sink);
+  return out;
+}
+
+// A section per rule, from the rule table.
+std::string rules_section() {
+  std::string md;
+  for (const talint::RuleInfo& rule : talint::RULES) {
+    md += "\n### `" + std::string(rule.id) + "`: " + std::string(rule.summary) + "\n\n";
+    std::string messages;
+    for (std::string_view rest = rule.messages; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      if (!messages.empty()) messages += rest.size() == end + 1 ? " or " : ", ";
+      messages += "`" + std::string(rest.substr(0, end)) + "`";
+      rest.remove_prefix(end + 1);
+    }
+    md += wrapped(std::string(rule.severity == talint::Severity::error ? "An error" : "A warning") +
+                  ". The classic output says " + messages + ".");
+    md += "\n" + wrapped(std::string(rule.description) + " " + std::string(rule.why));
+    md += "\n" + wrapped("How to mend it: " + std::string(rule.help));
+    for (const talint::RuleExample& example : rule.examples) {
+      md += "\n" + fenced("src", example.source) + "\n" + fenced("out", example.output);
+      md += "\n" + wrapped(example.fix) + "\n" + fenced("src", example.mended) + "\n" +
+            fenced("out", "\n\tNo error detected.\n");
+    }
+  }
+  return md;
+}
+
+// The rules' part of the document is the rule table's text, so the two
+// cannot drift; `talint --explain` shows the same.
+TEST(LanguageDocTest, TheRulesAreTheRuleTables) {
+  const std::string doc = read_file(fs::path(TALINT_SOURCE_DIR) / kDoc);
+  const std::size_t begin = doc.find(kRulesBegin);
+  const std::size_t end = doc.find(kRulesEnd);
+  ASSERT_NE(begin, std::string::npos) << kDoc << " lacks: " << kRulesBegin;
+  ASSERT_NE(end, std::string::npos) << kDoc << " lacks: " << kRulesEnd;
+  const std::size_t start = begin + kRulesBegin.size();
+  const std::string expected = rules_section() + "\n";
+  if (doc.substr(start, end - start) != expected) {
+    const fs::path wanted = fs::path(TALINT_BINARY).parent_path() / "language-rules.md";
+    write_file(wanted, expected);
+    ADD_FAILURE() << "the rules in " << kDoc << " differ from the rule table; what they should "
+                  << "read is in " << wanted;
+  }
 }
 
 TEST(LanguageDocTest, EveryBlockBelongsToAnExample) {

@@ -131,10 +131,10 @@ TEST_F(ListingFileTest, WritesInPlaceInAFolderThatIsNotWritable) {
   write_file(folder / "prog.src", "{ }");
   write_file(folder / "prog.lst", kOldListing);
   talint_test::RunAs as;
-  if (geteuid() == 0) {  // root writes anywhere: run as nobody
-    as = {65534, 65534};
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-    ASSERT_EQ(chown((folder / "prog.lst").c_str(), 65534, 65534), 0);
+  as_unprivileged_user(as);
+  if (HasFatalFailure() || IsSkipped()) return;
+  if (as.uid != 0) {  // root writes anywhere: the folder is closed to nobody, who owns the listing
+    ASSERT_EQ(chown((folder / "prog.lst").c_str(), as.uid, as.gid), 0);
   } else {
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   }

@@ -15,41 +15,20 @@ namespace talint {
 
 namespace {
 
-void write_summary(TextSink& out, int64_t error_count) {
+void write_summary(TextSink& out, int64_t error_count, const CheckInput& input) {
+  if (input.summary_only_if_found && error_count == 0) return;
   if (error_count == 0) {
-    sink_write(out, "\n\tNo error detected.\n");
+    sink_write(out, "\n\tNo error detected");
   } else if (error_count == 1) {
-    sink_write(out, "\n\t1 Error detected.\n");
+    sink_write(out, "\n\t1 Error detected");
   } else {
-    sink_printf(out, "\n\t%" PRId64 " Errors detected.\n", error_count);
+    sink_printf(out, "\n\t%" PRId64 " Errors detected", error_count);
   }
-}
-
-// An undefined name that a function defined further on has: the call came
-// before the function was known. Says so instead of guessing a spelling.
-void note_functions_defined_later(std::vector<DiagnosticRecord>& records, std::size_t first,
-                                  const CrossReference& xref) {
-  std::size_t use = 0;
-  for (std::size_t i = first; i < records.size(); ++i) {
-    DiagnosticRecord& record = records[i];
-    if (record.rule != rule_info(RuleId::undefined).id) continue;
-    // Each undefined use gave one record, in the same order.
-    while (use < xref.uses.size() && (xref.uses[use].declaration >= 0 || xref.uses[use].library)) {
-      ++use;
-    }
-    if (use == xref.uses.size()) return;
-    const NameUse& u = xref.uses[use++];
-    for (const Declaration& decl : xref.declarations) {
-      if (decl.kind != DeclarationKind::function || decl.name != u.name) continue;
-      if (!(u.range.begin < decl.name_range.begin)) continue;
-      record.notes.clear();
-      record.notes.push_back({"'" + record.name + "' is a function defined on line " +
-                                  std::to_string(decl.name_range.begin.line) +
-                                  "; declare it before this use with a prototype",
-                              true, decl.name_range});
-      break;
-    }
+  if (input.summary_names_source) {
+    sink_write(out, " in ");
+    sink_write(out, input.source_name);
   }
+  sink_write(out, ".\n");
 }
 
 }  // namespace
@@ -59,7 +38,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.records = input.records;
-  const std::size_t records_before = input.records ? input.records->size() : 0;
+  run->diagnostics.reported = input.rules;
   // Records take their hints and places from a cross-reference, kept here
   // when the caller wants none.
   CrossReference own_xref;
@@ -80,16 +59,22 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "\"\n");
   Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
-  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  // However the parse ended, the listing and summary are completed.
+  const bool accepted = parse_program(*run) == 0;
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
   if (input.records && run->cross_reference) {
-    note_functions_defined_later(*input.records, records_before, *run->cross_reference);
+    note_functions_defined_later(*input.records, *run->cross_reference);
   }
-  if (input.classic_output) write_summary(out, run->diagnostics.error_count);
-  return {run->diagnostics.error_count, run->scanner.source.read_error};
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  CheckResult result{run->diagnostics.error_count,
+                     run->diagnostics.rule_counts,
+                     run->scanner.source.read_error,
+                     {}};
+  if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
+  return result;
 }
 
 }  // namespace talint

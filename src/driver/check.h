@@ -3,13 +3,16 @@
 // streams it is given, so it runs the same in a process of many checks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
+#include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
 #include "src/symbols/cross_reference.h"
 
@@ -23,6 +26,12 @@ struct CheckInput {
 
   // The classic lines (diagnostics, summary) go to `out` unless this is off.
   bool classic_output = true;
+  // The summary says which source it is about ("1 Error detected in a.src."),
+  // as in a run of several sources; and is left out when nothing was found.
+  bool summary_names_source = false;
+  bool summary_only_if_found = false;
+  // The rules reported; the others are neither written, counted nor kept.
+  RuleMask rules = kEveryRule;
   // When set, every diagnostic is also kept here as a record with its range.
   std::vector<DiagnosticRecord>* records = nullptr;
   // When set, every declaration and use of a name is kept here.
@@ -30,8 +39,12 @@ struct CheckInput {
 };
 
 struct CheckResult {
-  int64_t error_count = 0;
-  int read_error = 0;  // errno of a failed read of the source, 0 if none
+  int64_t error_count = 0;   // the diagnostics reported, of either severity
+  RuleCounts rule_counts{};  // the same, by rule
+  int read_error = 0;        // errno of a failed read of the source, 0 if none
+  // Where the parse gave up before the end of the source, when ranges are
+  // kept: what follows was not checked.
+  std::optional<SourcePosition> stopped_at;
 };
 
 // Writes the diagnostics and the summary to `out`, the listing to `listing`

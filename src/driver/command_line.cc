@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <system_error>
 #include <vector>
 
+#include "src/driver/fix_run.h"
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_run.h"
+#include "src/format/rule_docs.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
@@ -48,41 +53,74 @@ std::vector<SourceJob> jobs_of(const Options& options) {
   return jobs;
 }
 
+// Whether a checked source's diagnostics make the exit status 2.
+bool fails(FailOn fail_on, const SourceOutcome& o) {
+  switch (fail_on) {
+    case FailOn::any:
+    case FailOn::warning:
+      return o.error_count > 0;
+    case FailOn::error:
+      return count_of_severity(o.rule_counts, Severity::error) > 0;
+    case FailOn::never:
+      return false;
+  }
+  return false;
+}
+
 int check_sources(const Options& options) {
-  const std::vector<SourceJob> jobs = jobs_of(options);
+  std::vector<SourceJob> jobs = jobs_of(options);
+  if (options.fix == FixMode::diff) {
+    TextSink out = sink_to_file(stdout);
+    return finish_output(out, diff_jobs(jobs, out));
+  }
+  // Standard input's fixed text takes standard output; the report then goes
+  // to standard error.
+  const bool fixed_stdin =
+      options.fix == FixMode::fix &&
+      std::any_of(jobs.begin(), jobs.end(), [](const SourceJob& j) { return j.path.empty(); });
+  std::FILE* report_stream = fixed_stdin ? stderr : stdout;
+  std::deque<std::string> fixed_texts;
+  bool all_fixed = true;
+  if (options.fix == FixMode::fix) {
+    TextSink fixed_out = sink_to_file(stdout);
+    all_fixed = fix_jobs(jobs, fixed_texts, fixed_out);
+    if (!sink_finish(fixed_out)) return finish_output(fixed_out, kExitCouldNotRun);
+  }
   // Checked before the first byte is written, which would otherwise go into
   // the listing.
   for (const SourceJob& job : jobs) {
     if (job.listing && output_is_listing(*job.listing)) {
-      std::fprintf(stderr, "talint: standard output is the listing %s\n", job.listing->c_str());
+      std::fprintf(stderr, "talint: standard output is the listing %s\n",
+                   escape_controls(*job.listing).c_str());
       return kExitCouldNotRun;
     }
   }
-  TextSink out = sink_to_file(stdout);
+  TextSink out = sink_to_file(report_stream);
   RunOutput output;
   output.format = options.format;
   output.out = &out;
   output.color = options.format == OutputFormat::pretty &&
-                 use_color(options.color, isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                           std::getenv("TERM"));
+                 use_color(options.color, isatty(fileno(report_stream)) == 1,
+                           std::getenv("NO_COLOR"), std::getenv("TERM"));
   if (options.format == OutputFormat::sarif) {
     std::error_code error;
     output.current_folder = std::filesystem::current_path(error);
   }
-  const SourceRunMode mode = run_mode(options.format);
+  SourceRunMode mode = run_mode(options.format);
+  mode.rules = reported_rules(options);
 
   begin_output(output);
-  bool all_complete = true, any_diagnostic = false;
+  bool all_complete = true, any_failure = false;
   for (const SourceJob& job : jobs) {
     SourceOutcome outcome = run_source(job, mode, out);
     all_complete = all_complete && complete(outcome);
-    any_diagnostic = any_diagnostic || outcome.error_count > 0;
+    any_failure = any_failure || fails(options.fail_on, outcome);
     report_source(output, job, std::move(outcome));
   }
   end_output(output);
-  const int status = !all_complete    ? kExitCouldNotRun
-                     : any_diagnostic ? kExitErrorsFound
-                                      : kExitClean;
+  const int status = !all_complete || !all_fixed ? kExitCouldNotRun
+                     : any_failure               ? kExitErrorsFound
+                                                 : kExitClean;
   return finish_output(out, status);
 }
 
@@ -105,6 +143,20 @@ int run_command_line(int argc, char** argv) {
     case CommandAction::version: {
       TextSink out = sink_to_file(stdout);
       sink_write(out, options.action == CommandAction::help ? help_text() : version_text());
+      return finish_output(out, kExitClean);
+    }
+    case CommandAction::list_rules: {
+      TextSink out = sink_to_file(stdout);
+      if (options.format == OutputFormat::json) {
+        write_rule_list_json(out);
+      } else {
+        write_rule_list(out);
+      }
+      return finish_output(out, kExitClean);
+    }
+    case CommandAction::explain: {
+      TextSink out = sink_to_file(stdout);
+      write_explanation(RULES[static_cast<std::size_t>(rule_index(options.explain))], out);
       return finish_output(out, kExitClean);
     }
     case CommandAction::classic_usage: {

@@ -104,7 +104,8 @@ bool open_listing(ListingFile& listing) {
       close(fd);
       discard_temporary(listing);
       fd = -1;
-    } else if (fd < 0 && errno != EACCES && errno != EPERM && errno != ENAMETOOLONG) {
+    } else if (fd < 0 && (listing.whole_or_nothing ||
+                          (errno != EACCES && errno != EPERM && errno != ENAMETOOLONG))) {
       // Neither a new file nor, in place, the old one could be written
       // (a full disk, a read-only file system): leave the old one alone.
       return false;

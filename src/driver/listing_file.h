@@ -15,6 +15,9 @@ struct ListingFile {
   std::string name;       // the listing
   std::string temporary;  // the file written instead, renamed to `name` at the end; empty in place
   std::FILE* file = nullptr;
+  // A file that a rename could replace is never written in place, also when
+  // its folder takes no new file: a failed write would leave it cut short.
+  bool whole_or_nothing = false;
 };
 
 // Opens `listing.name` for writing. False, with errno set, when it cannot be created.

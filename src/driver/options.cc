@@ -3,13 +3,30 @@
 #include <algorithm>
 #include <array>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
 
 constexpr std::string_view kSeeHelp = "; see 'talint --help'\n";
 
-enum class OptionId : uint8_t { help, version, format, no_listing, listing, stdin_name, color };
+enum class OptionId : uint8_t {
+  help,
+  version,
+  format,
+  no_listing,
+  listing,
+  stdin_name,
+  color,
+  select,
+  ignore,
+  fail_on,
+  list_rules,
+  explain,
+  fix,
+  diff
+};
 enum class Value : uint8_t { none, required, optional_after_equals };
 
 struct LongOption {
@@ -18,7 +35,7 @@ struct LongOption {
   Value value;
 };
 
-constexpr std::array<LongOption, 7> kLongOptions = {{
+constexpr std::array<LongOption, 14> kLongOptions = {{
     {"help", OptionId::help, Value::none},
     {"version", OptionId::version, Value::none},
     {"format", OptionId::format, Value::required},
@@ -27,6 +44,13 @@ constexpr std::array<LongOption, 7> kLongOptions = {{
     {"stdin-name", OptionId::stdin_name, Value::required},
     // Bare --color means always, as in other GNU tools; a value only after '='.
     {"color", OptionId::color, Value::optional_after_equals},
+    {"select", OptionId::select, Value::required},
+    {"ignore", OptionId::ignore, Value::required},
+    {"fail-on", OptionId::fail_on, Value::required},
+    {"list-rules", OptionId::list_rules, Value::none},
+    {"explain", OptionId::explain, Value::required},
+    {"fix", OptionId::fix, Value::none},
+    {"diff", OptionId::diff, Value::none},
 }};
 
 struct Parser {
@@ -35,10 +59,10 @@ struct Parser {
   Options options;
   bool done = false;  // an action other than check, or an error, was met
 
-  void fail(std::string message) {
+  void fail(std::string message, std::string_view see = kSeeHelp) {
     options = Options{};
     options.action = CommandAction::bad_usage;
-    options.error = "talint: " + std::move(message) + std::string(kSeeHelp);
+    options.error = "talint: " + std::move(message) + std::string(see);
     done = true;
   }
   void finish(CommandAction action) {
@@ -47,7 +71,23 @@ struct Parser {
   }
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument echoed in a message, its control bytes escaped.
+std::string quoted(std::string_view text) { return "'" + escape_controls(text) + "'"; }
+
+constexpr std::string_view kSeeRules = "; see 'talint --list-rules'\n";
+
+// The rules a --select or --ignore list names; none after a fault.
+std::optional<RuleMask> rule_list(Parser& p, std::string_view spelling, std::string_view list) {
+  std::string unknown;
+  std::optional<RuleMask> mask = parse_rule_list(list, unknown);
+  if (!mask) {
+    p.fail(unknown.empty()
+               ? "an empty rule name in " + quoted(list) + " for " + std::string(spelling)
+               : "no rule " + quoted(unknown) + " for " + std::string(spelling),
+           kSeeRules);
+  }
+  return mask;
+}
 
 // Applies one option; `spelling` is how it was written, for messages.
 void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view value) {
@@ -85,6 +125,14 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::stdin_name:
       o.stdin_name = std::string(value);
       return;
+    case OptionId::fix:
+    case OptionId::diff: {
+      const FixMode mode = id == OptionId::fix ? FixMode::fix : FixMode::diff;
+      if (o.fix != FixMode::none && o.fix != mode)
+        return p.fail("--fix and --diff exclude each other");
+      o.fix = mode;
+      return;
+    }
     case OptionId::color:
       if (value == "auto") {
         o.color = ColorMode::automatic;
@@ -96,6 +144,36 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
         p.fail("bad value " + quoted(value) + " for " + std::string(spelling) +
                " (auto, always or never)");
       }
+      return;
+    case OptionId::select:
+      // Each list adds to the rules the others selected.
+      if (const std::optional<RuleMask> mask = rule_list(p, spelling, value)) {
+        o.select = o.select.value_or(0) | *mask;
+      }
+      return;
+    case OptionId::ignore:
+      if (const std::optional<RuleMask> mask = rule_list(p, spelling, value)) o.ignore |= *mask;
+      return;
+    case OptionId::fail_on:
+      if (value == "error") {
+        o.fail_on = FailOn::error;
+      } else if (value == "warning") {
+        o.fail_on = FailOn::warning;
+      } else if (value == "never") {
+        o.fail_on = FailOn::never;
+      } else {
+        p.fail("bad value " + quoted(value) + " for " + std::string(spelling) +
+               " (error, warning or never)");
+      }
+      return;
+    case OptionId::list_rules:
+      // Not done yet: -f json, which may follow, chooses the document.
+      o.action = CommandAction::list_rules;
+      return;
+    case OptionId::explain:
+      if (rule_index(value) < 0) return p.fail("no rule " + quoted(value), kSeeRules);
+      o.explain = std::string(value);
+      o.action = CommandAction::explain;
       return;
   }
 }
@@ -174,7 +252,7 @@ Options parse_options(std::span<const std::string_view> args) {
       parse_short(p, arg);
     }
   }
-  if (p.done) return p.options;
+  if (p.done || p.options.action != CommandAction::check) return p.options;
 
   const std::vector<std::string>& sources = p.options.sources;
   if (sources.empty()) {
@@ -216,13 +294,23 @@ std::string_view help_text() {
          "      --listing=FILE    write the listing to FILE (one source only)\n"
          "      --stdin-name=NAME the name of standard input in the output (<stdin>)\n"
          "      --color=WHEN      colour pretty output: auto (the default), always, never\n"
+         "      --select=RULE,... report only these rules ('error' and 'warning' name\n"
+         "                        every rule of that severity)\n"
+         "      --ignore=RULE,... do not report these rules\n"
+         "      --fail-on=WHAT    what makes the exit status 2: error, warning or never\n"
+         "                        (by default any diagnostic reported)\n"
+         "      --list-rules      list the rules with their severities, and exit\n"
+         "      --explain=RULE    say what a rule finds and how to mend it, and exit\n"
+         "      --fix             apply the safe fixes to each source, then report the rest\n"
+         "      --diff            show the safe fixes as a unified diff; change nothing\n"
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
          "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
          "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
-         "Exit status: 0 no diagnostic, 2 diagnostics found, 1 a source could not be\n"
-         "checked or the command line is wrong.\n";
+         "Exit status: 0 no diagnostic, 2 diagnostics found (as --fail-on says), 1 a\n"
+         "source could not be checked or the command line is wrong. With --diff: 0\n"
+         "nothing to fix, 2 a diff shown, 1 a source could not be read.\n";
 }
 
 std::string_view version_text() { return "talint " TALINT_VERSION "\n"; }

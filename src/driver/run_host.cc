@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/listing/listing.h"
 #include "src/parser/expected_tokens.h"
@@ -73,10 +74,11 @@ int32_t token_value(const RunHost& host) { return host.scanner.token_value; }
 }
 
 // `shown_near` names the end of input in a record.
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near);
+void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
+                         std::vector<DiagnosticNote> notes);
 // Only a run without records has this host, so nothing shows the token.
 void report_syntax_error(RunHost& host, const char* message) {
-  report_syntax_error(host, message, {});
+  report_syntax_error(host, message, {}, {});
 }
 
 // The host for a run that keeps records or a cross-reference: the same, and
@@ -115,21 +117,27 @@ int32_t token_value(const RangedHost& host) {
   return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
 }
 void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
-  report_syntax_error(host, message, host.token <= 0 ? "end of input" : std::string_view{});
-  const std::string hint = at.window ? expected_tokens_hint(at) : std::string();
-  DiagnosticRecord* record = last_record(host.run.diagnostics);
-  if (record && !hint.empty()) record->notes.push_back({hint, false, {}});
+  std::vector<DiagnosticNote> notes;
+  if (keeps_records(host.run.diagnostics) && at.window) {
+    if (std::string hint = expected_tokens_hint(at); !hint.empty()) {
+      notes.push_back({std::move(hint), false, {}});
+    }
+  }
+  report_syntax_error(host, message, host.token <= 0 ? "end of input" : std::string_view{},
+                      std::move(notes));
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
 }
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near) {
+void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
+                         std::vector<DiagnosticNote> notes) {
   ScannerState& s = host.scanner;
   settle_token_text(s);
   const bool overflow = std::string_view(message) == "parser stack overflow";
-  report_syntax_error(
-      host.run.diagnostics, s.line_number, message, s.token_text,
-      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range}, shown_near);
+  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
+                      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range,
+                       std::move(notes)},
+                      shown_near);
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.
@@ -163,6 +171,8 @@ std::string_view type_text(int32_t token) {
   auto name = [&] { return rhs[r.operand - 1]; };
   auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
   auto where = [&]() -> const SourceRange& { return *place; };
+  auto whole = [&] { return SourceRange{ranges[0].begin, ranges[r.length - 1].end}; };
+  auto statement = [&] { return ranges ? whole() : kNowhere; };
   auto array = [&] { return declares_array(r); };
   // One action to a line.
   // clang-format off
@@ -176,19 +186,31 @@ std::string_view type_text(int32_t token) {
       begin_main(l);
       break;
     case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
-    case RuleAction::declare_global: declare_global(d, line, name(), where(), array()); break;
+    case RuleAction::declare_global:
+      declare_global(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::declare_prototype:
-      declare_prototype(d, line, name(), where()); set_declared_type(d, type()); break;
+      declare_prototype(d, line, name(), where()); set_declared_type(d, type(), statement());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::end_function: close_function(d, where()); end_function(l, line); break;
     case RuleAction::define_function:
-      define_function(d, line, name(), where()); set_declared_type(d, type()); break;
-    case RuleAction::declare_parameter: declare_parameter(d, line, name(), where(), array()); break;
+      define_function(d, line, name(), where()); set_declared_type(d, type(), statement());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
+    case RuleAction::declare_parameter:
+      declare_parameter(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::declare_local_variable:
-      declare_local_variable(d, line, name(), where(), array()); break;
+      declare_local_variable(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::use_function: use_function(d, name(), where()); break;
     case RuleAction::use_library: use_library(d, name(), where()); break;
     case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
-    case RuleAction::set_declared_type: set_declared_type(d, type()); break;
+    case RuleAction::set_declared_type: set_declared_type(d, type(), statement()); break;
   }
   // clang-format on
 }

@@ -6,6 +6,7 @@
 #include "src/format/gnu.h"
 #include "src/format/json.h"
 #include "src/format/sarif.h"
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -14,12 +15,15 @@ namespace {
 std::string error_text(int error) { return std::strerror(error); }
 
 // The classic output tells a source it could not check on standard output,
-// as it always has, and a failed read or write on standard error.
+// as it always has, and a failed read or write on standard error. Names show
+// their control bytes escaped, as everywhere.
 void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o) {
-  const char* listing = job.listing ? job.listing->c_str() : "";
+  const std::string shown_listing = escape_controls(job.listing.value_or(""));
+  const std::string shown_name = escape_controls(job.name);
+  const char* listing = shown_listing.c_str();
   switch (o.refusal) {
     case SourceRefusal::not_found:
-      return sink_printf(out, "Error: %s not found.\n", job.name.c_str());
+      return sink_printf(out, "Error: %s not found.\n", shown_name.c_str());
     case SourceRefusal::would_overwrite:
       return sink_printf(out, "Error: %s would overwrite the source.\n", listing);
     case SourceRefusal::cannot_create:
@@ -31,7 +35,7 @@ void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o)
     std::fprintf(stderr, "talint: cannot write %s: %s\n", listing, std::strerror(o.listing_error));
   }
   if (o.read_error != 0) {
-    std::fprintf(stderr, "talint: cannot read %s: %s\n", job.name.c_str(),
+    std::fprintf(stderr, "talint: cannot read %s: %s\n", shown_name.c_str(),
                  std::strerror(o.read_error));
   }
 }
@@ -107,7 +111,8 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
       if (!result.checked) {
         // What was written before it comes first, also on a terminal.
         sink_flush_pending(out);
-        std::fprintf(stderr, "talint: %s: %s\n", job.name.c_str(), result.problem.c_str());
+        std::fprintf(stderr, "talint: %s: %s\n", escape_controls(job.name).c_str(),
+                     escape_controls(result.problem).c_str());
       }
       return;
     }

@@ -3,12 +3,15 @@
 // format can tell it in its own way.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
+#include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
@@ -17,6 +20,7 @@ struct SourceJob {
   std::string name;                    // shown in the output: the argument, or the stdin name
   std::string path;                    // the file to read; empty for standard input
   std::optional<std::string> listing;  // the listing to write, if any
+  const std::string* text = nullptr;   // the source's bytes when read already, else none
 };
 
 // Why a source was not checked at all.
@@ -28,9 +32,12 @@ enum class SourceRefusal : uint8_t {
 };
 
 struct SourceRunMode {
-  bool classic_output = true;  // the classic lines and summary go to `out`
-  bool keep_records = false;   // every diagnostic is kept as a record
-  bool keep_text = false;      // the source's bytes are kept, for outputs that show its lines
+  bool classic_output = true;   // the classic lines and summary go to `out`
+  bool keep_records = false;    // every diagnostic is kept as a record
+  bool keep_text = false;       // the source's bytes are kept, for outputs that show its lines
+  RuleMask rules = kEveryRule;  // the rules reported
+  bool summary_names_source = false;   // the classic summary says which source it is about
+  bool summary_only_if_found = false;  // and is left out for a source without a diagnostic
 };
 
 struct SourceOutcome {
@@ -39,7 +46,8 @@ struct SourceOutcome {
   int read_error = 0;            // errno of a failed read, 0 if none
   int listing_error = 0;         // errno of a failed write of the listing, 0 if none
   bool listing_written = false;  // the listing is complete and in place
-  int64_t error_count = 0;
+  int64_t error_count = 0;       // the diagnostics reported, of either severity
+  RuleCounts rule_counts{};      // the same, by rule
   std::vector<DiagnosticRecord> records;
   std::string text;  // with keep_text
 };
@@ -48,6 +56,12 @@ struct SourceOutcome {
 inline bool complete(const SourceOutcome& o) {
   return o.refusal == SourceRefusal::none && o.read_error == 0 && o.listing_error == 0;
 }
+
+// Null, with `error` set, when the file cannot be opened for reading.
+std::FILE* open_source(const std::string& path, int& error);
+
+// The whole stream into `text`; the errno of a failed read, or 0.
+int read_all(std::FILE* file, std::string& text);
 
 // Checks one source, writing the classic lines to `out` when the mode says so.
 SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out);

@@ -15,11 +15,10 @@ inline talint::DiagnosticRecord record(std::string_view rule, talint::SourceRang
                                        int64_t classic_line, std::string message,
                                        std::string name = {}) {
   talint::DiagnosticRecord r;
-  const int index = talint::rule_index(rule);
-  r.rule = talint::RULES[index].id;
-  r.severity = talint::RULES[index].severity;
+  r.rule = talint::rule_id(rule);
   r.range = range;
   r.classic_line = classic_line;
+  r.classic_message = message;
   r.message = std::move(message);
   r.name = std::move(name);
   return r;
@@ -60,10 +59,12 @@ inline std::vector<talint::SourceResult> four_sources() {
   prog.records.push_back(
       record("undefined", range(3, 20, 3, 24), 3, "Undefined variable. (totl)", "totl"));
   prog.records.back().notes.push_back(note("did you mean 'total'?"));
+  prog.records.back().fixes.push_back({"Replace 'totl' with 'total'", {{range(3, 20, 3, 24), "total"}}, true});
   prog.records.push_back(
       record("unclosed-comment", range(6, 1, 7, 1), 7, "Comment not closed. (line 6)"));
   prog.records.push_back(record("unused-global", range(1, 12, 1, 17), 7,
                                 "Global variable never used. (spare)", "spare"));
+  prog.records.back().fixes.push_back({"Remove the unused 'spare'", {{range(1, 10, 1, 17), ""}}, false});
 
   talint::SourceResult& b = sources[1];
   b.name = "sub/b.src";
@@ -74,6 +75,8 @@ inline std::vector<talint::SourceResult> four_sources() {
   b.records.back().notes.push_back(note("first declared here", range(1, 5, 1, 6)));
   b.records.push_back(record("syntax", range(2, 12, 2, 13), 2, "syntax error (near x)"));
   b.records.back().notes.push_back(note("expected ';'"));
+  // After the string, whose "\xc3\xa9" is two bytes and one character.
+  b.records.back().fixes.push_back({"Insert ';'", {{range(2, 11, 2, 11), ";"}}, true});
 
   talint::SourceResult& missing = sources[2];
   missing.name = "missing.src";
@@ -86,7 +89,7 @@ inline std::vector<talint::SourceResult> four_sources() {
   input.records.push_back(
       record("undefined", range(1, 3, 1, 4), 1, "Undefined variable. (x)", "x"));
   input.records.push_back(record("syntax", range(2, 1, 2, 1), 2, "syntax error (near \xff)"));
-  input.records.back().shown_message = "syntax error (near end of input)";
+  input.records.back().message = "syntax error (near end of input)";
   return sources;
 }
 

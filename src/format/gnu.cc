@@ -1,5 +1,6 @@
 #include "src/format/gnu.h"
 
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -18,19 +19,21 @@ void write_locus(std::string& out, const std::string& file, SourcePosition p) {
 }  // namespace
 
 void write_gnu(const SourceResult& source, TextSink& sink) {
+  // Every byte but the controls, so that an editor finds the file.
+  const std::string file = escape_controls(source.name);
   std::string out;
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
-    write_locus(out, source.name, record.range.begin);
-    out += severity_name(record.severity);
+    write_locus(out, file, record.range.begin);
+    out += severity_name(severity_of(record));
     out += ": ";
-    out += shown_message(record);
+    out += record.message;
     out += " [";
-    out += record.rule;
+    out += rule_name(record);
     out += "]\n";
     for (const DiagnosticNote& note : record.notes) {
       // A hint without a place of its own stands where its diagnostic does.
-      write_locus(out, source.name, note.has_range ? note.range.begin : record.range.begin);
+      write_locus(out, file, note.has_range ? note.range.begin : record.range.begin);
       out += "note: ";
       out += note.text;
       out += '\n';

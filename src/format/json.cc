@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -16,6 +17,18 @@ ordered_json range_json(const SourceRange& r) {
   return {{"start", position_json(r.begin)}, {"end", position_json(r.end)}};
 }
 
+ordered_json fixes_json(const DiagnosticRecord& record) {
+  ordered_json fixes = ordered_json::array();
+  for (const Fix& fix : record.fixes) {
+    ordered_json edits = ordered_json::array();
+    for (const TextEdit& edit : fix.edits) {
+      edits.push_back({{"range", range_json(edit.range)}, {"new_text", edit.new_text}});
+    }
+    fixes.push_back({{"title", fix.title}, {"safe", fix.safe}, {"edits", std::move(edits)}});
+  }
+  return fixes;
+}
+
 ordered_json record_json(const DiagnosticRecord& record) {
   ordered_json notes = ordered_json::array();
   for (const DiagnosticNote& note : record.notes) {
@@ -23,14 +36,16 @@ ordered_json record_json(const DiagnosticRecord& record) {
                      {"range", note.has_range ? range_json(note.range) : ordered_json()}});
   }
   return {
-      {"rule", record.rule},
-      {"severity", severity_name(record.severity)},
-      {"message", shown_message(record)},
-      {"name", record.name.empty() ? ordered_json() : ordered_json(record.name)},
+      {"rule", rule_name(record)},
+      {"severity", severity_name(severity_of(record))},
+      {"message", record.message},
+      {"name", record.name.empty() ? ordered_json()
+                                   : ordered_json(escape_controls_and_invalid(record.name))},
       {"range", range_json(record.range)},
       {"classic_line", record.classic_line},
-      {"classic_message", record.message},
+      {"classic_message", escape_controls_and_invalid(record.classic_message)},
       {"notes", std::move(notes)},
+      {"fixes", fixes_json(record)},
   };
 }
 
@@ -47,10 +62,12 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
     ordered_json records = ordered_json::array();
     for (const DiagnosticRecord& record : source.records) records.push_back(record_json(record));
     list.push_back({
-        {"name", source.name},
-        {"listing", source.listing ? ordered_json(*source.listing) : ordered_json()},
+        {"name", escape_controls_and_invalid(source.name)},
+        {"listing", source.listing ? ordered_json(escape_controls_and_invalid(*source.listing))
+                                   : ordered_json()},
         {"checked", source.checked},
-        {"problem", source.checked ? ordered_json() : ordered_json(source.problem)},
+        {"problem", source.checked ? ordered_json()
+                                   : ordered_json(escape_controls_and_invalid(source.problem))},
         {"diagnostics", std::move(records)},
     });
   }
@@ -59,8 +76,9 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
       {"rules", std::move(rules)},
       {"sources", std::move(list)},
   };
-  // Names and file names may hold bytes that are not UTF-8; JSON text must
-  // be, so such bytes become U+FFFD.
+  // File names and token texts show their control bytes and the bytes that
+  // are not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
+  // replacement by U+FFFD only guards what is left.
   sink_write(out, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
   sink_write(out, "\n");
 }

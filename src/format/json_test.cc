@@ -32,16 +32,25 @@ TEST(JsonTest, EverySourceAndEveryFieldOfEveryRecord) {
         "name": "totl",
         "range": {"start": {"line": 3, "column": 20}, "end": {"line": 3, "column": 24}},
         "classic_line": 3, "classic_message": "Undefined variable. (totl)",
-        "notes": [{"message": "did you mean 'total'?", "range": null}]},
+        "notes": [{"message": "did you mean 'total'?", "range": null}],
+        "fixes": [{"title": "Replace 'totl' with 'total'", "safe": true,
+                   "edits": [{"range": {"start": {"line": 3, "column": 20},
+                                        "end": {"line": 3, "column": 24}},
+                              "new_text": "total"}]}]},
        {"rule": "unclosed-comment", "severity": "error", "message": "Comment not closed. (line 6)",
         "name": null,
         "range": {"start": {"line": 6, "column": 1}, "end": {"line": 7, "column": 1}},
-        "classic_line": 7, "classic_message": "Comment not closed. (line 6)", "notes": []},
+        "classic_line": 7, "classic_message": "Comment not closed. (line 6)", "notes": [],
+        "fixes": []},
        {"rule": "unused-global", "severity": "warning",
         "message": "Global variable never used. (spare)", "name": "spare",
         "range": {"start": {"line": 1, "column": 12}, "end": {"line": 1, "column": 17}},
         "classic_line": 7, "classic_message": "Global variable never used. (spare)",
-        "notes": []}]},
+        "notes": [],
+        "fixes": [{"title": "Remove the unused 'spare'", "safe": false,
+                   "edits": [{"range": {"start": {"line": 1, "column": 10},
+                                        "end": {"line": 1, "column": 17}},
+                              "new_text": ""}]}]}]},
     {"name": "sub/b.src", "listing": "sub/b.lst", "checked": true, "problem": null,
      "diagnostics": [
        {"rule": "redeclared", "severity": "error", "message": "Variable redeclaration. (n)",
@@ -49,22 +58,29 @@ TEST(JsonTest, EverySourceAndEveryFieldOfEveryRecord) {
         "range": {"start": {"line": 1, "column": 8}, "end": {"line": 1, "column": 9}},
         "classic_line": 1, "classic_message": "Variable redeclaration. (n)",
         "notes": [{"message": "first declared here",
-                   "range": {"start": {"line": 1, "column": 5}, "end": {"line": 1, "column": 6}}}]},
+                   "range": {"start": {"line": 1, "column": 5}, "end": {"line": 1, "column": 6}}}],
+        "fixes": []},
        {"rule": "syntax", "severity": "error", "message": "syntax error (near x)", "name": null,
         "range": {"start": {"line": 2, "column": 12}, "end": {"line": 2, "column": 13}},
         "classic_line": 2, "classic_message": "syntax error (near x)",
-        "notes": [{"message": "expected ';'", "range": null}]}]},
+        "notes": [{"message": "expected ';'", "range": null}],
+        "fixes": [{"title": "Insert ';'", "safe": true,
+                   "edits": [{"range": {"start": {"line": 2, "column": 11},
+                                        "end": {"line": 2, "column": 11}},
+                              "new_text": ";"}]}]}]},
     {"name": "missing.src", "listing": null, "checked": false,
      "problem": "cannot open: No such file or directory", "diagnostics": []},
     {"name": "<stdin>", "listing": null, "checked": true, "problem": null,
      "diagnostics": [
        {"rule": "undefined", "severity": "error", "message": "Undefined variable. (x)", "name": "x",
         "range": {"start": {"line": 1, "column": 3}, "end": {"line": 1, "column": 4}},
-        "classic_line": 1, "classic_message": "Undefined variable. (x)", "notes": []},
+        "classic_line": 1, "classic_message": "Undefined variable. (x)", "notes": [],
+        "fixes": []},
        {"rule": "syntax", "severity": "error", "message": "syntax error (near end of input)",
         "name": null,
         "range": {"start": {"line": 2, "column": 1}, "end": {"line": 2, "column": 1}},
-        "classic_line": 2, "classic_message": "syntax error (near \ufffd)", "notes": []}]}
+        "classic_line": 2, "classic_message": "syntax error (near <ff>)", "notes": [],
+        "fixes": []}]}
   ])json");
   const json document = json::parse(out);
   EXPECT_EQ(document["tool"], json::parse(R"({"name": "talint", "version": "1.0"})"));
@@ -78,17 +94,27 @@ TEST(JsonTest, EverySourceAndEveryFieldOfEveryRecord) {
 }
 
 // The classic message above holds the byte 255 alone, which is no UTF-8:
-// such bytes become U+FFFD, in names and file names too.
-TEST(JsonTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
-  std::vector<SourceResult> sources(1);
+// such bytes show as "<ff>", in names and file names too, so that two names
+// stay two; so do control bytes, which would drive a terminal that shows them.
+TEST(JsonTest, BytesThatAreNoUtf8OrControlsShowAsEscapes) {
+  std::vector<SourceResult> sources(3);
   sources[0].name = "caf\xe9.src";
   sources[0].records.push_back(talint_test::record("undefined", talint_test::range(1, 1, 1, 2), 1,
                                                    "Undefined variable. (\xe9)", "\xe9"));
+  sources[1].name = "caf\xe8.src";
+  sources[2].name = "a\n\x1b]0;x\x07.src";
+  sources[2].checked = false;
+  sources[2].problem = "the listing a\n.lst would overwrite the source";
   const json document = json::parse(json_of(sources));
-  EXPECT_EQ(document["sources"][0]["name"], "caf\xef\xbf\xbd.src");
-  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["name"], "\xef\xbf\xbd");
+  EXPECT_EQ(document["sources"][0]["name"], "caf<e9>.src");
+  EXPECT_EQ(document["sources"][1]["name"], "caf<e8>.src");
+  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["name"], "<e9>");
+  EXPECT_EQ(document["sources"][0]["diagnostics"][0]["classic_message"],
+            "Undefined variable. (<e9>)");
+  EXPECT_EQ(document["sources"][2]["name"], "a<0a><1b>]0;x<07>.src");
+  EXPECT_EQ(document["sources"][2]["problem"], "the listing a<0a>.lst would overwrite the source");
   EXPECT_EQ(json::parse(json_of(four_sources()))["sources"][3]["diagnostics"][1]["classic_message"],
-            "syntax error (near \xef\xbf\xbd)");
+            "syntax error (near <ff>)");
 }
 
 TEST(JsonTest, NoSourceIsAnEmptyList) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "src/format/source_lines.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -50,11 +51,8 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
     out.append(width, ' ');
     return {1, width};
   }
-  std::size_t length = utf8_length(text, at);
-  // U+0080 to U+009F are control characters too.
-  const bool c1_control =
-      length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-  if (length == 0 || c < 0x20 || c == 0x7F || c1_control) {
+  const std::size_t length = utf8_length(text, at);
+  if (length == 0 || control_length(text, at) > 0) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '<';
     out += kHex[c >> 4];
@@ -179,7 +177,7 @@ void add_to_totals(DiagnosticTotals& totals, const SourceResult& source) {
   if (!source.checked) return;
   ++totals.files;
   for (const DiagnosticRecord& record : source.records) {
-    ++(record.severity == Severity::error ? totals.errors : totals.warnings);
+    ++(severity_of(record) == Severity::error ? totals.errors : totals.warnings);
   }
 }
 
@@ -187,22 +185,23 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   if (!source.checked || source.records.empty()) return;
   const Painter paint{color};
   const SourceLines lines = index_lines(source.text);
+  const std::string file = escape_controls_and_invalid(source.name);
   std::string out;
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
-    const std::string_view kind_color = color_of(record.severity);
-    write_head(out, paint, source.name, record.range.begin, severity_name(record.severity),
+    const std::string_view kind_color = color_of(severity_of(record));
+    write_head(out, paint, file, record.range.begin, severity_name(severity_of(record)),
                kind_color);
-    write_text(out, shown_message(record));
+    write_text(out, record.message);
     out += " [";
     paint.begin(out, kind_color);
-    out += record.rule;
+    out += rule_name(record);
     paint.end(out);
     out += "]\n";
     write_excerpt(out, paint, lines, record.range, kind_color);
     for (const DiagnosticNote& note : record.notes) {
-      write_head(out, paint, source.name, note.has_range ? note.range.begin : record.range.begin,
-                 "note", kNoteColor);
+      write_head(out, paint, file, note.has_range ? note.range.begin : record.range.begin, "note",
+                 kNoteColor);
       write_text(out, note.text);
       out += '\n';
       if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);

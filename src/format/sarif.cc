@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/format/source_lines.h"
+#include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
 namespace talint {
@@ -27,27 +28,48 @@ struct Place {
   const std::string& uri;
 };
 
-ordered_json physical_location(const Place& place, const SourceRange& r) {
+ordered_json region(const Place& place, const SourceRange& r) {
   const auto column = [&](SourcePosition p) {
     return character_column(place.lines, place.characters, p);
   };
-  return {{"artifactLocation", {{"uri", place.uri}}},
-          {"region",
-           {{"startLine", r.begin.line},
-            {"startColumn", column(r.begin)},
-            {"endLine", r.end.line},
-            {"endColumn", column(r.end)}}}};
+  return {{"startLine", r.begin.line},
+          {"startColumn", column(r.begin)},
+          {"endLine", r.end.line},
+          {"endColumn", column(r.end)}};
+}
+
+ordered_json physical_location(const Place& place, const SourceRange& r) {
+  return {{"artifactLocation", {{"uri", place.uri}}}, {"region", region(place, r)}};
+}
+
+// Each fix as one change of the source; an insertion deletes an empty region.
+ordered_json fixes_json(const Place& place, const DiagnosticRecord& record) {
+  ordered_json fixes = ordered_json::array();
+  for (const Fix& fix : record.fixes) {
+    ordered_json replacements = ordered_json::array();
+    for (const TextEdit& edit : fix.edits) {
+      replacements.push_back(
+          {{"deletedRegion", region(place, edit.range)}, {"insertedContent", text_json(edit.new_text)}});
+    }
+    fixes.push_back({
+        {"description", text_json(fix.title)},
+        {"artifactChanges", ordered_json::array({{{"artifactLocation", {{"uri", place.uri}}},
+                                                  {"replacements", std::move(replacements)}}})},
+        {"properties", {{"safe", fix.safe}}},
+    });
+  }
+  return fixes;
 }
 
 ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
   ordered_json result = {
-      {"ruleId", record.rule},
-      {"level", level_of(record.severity)},
-      {"message", text_json(shown_message(record))},
+      {"ruleId", rule_name(record)},
+      {"level", level_of(severity_of(record))},
+      {"message", text_json(record.message)},
       {"locations",
        ordered_json::array({{{"physicalLocation", physical_location(place, record.range)}}})},
   };
-  if (const int index = rule_index(record.rule); index >= 0) result["ruleIndex"] = index;
+  result["ruleIndex"] = static_cast<int>(record.rule);
   if (!record.notes.empty()) {
     ordered_json related = ordered_json::array();
     for (const DiagnosticNote& note : record.notes) {
@@ -57,6 +79,7 @@ ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
     }
     result["relatedLocations"] = std::move(related);
   }
+  if (!record.fixes.empty()) result["fixes"] = fixes_json(place, record);
   return result;
 }
 
@@ -106,7 +129,7 @@ void write_sarif(std::span<const SourceResult> sources, const std::filesystem::p
     if (!source.checked) {
       failures.push_back({
           {"level", "error"},
-          {"message", text_json(source.problem)},
+          {"message", text_json(escape_controls_and_invalid(source.problem))},
           {"locations",
            ordered_json::array({{{"physicalLocation", {{"artifactLocation", {{"uri", uri}}}}}}})},
       });

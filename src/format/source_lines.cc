@@ -33,9 +33,9 @@ SourceLines index_lines(std::string_view raw) {
 std::string_view line_at(const SourceLines& lines, int64_t line) {
   if (line < 1 || static_cast<std::size_t>(line) > lines.starts.size()) return {};
   const std::string_view text = text_of(lines);
-  const std::size_t begin = lines.starts[line - 1];
-  const std::size_t end =
-      static_cast<std::size_t>(line) < lines.starts.size() ? lines.starts[line] - 1 : text.size();
+  const auto at = static_cast<std::size_t>(line);  // checked above
+  const std::size_t begin = lines.starts[at - 1];
+  const std::size_t end = at < lines.starts.size() ? lines.starts[at] - 1 : text.size();
   return text.substr(begin, end - begin);
 }
 
@@ -69,11 +69,11 @@ int64_t character_column(const SourceLines& lines, const CharacterIndex& index, 
   if (index.bits.empty() || p.line < 1 || static_cast<std::size_t>(p.line) > lines.starts.size()) {
     return p.column;
   }
-  const std::size_t line_start = lines.starts[p.line - 1];
+  const std::size_t line_start = lines.starts[static_cast<std::size_t>(p.line) - 1];
   const int64_t line_length = static_cast<int64_t>(line_at(lines, p.line).size());
   const int64_t inside = std::clamp<int64_t>(p.column - 1, 0, line_length);
-  const uint64_t counted =
-      characters_before(index, line_start + inside) - characters_before(index, line_start);
+  const uint64_t counted = characters_before(index, line_start + static_cast<std::size_t>(inside)) -
+                           characters_before(index, line_start);
   return 1 + static_cast<int64_t>(counted) + (p.column - 1 - inside);
 }
 

@@ -3,9 +3,18 @@
 #include <cinttypes>
 #include <string>
 
+#include "src/ground/escaped_text.h"
+
 namespace talint {
 
 namespace {
+
+// False when the rule is not reported; else counts the diagnostic by its rule.
+bool reported(Diagnostics& diagnostics, RuleId rule) {
+  if ((diagnostics.reported & rule_bit(rule)) == 0) return false;
+  ++diagnostics.rule_counts[static_cast<std::size_t>(rule)];
+  return true;
+}
 
 void write_head(Diagnostics& diagnostics, int64_t line) {
   ++diagnostics.error_count;
@@ -16,40 +25,57 @@ void write_head(Diagnostics& diagnostics, int64_t line) {
   sink_printf(out, " %" PRId64 " : ", line);
 }
 
-// Keeps the record of a diagnostic whose message is `head`, `middle`, `tail`
-// (the tail ends in the line end, which the record leaves out).
-void keep_record(Diagnostics& diagnostics, int64_t line, std::string_view head,
-                 std::string_view middle, std::string_view tail, std::string_view name,
-                 Fault fault) {
-  if (!diagnostics.records) return;
+// `head`, `middle` and `tail` as one text, without the tail's line end.
+std::string joined(std::string_view head, std::string_view middle, std::string_view tail) {
+  if (!tail.empty() && tail.back() == '\n') tail.remove_suffix(1);
+  std::string text;
+  text.reserve(head.size() + middle.size() + tail.size());
+  text.append(head).append(middle).append(tail);
+  return text;
+}
+
+// Keeps the record of a diagnostic; its index.
+int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
+                    std::string classic_message, std::string_view name, Fault& fault) {
   DiagnosticRecord record;
+  record.rule = fault.rule;
   record.range = fault.range;
   record.classic_line = line;
-  const RuleInfo& rule = rule_info(fault.rule);
-  record.rule = rule.id;
-  record.severity = rule.severity;
-  if (!tail.empty() && tail.back() == '\n') tail.remove_suffix(1);
-  record.message.reserve(head.size() + middle.size() + tail.size());
-  record.message.append(head).append(middle).append(tail);
+  record.message = std::move(message);
+  record.classic_message = std::move(classic_message);
   record.name = name;
+  record.notes = std::move(fault.notes);
+  record.fixes = std::move(fault.fixes);
   diagnostics.records->push_back(std::move(record));
+  return static_cast<int32_t>(diagnostics.records->size() - 1);
+}
+
+int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view head,
+                    std::string_view middle, std::string_view tail, std::string_view name,
+                    Fault& fault) {
+  if (!diagnostics.records) return kNoRecord;
+  std::string message = joined(head, middle, tail);
+  std::string classic = message;
+  return keep_record(diagnostics, line, std::move(message), std::move(classic), name, fault);
 }
 
 }  // namespace
 
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
-                  std::string_view name, Fault fault) {
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
+                     std::string_view name, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message.before());
     sink_write(*out, name);
     sink_write(*out, message.after());
   }
-  keep_record(diagnostics, line, message.before(), name, message.after(), name, fault);
+  return keep_record(diagnostics, line, message.before(), name, message.after(), name, fault);
 }
 
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
-                  int64_t number, Fault fault) {
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
+                     int64_t number, Fault fault) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   const std::string digits = std::to_string(number);
   if (TextSink* out = diagnostics.out) {
@@ -57,11 +83,12 @@ void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> mes
     sink_write(*out, digits);
     sink_write(*out, message.after());
   }
-  keep_record(diagnostics, line, message.before(), digits, message.after(), {}, fault);
+  return keep_record(diagnostics, line, message.before(), digits, message.after(), {}, fault);
 }
 
-void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                         std::string_view near, Fault fault, std::string_view shown_near) {
+int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
+                            std::string_view near, Fault fault, std::string_view shown_near) {
+  if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
     sink_write(*out, message);
@@ -69,12 +96,15 @@ void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_vie
     sink_write(*out, near);
     sink_write(*out, ")\n");
   }
-  if (!diagnostics.records) return;
-  keep_record(diagnostics, line, message, " (near ", std::string(near) + ")", {}, fault);
-  if (!shown_near.empty()) {
-    diagnostics.records->back().shown_message =
-        std::string(message) + " (near " + std::string(shown_near) + ")";
-  }
+  if (!diagnostics.records) return kNoRecord;
+  const auto text_near = [&](std::string_view token) {
+    return std::string(message).append(" (near ").append(token).append(")");
+  };
+  std::string classic = text_near(near);
+  // Outside the classic lines the token shows no control byte and stays UTF-8.
+  std::string shown =
+      text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
+  return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 
 }  // namespace talint

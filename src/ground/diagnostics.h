@@ -2,6 +2,7 @@
 // on the run's output, "Error <source> <line> : <message>", and one error.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,15 +20,24 @@ struct Diagnostics {
   std::string source_name;  // as given by the caller, shown in every diagnostic
   TextSink* out = nullptr;  // where the classic lines go; none when only records are kept
   std::vector<DiagnosticRecord>* records = nullptr;  // every diagnostic as a record, when set
-  int64_t error_count = 0;
+  // The rules reported. A diagnostic of any other is dropped: no line, no
+  // count, no record.
+  RuleMask reported = kEveryRule;
+  int64_t error_count = 0;   // every diagnostic reported, of either severity
+  RuleCounts rule_counts{};  // the same, by rule
 };
 
 // What a diagnostic is about beyond its classic line: the rule it breaks and
-// where the fault stands (unknown while the run does not track ranges).
+// where the fault stands (unknown while the run does not track ranges), and
+// its notes and fixes, which a caller works out only when records are kept.
 struct Fault {
   RuleId rule;
   SourceRange range = {};
+  std::vector<DiagnosticNote> notes = {};
+  std::vector<Fix> fixes = {};
 };
+
+inline bool keeps_records(const Diagnostics& diagnostics) { return diagnostics.records; }
 
 // A message with exactly one placeholder, `Hole` ("%s" for a name, "%d" for a
 // number), that ends in a line end; a message that is not is a compile error.
@@ -53,24 +63,22 @@ struct MessageFormat {
   std::size_t length = 0;
 };
 
+// The index of a diagnostic's record in `Diagnostics::records`, or
+// kNoRecord when none is kept.
+inline constexpr int32_t kNoRecord = -1;
+
 // "Error <source> <line> : " and the message with the name, or the number, in
-// its place; counts one error. A name may be of any length.
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
-                  std::string_view name, Fault fault);
-void report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
-                  int64_t number, Fault fault);
+// its place; counts one error. A name may be of any length. A rule not
+// reported gives nothing, and kNoRecord.
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'s'> message,
+                     std::string_view name, Fault fault);
+int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> message,
+                     int64_t number, Fault fault);
 
 // "Error <source> <line> : <message> (near <token text>)"; counts one error.
 // `shown_near` is what the other outputs show instead of the token's text,
 // when they show something else.
-void report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                         std::string_view near, Fault fault, std::string_view shown_near = {});
-
-// The record of the diagnostic reported last, for its notes; null when no
-// records are kept.
-inline DiagnosticRecord* last_record(Diagnostics& diagnostics) {
-  return diagnostics.records && !diagnostics.records->empty() ? &diagnostics.records->back()
-                                                              : nullptr;
-}
+int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
+                            std::string_view near, Fault fault, std::string_view shown_near = {});
 
 }  // namespace talint

@@ -10,18 +10,28 @@ constexpr int kSeverityWarning = 2;
 constexpr int kTagUnnecessary = 1;
 
 // Unused names are faded, as editors show dead code.
-bool is_unused_rule(std::string_view rule) { return rule.substr(0, 7) == "unused-"; }
+bool is_unused_rule(RuleId rule) {
+  switch (rule) {
+    case RuleId::unused_global:
+    case RuleId::unused_local:
+    case RuleId::unused_parameter:
+    case RuleId::unused_function:
+      return true;
+    default:
+      return false;
+  }
+}
 
 json diagnostic(const DiagnosticRecord& record, const Document& document, const DocumentText& text,
                 bool related_information) {
   const LspRange range = to_lsp(text, record.range);
-  json d = {{"range", to_json(range)},
-            {"severity", record.severity == Severity::warning ? kSeverityWarning : kSeverityError},
-            {"source", "talint"}};
-  if (!record.rule.empty()) d["code"] = record.rule;
+  json d = {
+      {"range", to_json(range)},
+      {"severity", severity_of(record) == Severity::warning ? kSeverityWarning : kSeverityError},
+      {"source", "talint"}};
+  d["code"] = rule_name(record);
   if (is_unused_rule(record.rule)) d["tags"] = json::array({kTagUnnecessary});
-  // The editor shows what the other outputs show: "end of input", not the raw byte.
-  std::string message = record.shown_message.empty() ? record.message : record.shown_message;
+  std::string message = record.message;
   if (related_information) {
     json related = json::array();
     for (const DiagnosticNote& note : record.notes) {

@@ -13,19 +13,18 @@ Analysis records_for_a_short_program() {
   DiagnosticRecord redeclared;
   redeclared.range = span(1, 15, 16);
   redeclared.classic_line = 1;
-  redeclared.rule = "redeclared";
+  redeclared.rule = RuleId::redeclared;
   redeclared.message = "Variable redeclaration. (a)";
   redeclared.name = "a";
   redeclared.notes = {{"first declared here", true, span(1, 12, 13)}};
   DiagnosticRecord unused;
   unused.range = span(1, 15, 16);
   unused.classic_line = 2;
-  unused.severity = Severity::warning;
-  unused.rule = "unused-global";
+  unused.rule = RuleId::unused_global;
   unused.message = "Global variable never used. (a)";
   DiagnosticRecord undefined;
   undefined.range = span(2, 3, 7);
-  undefined.rule = "undefined";
+  undefined.rule = RuleId::undefined;
   undefined.message = "Undefined variable. (totl)";
   undefined.notes = {{"did you mean 'total'?", false, {}}};
   a.records = {redeclared, unused, undefined};
@@ -91,7 +90,7 @@ TEST(PublishDiagnosticsTest, AMessageThatIsNoUtf8IsStillSent) {
   Analysis a;
   DiagnosticRecord at_end;
   at_end.range = {{2, 1}, {2, 1}};
-  at_end.rule = "syntax";
+  at_end.rule = RuleId::syntax;
   at_end.message = "syntax error (near \xFF)";
   a.records = {at_end};
   TestSession s(a);
@@ -102,14 +101,8 @@ TEST(PublishDiagnosticsTest, AMessageThatIsNoUtf8IsStillSent) {
   EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["range"], range(1, 0, 1, 0));
 }
 
-TEST(PublishDiagnosticsTest, TheShownMessageWinsOverTheClassicOne) {
-  Analysis a;
-  DiagnosticRecord at_end;
-  at_end.rule = "syntax";
-  at_end.message = "syntax error (near \xFF)";
-  at_end.shown_message = "syntax error (near end of input)";
-  a.records = {at_end};
-  TestSession s(a);
+TEST(PublishDiagnosticsTest, TheEndOfInputIsNamedAsTheOtherOutputsNameIt) {
+  TestSession s(check_document("{\n", "prog.src"));
   s.initialize();
   s.open(kUri, "{\n");
   EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["message"],

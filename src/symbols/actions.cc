@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace talint {
 
@@ -63,21 +64,22 @@ void append_declared(Declarations& d, NameList& list, int32_t name, int32_t decl
   }
 }
 
-// Adds "first declared here" at the declaration the name first had in `list`.
-void note_first_declaration(Declarations& d, const NameList& list, int32_t name) {
-  DiagnosticRecord* record = last_record(d.diagnostics);
-  if (!record || !d.xref) return;
+// "first declared here" at the declaration the name first had in `list`,
+// when records and a cross-reference are kept.
+std::vector<DiagnosticNote> first_declaration_note(const Declarations& d, const NameList& list,
+                                                   int32_t name) {
+  if (!keeps_records(d.diagnostics) || !d.xref) return {};
   const int32_t first = declaration_at(list, find_first(list, name));
-  if (first < 0) return;
-  record->notes.push_back({"first declared here", true,
-                           d.xref->declarations[static_cast<std::size_t>(first)].name_range});
+  if (first < 0) return {};
+  return {{"first declared here", true,
+           d.xref->declarations[static_cast<std::size_t>(first)].name_range}};
 }
 
 [[gnu::noinline]] void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message,
                                          int32_t name, const SourceRange& where,
                                          const NameList& first_in) {
-  report_error(d.diagnostics, line, message, spelling(d, name), {RuleId::redeclared, where});
-  note_first_declaration(d, first_in, name);
+  report_error(d.diagnostics, line, message, spelling(d, name),
+               {RuleId::redeclared, where, first_declaration_note(d, first_in, name)});
 }
 
 void append_function(Declarations& d, int32_t name, FunctionState state, int32_t declaration) {
@@ -179,6 +181,10 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
   append_function(d, name, FunctionState::defined, declaration);
 }
 
+void widen_last_declaration(Declarations& d, const SourceRange& whole) {
+  if (d.xref && !d.xref->declarations.empty()) d.xref->declarations.back().range = whole;
+}
+
 void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array) {
   declare_in_locals(d, line, name, where, DeclarationKind::parameter, array);
@@ -189,11 +195,14 @@ void declare_local_variable(Declarations& d, int64_t line, int32_t name, const S
   declare_in_locals(d, line, name, where, DeclarationKind::local, array);
 }
 
-void set_declared_type(Declarations& d, std::string_view type) {
+void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement) {
   if (!d.xref) return;
   auto& all = d.xref->declarations;
   for (std::size_t i = d.tables.untyped_from; i < all.size(); ++i) {
-    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) all[i].type = type;
+    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) {
+      all[i].type = type;
+      all[i].statement = statement;
+    }
   }
   d.tables.untyped_from = all.size();
 }
@@ -202,12 +211,21 @@ namespace {
 
 [[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name,
                                                  const SourceRange& where) {
-  report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
-               {RuleId::undefined, where});
-  DiagnosticRecord* record = last_record(d.diagnostics);
-  if (!record || !d.suggestions) return;
-  const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
-  if (!close.empty()) record->notes.push_back({"did you mean '" + close + "'?", false, {}});
+  std::vector<DiagnosticNote> notes;
+  std::vector<Fix> fixes;
+  if (keeps_records(d.diagnostics) && d.suggestions) {
+    const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
+    if (!close.empty()) {
+      notes.push_back({"did you mean '" + close + "'?", false, {}});
+      fixes.push_back({"Replace '" + std::string(spelling(d, name)) + "' with '" + close + "'",
+                       {{where, close}},
+                       true});
+    }
+  }
+  const int32_t record =
+      report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
+                   {RuleId::undefined, where, std::move(notes), std::move(fixes)});
+  if (d.xref && record != kNoRecord) d.xref->undefined_uses.push_back({name, record, where.begin});
 }
 
 // The table grows at once to every name known, as the uses of names declared

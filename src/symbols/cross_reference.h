@@ -27,8 +27,11 @@ struct Declaration {
   bool array = false;
   bool used = false;       // as the checks count it (a call, a use in a body)
   SourceRange name_range;  // the name where it is declared
-  SourceRange range;       // the whole declaration; a function from `func` to its closing brace
+  SourceRange range;       // the whole declarator ("t[4]"); a function from `func` to its closing brace
   int32_t scope = -1;      // -1 program-wide, else the index of the function's Declaration
+  // The declaration it stands in with the others of its type: "int a, t[4];"
+  // for globals, ';' included, "int a, b" for parameters or locals.
+  SourceRange statement = {};
 };
 
 struct NameUse {
@@ -40,10 +43,19 @@ struct NameUse {
   int32_t scope = -1;  // the function (Declaration index) or main body it stands in
 };
 
+// A use of a name that nothing declares, with the index of its diagnostic's
+// record, for the hints that only the rest of the source can give.
+struct UndefinedUse {
+  int32_t name = -1;
+  int32_t record = -1;  // index into the check's records
+  SourcePosition at;
+};
+
 struct CrossReference {
-  std::vector<Declaration> declarations;  // in source order
-  std::vector<NameUse> uses;              // in source order
-  std::vector<std::string> names;         // spellings by name index, first spelling kept
+  std::vector<Declaration> declarations;     // in source order
+  std::vector<NameUse> uses;                 // in source order
+  std::vector<std::string> names;            // spellings by name index, first spelling kept
+  std::vector<UndefinedUse> undefined_uses;  // in source order
 };
 
 }  // namespace talint

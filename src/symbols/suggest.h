@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "src/ground/diagnostic_record.h"
 #include "src/scanner/name_pool.h"
+#include "src/symbols/cross_reference.h"
 #include "src/symbols/symbol_tables.h"
 
 namespace talint {
@@ -30,5 +33,11 @@ struct Suggestions {
 // and fewer edits than the name has characters.
 const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
                                 int32_t name);
+
+// An undefined name that a function defined further on has: the call came
+// before the function was known. Its record's hint says so instead of
+// guessing a spelling. Reads the undefined uses and the declarations.
+void note_functions_defined_later(std::vector<DiagnosticRecord>& records,
+                                  const CrossReference& xref);
 
 }  // namespace talint

@@ -90,5 +90,33 @@ TEST(SuggestTest, ARunsComparisonsAreBounded) {
   EXPECT_EQ(s.comparisons_left, 0);
 }
 
+// Each undefined use names its record: the note goes to the use before the
+// definition, whatever records stand between, and not to one after it.
+TEST(SuggestTest, AFunctionDefinedLaterIsNotedOnItsOwnRecord) {
+  std::vector<DiagnosticRecord> records(4);
+  records[1].name = "twice";
+  records[1].notes = {{"did you mean 'twine'?", false, {}}};
+  records[3].name = "twice";
+  records[3].notes = {{"did you mean 'twine'?", false, {}}};
+  CrossReference x;
+  const SourceRange defined{{5, 6}, {5, 11}};
+  Declaration prototype;
+  prototype.name = 7;
+  prototype.kind = DeclarationKind::prototype;
+  Declaration function = prototype;
+  function.kind = DeclarationKind::function;
+  function.name_range = defined;
+  x.declarations = {prototype, function};
+  x.undefined_uses = {{7, 1, {2, 3}}, {9, 2, {3, 1}}, {7, 3, {6, 1}}};
+  note_functions_defined_later(records, x);
+  ASSERT_EQ(records[1].notes.size(), 1u);
+  EXPECT_EQ(records[1].notes[0].text,
+            "'twice' is a function defined on line 5; declare it before this use with a prototype");
+  EXPECT_TRUE(records[1].notes[0].has_range);
+  EXPECT_EQ(records[1].notes[0].range, defined);
+  EXPECT_TRUE(records[2].notes.empty());
+  EXPECT_EQ(records[3].notes[0].text, "did you mean 'twine'?");
+}
+
 }  // namespace
 }  // namespace talint

@@ -1,0 +1,113 @@
+// The module renders exactly what the native binary writes for the same
+// bytes read from standard input: json, pretty, gnu, classic and the listing,
+// on the golden cases, the examples, generated programs with faults cut into
+// them, and bytes that are not plain ASCII.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { loadTalint } from '../src/talint_module.js';
+
+const talintBinary = process.env.TALINT;
+const root = process.env.TALINT_SOURCE;
+const talint = await loadTalint(readFileSync(path.join(process.env.TALINT_WEB, 'talint.wasm')));
+const scratch = mkdtempSync(path.join(tmpdir(), 'talint-module-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+
+// What `talint ARGS... -` writes with `bytes` on standard input.
+function native(args, bytes) {
+  const run = spawnSync(talintBinary, [...args, '-'], { input: bytes, maxBuffer: 1 << 28 });
+  assert.ok(run.status === 0 || run.status === 2, `talint ${args.join(' ')}: ${run.stderr}`);
+  return run.stdout;
+}
+
+// Every output of the module against the command line's, for one source.
+function compare(name, bytes) {
+  const got = talint.checkBytes(bytes, name, ['json', 'pretty', 'gnu', 'classic', 'listing']);
+  const stdinName = `--stdin-name=${name}`;
+  const listing = path.join(scratch, 'out.lst');
+  const expected = {
+    json: native(['--format=json', stdinName], bytes),
+    pretty: native(['--format=pretty', '--color=never', stdinName], bytes),
+    gnu: native(['--format=gnu', stdinName], bytes),
+    classic: native([stdinName, `--listing=${listing}`], bytes),
+  };
+  expected.listing = readFileSync(listing);
+  for (const [output, want] of Object.entries(expected)) {
+    assert.equal(Buffer.from(got[output]).toString('latin1'), want.toString('latin1'),
+                 `${name}: ${output}`);
+  }
+}
+
+function sourcesIn(folder) {
+  return readdirSync(folder)
+    .filter((file) => file.endsWith('.src'))
+    .sort()
+    .map((file) => [file, readFileSync(path.join(folder, file))]);
+}
+
+test('the golden cases and the examples', () => {
+  for (const folder of ['tests/cases', 'tests/format_cases', 'examples']) {
+    const sources = sourcesIn(path.join(root, folder));
+    assert.ok(sources.length > 0, folder);
+    for (const [name, bytes] of sources) compare(name, bytes);
+  }
+});
+
+// A generated program, and the same with every 37th line cut out, which
+// leaves syntax errors, undefined names and names never used all through it.
+test('generated programs, whole and cut', () => {
+  const shapes = [['program', '0.05'], ['tables', '0.02'], ['names', '300'], ['uses', '200']];
+  for (const [shape, size] of shapes) {
+    const file = path.join(scratch, `${shape}.src`);
+    const made = spawnSync('python3', [path.join(root, 'bench/gen_source.py'), shape, size, file]);
+    assert.equal(made.status, 0, String(made.stderr));
+    const whole = readFileSync(file);
+    compare(`${shape}.src`, whole);
+    const lines = whole.toString('latin1').split('\n');
+    const cut = lines.filter((_, i) => i % 37 !== 36).join('\n');
+    compare(`${shape}-cut.src`, Buffer.from(cut, 'latin1'));
+  }
+});
+
+test('bytes that are not plain ASCII, and names to escape', () => {
+  const cases = [
+    ['utf8.src', '{ café = 1; /* ü */ s = "naïve"; }\n'],
+    ['bad-utf8.src', Buffer.from([0x69, 0x6e, 0x74, 0x20, 0xff, 0x78, 0x3b, 0x0a, 0x7b, 0x7d])],
+    ['crlf.src', 'int x;\r\n{ y = 1; }\r\n'],
+    ['nul-and-26.src', Buffer.from('int a;\n{ a = 1; \0 }\x1a{ b }', 'latin1')],
+    ['quote"back\\slash.src', 'int x;\n{ }\n'],
+    ['empty.src', ''],
+  ];
+  for (const [name, text] of cases) {
+    compare(name, typeof text === 'string' ? Buffer.from(text) : text);
+  }
+});
+
+test('a check leaves nothing behind for the next one', () => {
+  const first = talint.check('int unused;\n{ }\n', 'a.src', ['json', 'listing']);
+  const again = talint.check('{ }\n', 'b.src', ['json', 'listing']);
+  assert.equal(again.json, native(['--format=json', '--stdin-name=b.src'], '{ }\n').toString());
+  assert.equal(JSON.parse(first.json).sources[0].diagnostics[0].rule, 'unused-global');
+  assert.doesNotMatch(again.listing, /unused/);
+});
+
+test('the editor answer carries the records in byte columns', () => {
+  const source = 'int été;\n{ x = 1; }\n';
+  const editor = JSON.parse(talint.check(source, 'e.src', ['editor']).editor);
+  const json = JSON.parse(native(['--format=json', '--stdin-name=e.src'], source));
+  const records = json.sources[0].diagnostics;
+  assert.equal(editor.diagnostics.length, records.length);
+  assert.equal(editor.errors, records.length);
+  editor.diagnostics.forEach((d, i) => {
+    const r = records[i];
+    assert.deepEqual(d.range, [r.range.start.line, r.range.start.column, r.range.end.line,
+                               r.range.end.column]);
+    assert.equal(d.message, r.message);
+    assert.equal(d.rule, r.rule);
+    assert.deepEqual(d.notes.map((n) => n.message), r.notes.map((n) => n.message));
+  });
+});
