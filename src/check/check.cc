@@ -50,18 +50,22 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   Listing l = listing_of(*run);
   begin_listing(l);
   // However the parse ended, the listing and summary are completed.
-  const bool accepted = parse_program(*run) == 0;
+  const int parsed = parse_program(*run);
   CheckContext context = context_of(*run);
   close_cross_reference(context, run->shifted_end);
   write_totals(l, run->scanner.line_number);
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  if (input.depth != CheckDepth::classic) {
+    note_functions_defined_later(run->records, run->cross_reference);
+    // Last, as it leaves records out: the indices above still hold.
+    finish_guidance(*run, parsed, 0);
+  }
   CheckResult result;
   result.error_count = run->diagnostics.error_count;
   result.rule_counts = run->diagnostics.rule_counts;
   result.read_error = run->scanner.source.read_error;
-  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
   if (input.depth == CheckDepth::classic) return result;
-  if (!accepted) result.stopped_at = run->lookahead_range.begin;
-  note_functions_defined_later(run->records, run->cross_reference);
+  if (parsed != 0) result.stopped_at = run->lookahead_range.begin;
   result.records = std::move(run->records);
   result.cross_reference = std::move(run->cross_reference);
   return result;

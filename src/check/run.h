@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/check/depth.h"
+#include "src/check/guidance.h"
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
@@ -45,6 +46,7 @@ struct Run {
   SourceRange lookahead_range;  // where the last token read stands, beyond the classic depth
   int32_t lookahead_token = 0;  // and which token it is
   SourcePosition shifted_end;   // where the last token shifted ends, beyond the classic depth
+  Guidance guidance;            // the hints after syntax errors, beyond the classic depth
 };
 
 }  // namespace talint

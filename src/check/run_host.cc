@@ -94,6 +94,7 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   run.lookahead_range = token_range(s);
   run.lookahead_token = host.token;
+  guide_token_read(run, host.token, s.token_value);
   // A constant's name scans as a number.
   if (host.token == NUMBER && number_is_a_name(s)) {
     use_constant(host.classic.context, s.token_value, run.lookahead_range);
@@ -104,8 +105,11 @@ int32_t scan_token(RangedHost& host) {
 SourceRange token_range(RangedHost& host) {
   Run& run = host.classic.run;
   run.shifted_end = run.lookahead_range.end;
+  guide_token_shifted(run, host.token, host.classic.scanner.token_value);
   return run.lookahead_range;
 }
+void recovering(RangedHost& host) { guide_recovering(host.classic.run); }
+void discarding(RangedHost& host) { guide_discarding(host.classic.run); }
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
 int32_t token_value(const RangedHost& host) {
@@ -113,18 +117,24 @@ int32_t token_value(const RangedHost& host) {
   return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
-  dispatch(host.classic.run, host.classic.context, host.classic.listing, rule, rhs, ranges);
+  Run& run = host.classic.run;
+  const std::size_t records = run.records.size();
+  dispatch(run, host.classic.context, host.classic.listing, rule, rhs, ranges);
+  const RuleAction action = grammar_rules[rule].action;
+  if (action == RuleAction::use_variable) guide_variable_use(run, records);
+  if (action == RuleAction::define_function) guide_function_defined(run);
 }
 // With what the state would have accepted as a note.
 void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
-  std::vector<DiagnosticNote> notes;
-  if (at.window) {
-    if (std::string hint = expected_tokens_hint(at); !hint.empty()) {
-      notes.push_back({std::move(hint), false, {}});
-    }
-  }
-  report_syntax_error(host.classic.run, message,
-                      host.token <= 0 ? "end of input" : std::string_view{}, std::move(notes));
+  Run& run = host.classic.run;
+  ScannerState& s = host.classic.scanner;
+  settle_token_text(s);
+  SyntaxGuidance guided = guide_syntax_error(run, at);
+  const int32_t record = report_syntax_error(
+      run.diagnostics, s.line_number, message, s.token_text,
+      {RuleId::syntax, guided.moved ? guided.range : run.lookahead_range, std::move(guided.notes)},
+      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  guide_syntax_reported(run, record);
 }
 // The stack overflow, which has no hint.
 void report_syntax_error(RangedHost& host, const char* message) {

@@ -6,10 +6,11 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { createReadStream, existsSync, readFileSync, readdirSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { serveFolder } from './static_server.mjs';
 
 const web = process.env.TALINT_WEB;
 const root = process.env.TALINT_SOURCE;
@@ -35,18 +36,8 @@ let browser;
 let base;
 
 before(async () => {
-  server = createServer((request, response) => {
-    const file = path.join(web, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(web) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  server = await serveFolder(web);
+  base = server.url;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -137,6 +128,11 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   const tip = await page.$eval('.cm-tooltip-hover .talint-tip', (n) => n.textContent);
   assert.ok(tip.includes(undefinedUse.message), tip);
   for (const note of undefinedUse.notes) assert.ok(tip.includes(note.message), tip);
+  const fix = undefinedUse.fixes[0];
+  assert.equal(fix.title, "Replace 'totl' with 'total'");
+  const actions = await page.$$eval('.cm-tooltip-hover .cm-diagnosticAction', (b) =>
+    b.map((n) => n.textContent));
+  assert.ok(actions.includes(fix.title), actions.join());
 
   // The list, one entry a record, in order.
   const listed = await page.$$eval('#diagnostics .message', (items) => items.map((i) => i.textContent));
@@ -156,6 +152,20 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
     if (want !== null) assert.equal(text, want, kind);
     else assert.match(text, /^Source file = "prog.src"\n/);
   }
+
+  // The fix, from the list with the keyboard, makes the edit the record carries.
+  const fixButton = await page.$('#diagnostics button.fix');
+  assert.equal(await fixButton.evaluate((n) => n.textContent), `Fix: ${fix.title}`);
+  await fixButton.focus();
+  await page.keyboard.press('Enter');
+  const fixed = faulty.replace('totl', 'total');
+  await page.waitForFunction((t) => window.talint.source() === t, {}, fixed);
+  await page.evaluate(() => window.talint.idle);
+  const after = await page.evaluate(() => window.talint.diagnostics().map((d) => d.message));
+  const want = JSON.parse(nativeJson(fixed)).sources[0].diagnostics.map((r) => r.message);
+  assert.deepEqual(after.sort(), want.sort());
+  assert.ok(!want.includes(undefinedUse.message));
+
   assert.deepEqual(page.errors, []);
   await page.close();
 });
