@@ -2,6 +2,9 @@
 // many checks in one process.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
@@ -36,6 +39,8 @@ struct Run {
   SourceRange lookahead_range;                // where the last token read stands, when kept
   int32_t lookahead_token = 0;                // and which token it is
   SourcePosition shifted_end;                 // where the last token shifted ends, when kept
+  std::vector<ScannedToken>* tokens = nullptr;    // every token read, when kept
+  std::vector<int32_t>* accepted_at_end = nullptr;  // what the parse could take where the text ends
 };
 
 }  // namespace talint

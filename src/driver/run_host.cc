@@ -96,6 +96,7 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   host.run.lookahead_range = token_range(s);
   host.run.lookahead_token = host.token;
+  if (host.run.tokens && host.token > 0) host.run.tokens->push_back({host.token, token_range(s)});
   // A constant's name scans as a number; its text tells it from a literal.
   if (host.token == NUMBER) {
     const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
@@ -125,6 +126,12 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
   }
   report_syntax_error(host, message, host.token <= 0 ? "end of input" : std::string_view{},
                       std::move(notes));
+}
+void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
+  // The first time only: after a syntax error at the end, recovery reads it again.
+  if (host.run.accepted_at_end && host.run.accepted_at_end->empty()) {
+    *host.run.accepted_at_end = accepted_tokens(at);
+  }
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
