@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "src/driver/guidance.h"
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
@@ -41,6 +42,7 @@ struct Run {
   SourcePosition shifted_end;                 // where the last token shifted ends, when kept
   std::vector<ScannedToken>* tokens = nullptr;    // every token read, when kept
   std::vector<int32_t>* accepted_at_end = nullptr;  // what the parse could take where the text ends
+  Guidance guidance;                          // the hints after syntax errors, when ranges are kept
 };
 
 }  // namespace talint

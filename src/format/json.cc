@@ -17,6 +17,18 @@ ordered_json range_json(const SourceRange& r) {
   return {{"start", position_json(r.begin)}, {"end", position_json(r.end)}};
 }
 
+ordered_json fixes_json(const DiagnosticRecord& record) {
+  ordered_json fixes = ordered_json::array();
+  for (const Fix& fix : record.fixes) {
+    ordered_json edits = ordered_json::array();
+    for (const TextEdit& edit : fix.edits) {
+      edits.push_back({{"range", range_json(edit.range)}, {"new_text", edit.new_text}});
+    }
+    fixes.push_back({{"title", fix.title}, {"safe", fix.safe}, {"edits", std::move(edits)}});
+  }
+  return fixes;
+}
+
 ordered_json record_json(const DiagnosticRecord& record) {
   ordered_json notes = ordered_json::array();
   for (const DiagnosticNote& note : record.notes) {
@@ -33,12 +45,14 @@ ordered_json record_json(const DiagnosticRecord& record) {
       {"classic_line", record.classic_line},
       {"classic_message", escape_controls_and_invalid(record.classic_message)},
       {"notes", std::move(notes)},
+      {"fixes", fixes_json(record)},
   };
 }
 
 }  // namespace
 
-void write_json(std::span<const SourceResult> sources, TextSink& out) {
+void write_json(std::span<const SourceResult> sources, TextSink& out,
+                const RuleStatistics* statistics) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
     rules.push_back(
@@ -58,11 +72,21 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
         {"diagnostics", std::move(records)},
     });
   }
-  const ordered_json document = {
+  ordered_json document = {
       {"tool", {{"name", "talint"}, {"version", TALINT_VERSION}}},
       {"rules", std::move(rules)},
       {"sources", std::move(list)},
   };
+  if (statistics) {
+    ordered_json rows = ordered_json::array();
+    for (int i = 0; i < kRuleCount; ++i) {
+      if (statistics->diagnostics[i] == 0) continue;
+      rows.push_back({{"rule", RULES[i].id},
+                      {"count", statistics->diagnostics[i]},
+                      {"sources", statistics->sources[i]}});
+    }
+    document["statistics"] = std::move(rows);
+  }
   // File names and token texts show their control bytes and the bytes that
   // are not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
   // replacement by U+FFFD only guards what is left.

@@ -29,11 +29,12 @@ struct Diagnostics {
 
 // What a diagnostic is about beyond its classic line: the rule it breaks and
 // where the fault stands (unknown while the run does not track ranges), and
-// its notes, which a caller works out only when records are kept.
+// its notes and fixes, which a caller works out only when records are kept.
 struct Fault {
   RuleId rule;
   SourceRange range = {};
   std::vector<DiagnosticNote> notes = {};
+  std::vector<Fix> fixes = {};
 };
 
 inline bool keeps_records(const Diagnostics& diagnostics) { return diagnostics.records; }
@@ -76,8 +77,10 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> 
 
 // "Error <source> <line> : <message> (near <token text>)"; counts one error.
 // `shown_near` is what the other outputs show instead of the token's text,
-// when they show something else.
+// when they show something else; `shown_message`, when given, is all they
+// show ("expected ';' after '1'").
 int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                            std::string_view near, Fault fault, std::string_view shown_near = {});
+                            std::string_view near, Fault fault, std::string_view shown_near = {},
+                            std::string_view shown_message = {});
 
 }  // namespace talint

@@ -22,6 +22,9 @@
 //   void end_of_input_read(Host&, const ReadConfiguration&)
 //                                        when the end of input is read, with the
 //                                        whole state stack as it stands then
+// and, to know what recovery skips:
+//   void recovering(Host&)               as an error pops the stack back to a block
+//   void discarding(Host&)               as recovery drops the token just read
 #pragma once
 
 #include <algorithm>
@@ -272,6 +275,7 @@ with_token:
   // error, and discard tokens until one can be shifted.
   if (recovery_countdown == recovery_shifts) {
     if (column == direct_action[0]) return 1;  // the end of input is never discarded
+    if constexpr (requires { discarding(host); }) discarding(host);
     goto read;
   }
   if (recovery_countdown == 0) {
@@ -285,6 +289,7 @@ with_token:
       report_syntax_error(host, "syntax error");
     }
   }
+  if constexpr (requires { recovering(host); }) recovering(host);
   recovery_countdown = recovery_shifts;
   settle_shift_limit();
   {
