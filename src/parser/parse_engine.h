@@ -224,8 +224,8 @@ read : {
     code = token <= 0 ? 0 : kTokenSymbolCount;
     if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
       if (code == 0) {
-        end_of_input_read(host, {stacks.states.data(),
-                                 static_cast<std::size_t>(top - stacks.states.data()) + 1});
+        end_of_input_read(
+            host, {stacks.states.data(), static_cast<std::size_t>(top - stacks.states.data()) + 1});
       }
     }
   }
