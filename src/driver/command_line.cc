@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "src/driver/listing_plan.h"
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_run.h"
@@ -41,12 +42,13 @@ std::vector<SourceJob> jobs_of(const Options& options) {
       job.name = job.path = source;
       if (options.listing) {
         job.listing = options.listing;
-      } else if (!options.no_listing) {
+      } else if (!options.no_listing && !is_device_path(source)) {
         job.listing = derive_listing_name(source);
       }
     }
     jobs.push_back(std::move(job));
   }
+  plan_listings(jobs);
   return jobs;
 }
 

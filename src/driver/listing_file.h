@@ -15,14 +15,18 @@ struct ListingFile {
   std::string name;       // the listing
   std::string temporary;  // the file written instead, renamed to `name` at the end; empty in place
   std::FILE* file = nullptr;
+  // How the temporary file becomes the listing; a test puts in a failing one.
+  int (*rename_file)(const char* from, const char* to) = std::rename;
 };
 
 // Opens `listing.name` for writing. False, with errno set, when it cannot be created.
 bool open_listing(ListingFile& listing);
 
 // Closes the listing. With `keep`, a temporary file becomes the listing;
-// without, or when closing fails, it is removed. Returns 0, or the errno of a
-// failed close or rename.
+// without, or when closing fails, it is removed. Where the listing cannot be
+// renamed over (EBUSY: a file mounted there; EXDEV), the temporary file is
+// copied into it in place. Returns 0, or the errno of a failed close, rename
+// or copy.
 int close_listing(ListingFile& listing, bool keep);
 
 // The temporary file of the run in progress, for a signal handler to remove

@@ -71,6 +71,11 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   const auto close_source = [&] {
     if (!from_stdin) std::fclose(source);
   };
+  if (job.planned_refusal != SourceRefusal::none) {
+    o.refusal = job.planned_refusal;
+    close_source();
+    return o;
+  }
   ListingFile listing_file;
   if (job.listing) {
     listing_file.name = *job.listing;

@@ -15,18 +15,23 @@
 
 namespace talint {
 
-struct SourceJob {
-  std::string name;                    // shown in the output: the argument, or the stdin name
-  std::string path;                    // the file to read; empty for standard input
-  std::optional<std::string> listing;  // the listing to write, if any
-};
-
 // Why a source was not checked at all.
 enum class SourceRefusal : uint8_t {
   none,
   not_found,        // it cannot be opened for reading
-  would_overwrite,  // its listing would replace it
+  would_overwrite,  // its listing would replace it, or another source of the run
+  listing_taken,    // its listing is that of an earlier source of the run
   cannot_create,    // its listing cannot be created
+};
+
+struct SourceJob {
+  std::string name;                    // shown in the output: the argument, or the stdin name
+  std::string path;                    // the file to read; empty for standard input
+  std::optional<std::string> listing;  // the listing to write, if any
+  // Found before anything is written (plan_listings): the listing may not be
+  // written, and so the source is not checked once it is found to exist.
+  SourceRefusal planned_refusal = SourceRefusal::none;
+  std::string listing_owner;  // listing_taken: the name of the source that writes it
 };
 
 struct SourceRunMode {
