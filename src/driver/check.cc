@@ -59,7 +59,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   sink_write(listing, "\"\n");
   Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
-  parse_program(*run);  // however the parse ended, the listing and summary are completed
+  // However the parse ended, the listing and summary are completed.
+  const bool accepted = parse_program(*run) == 0;
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
@@ -68,8 +69,12 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     note_functions_defined_later(*input.records, *run->cross_reference);
   }
   if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
-  return {run->diagnostics.error_count, run->diagnostics.rule_counts,
-          run->scanner.source.read_error};
+  CheckResult result{run->diagnostics.error_count,
+                     run->diagnostics.rule_counts,
+                     run->scanner.source.read_error,
+                     {}};
+  if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
+  return result;
 }
 
 }  // namespace talint

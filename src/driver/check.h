@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct CheckResult {
   int64_t error_count = 0;   // the diagnostics reported, of either severity
   RuleCounts rule_counts{};  // the same, by rule
   int read_error = 0;        // errno of a failed read of the source, 0 if none
+  // Where the parse gave up before the end of the source, when ranges are
+  // kept: what follows was not checked.
+  std::optional<SourcePosition> stopped_at;
 };
 
 // Writes the diagnostics and the summary to `out`, the listing to `listing`

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <system_error>
 #include <vector>
 
+#include "src/driver/fix_run.h"
 #include "src/driver/listing_plan.h"
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
@@ -67,7 +70,24 @@ bool fails(FailOn fail_on, const SourceOutcome& o) {
 }
 
 int check_sources(const Options& options) {
-  const std::vector<SourceJob> jobs = jobs_of(options);
+  std::vector<SourceJob> jobs = jobs_of(options);
+  if (options.fix == FixMode::diff) {
+    TextSink out = sink_to_file(stdout);
+    return finish_output(out, diff_jobs(jobs, out));
+  }
+  // Standard input's fixed text takes standard output; the report then goes
+  // to standard error.
+  const bool fixed_stdin =
+      options.fix == FixMode::fix &&
+      std::any_of(jobs.begin(), jobs.end(), [](const SourceJob& j) { return j.path.empty(); });
+  std::FILE* report_stream = fixed_stdin ? stderr : stdout;
+  std::deque<std::string> fixed_texts;
+  bool all_fixed = true;
+  if (options.fix == FixMode::fix) {
+    TextSink fixed_out = sink_to_file(stdout);
+    all_fixed = fix_jobs(jobs, fixed_texts, fixed_out);
+    if (!sink_finish(fixed_out)) return finish_output(fixed_out, kExitCouldNotRun);
+  }
   // Checked before the first byte is written, which would otherwise go into
   // the listing.
   for (const SourceJob& job : jobs) {
@@ -77,13 +97,13 @@ int check_sources(const Options& options) {
       return kExitCouldNotRun;
     }
   }
-  TextSink out = sink_to_file(stdout);
+  TextSink out = sink_to_file(report_stream);
   RunOutput output;
   output.format = options.format;
   output.out = &out;
   output.color = options.format == OutputFormat::pretty &&
-                 use_color(options.color, isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                           std::getenv("TERM"));
+                 use_color(options.color, isatty(fileno(report_stream)) == 1,
+                           std::getenv("NO_COLOR"), std::getenv("TERM"));
   if (options.format == OutputFormat::sarif) {
     std::error_code error;
     output.current_folder = std::filesystem::current_path(error);
@@ -100,7 +120,9 @@ int check_sources(const Options& options) {
     report_source(output, job, std::move(outcome));
   }
   end_output(output);
-  const int status = !all_complete ? kExitCouldNotRun : any_failure ? kExitErrorsFound : kExitClean;
+  const int status = !all_complete || !all_fixed ? kExitCouldNotRun
+                     : any_failure               ? kExitErrorsFound
+                                                 : kExitClean;
   return finish_output(out, status);
 }
 

@@ -137,7 +137,8 @@ bool open_listing(ListingFile& listing) {
       close(fd);
       discard_temporary(listing);
       fd = -1;
-    } else if (fd < 0 && errno != EACCES && errno != EPERM && errno != ENAMETOOLONG) {
+    } else if (fd < 0 && (listing.whole_or_nothing ||
+                          (errno != EACCES && errno != EPERM && errno != ENAMETOOLONG))) {
       // Neither a new file nor, in place, the old one could be written
       // (a full disk, a read-only file system): leave the old one alone.
       return false;
@@ -174,7 +175,9 @@ int close_listing(ListingFile& listing, bool keep) {
       return 0;
     }
     error = errno;
-    if (error == EBUSY || error == EXDEV) error = copy_in_place(listing.temporary, listing.name);
+    if ((error == EBUSY || error == EXDEV) && !listing.whole_or_nothing) {
+      error = copy_in_place(listing.temporary, listing.name);
+    }
   }
   discard_temporary(listing);
   return error;

@@ -15,6 +15,9 @@ struct ListingFile {
   std::string name;       // the listing
   std::string temporary;  // the file written instead, renamed to `name` at the end; empty in place
   std::FILE* file = nullptr;
+  // A file that a rename could replace is never written in place, also when
+  // its folder takes no new file: a failed write would leave it cut short.
+  bool whole_or_nothing = false;
   // How the temporary file becomes the listing; a test puts in a failing one.
   int (*rename_file)(const char* from, const char* to) = std::rename;
 };
@@ -25,8 +28,8 @@ bool open_listing(ListingFile& listing);
 // Closes the listing. With `keep`, a temporary file becomes the listing;
 // without, or when closing fails, it is removed. Where the listing cannot be
 // renamed over (EBUSY: a file mounted there; EXDEV), the temporary file is
-// copied into it in place. Returns 0, or the errno of a failed close, rename
-// or copy.
+// copied into it in place, unless `whole_or_nothing`. Returns 0, or the errno
+// of a failed close, rename or copy.
 int close_listing(ListingFile& listing, bool keep);
 
 // The temporary file of the run in progress, for a signal handler to remove

@@ -24,6 +24,8 @@ enum class OptionId : uint8_t {
   fail_on,
   list_rules,
   explain,
+  fix,
+  diff
 };
 enum class Value : uint8_t { none, required, optional_after_equals };
 
@@ -33,7 +35,7 @@ struct LongOption {
   Value value;
 };
 
-constexpr std::array<LongOption, 12> kLongOptions = {{
+constexpr std::array<LongOption, 14> kLongOptions = {{
     {"help", OptionId::help, Value::none},
     {"version", OptionId::version, Value::none},
     {"format", OptionId::format, Value::required},
@@ -47,6 +49,8 @@ constexpr std::array<LongOption, 12> kLongOptions = {{
     {"fail-on", OptionId::fail_on, Value::required},
     {"list-rules", OptionId::list_rules, Value::none},
     {"explain", OptionId::explain, Value::required},
+    {"fix", OptionId::fix, Value::none},
+    {"diff", OptionId::diff, Value::none},
 }};
 
 struct Parser {
@@ -121,6 +125,14 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::stdin_name:
       o.stdin_name = std::string(value);
       return;
+    case OptionId::fix:
+    case OptionId::diff: {
+      const FixMode mode = id == OptionId::fix ? FixMode::fix : FixMode::diff;
+      if (o.fix != FixMode::none && o.fix != mode)
+        return p.fail("--fix and --diff exclude each other");
+      o.fix = mode;
+      return;
+    }
     case OptionId::color:
       if (value == "auto") {
         o.color = ColorMode::automatic;
@@ -289,13 +301,16 @@ std::string_view help_text() {
          "                        (by default any diagnostic reported)\n"
          "      --list-rules      list the rules with their severities, and exit\n"
          "      --explain=RULE    say what a rule finds and how to mend it, and exit\n"
+         "      --fix             apply the safe fixes to each source, then report the rest\n"
+         "      --diff            show the safe fixes as a unified diff; change nothing\n"
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
          "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
          "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
          "Exit status: 0 no diagnostic, 2 diagnostics found (as --fail-on says), 1 a\n"
-         "source could not be checked or the command line is wrong.\n";
+         "source could not be checked or the command line is wrong. With --diff: 0\n"
+         "nothing to fix, 2 a diff shown, 1 a source could not be read.\n";
 }
 
 std::string_view version_text() { return "talint " TALINT_VERSION "\n"; }

@@ -20,6 +20,8 @@ enum class ColorMode : uint8_t { automatic, always, never };
 // error, a warning or error (which the junit output tells from the
 // default: only then are warnings failures), or nothing.
 enum class FailOn : uint8_t { any, error, warning, never };
+// --fix applies the safe fixes and reports what is left; --diff shows them.
+enum class FixMode : uint8_t { none, fix, diff };
 
 enum class CommandAction : uint8_t {
   check,          // check `sources`
@@ -41,7 +43,8 @@ struct Options {
   std::optional<RuleMask> select;  // --select: the rules reported; every rule when none is
   RuleMask ignore = 0;             // --ignore: the rules not reported, whatever is selected
   FailOn fail_on = FailOn::any;
-  std::string explain;               // the rule --explain names
+  std::string explain;  // the rule --explain names
+  FixMode fix = FixMode::none;
   std::vector<std::string> sources;  // in order; "-" is standard input
   std::string error;                 // for bad_usage: one line, line end included
 };

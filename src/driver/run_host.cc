@@ -171,6 +171,8 @@ std::string_view type_text(int32_t token) {
   auto name = [&] { return rhs[r.operand - 1]; };
   auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
   auto where = [&]() -> const SourceRange& { return *place; };
+  auto whole = [&] { return SourceRange{ranges[0].begin, ranges[r.length - 1].end}; };
+  auto statement = [&] { return ranges ? whole() : kNowhere; };
   auto array = [&] { return declares_array(r); };
   // One action to a line.
   // clang-format off
@@ -184,19 +186,31 @@ std::string_view type_text(int32_t token) {
       begin_main(l);
       break;
     case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
-    case RuleAction::declare_global: declare_global(d, line, name(), where(), array()); break;
+    case RuleAction::declare_global:
+      declare_global(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::declare_prototype:
-      declare_prototype(d, line, name(), where()); set_declared_type(d, type()); break;
+      declare_prototype(d, line, name(), where()); set_declared_type(d, type(), statement());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::end_function: close_function(d, where()); end_function(l, line); break;
     case RuleAction::define_function:
-      define_function(d, line, name(), where()); set_declared_type(d, type()); break;
-    case RuleAction::declare_parameter: declare_parameter(d, line, name(), where(), array()); break;
+      define_function(d, line, name(), where()); set_declared_type(d, type(), statement());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
+    case RuleAction::declare_parameter:
+      declare_parameter(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::declare_local_variable:
-      declare_local_variable(d, line, name(), where(), array()); break;
+      declare_local_variable(d, line, name(), where(), array());
+      if (ranges) widen_last_declaration(d, whole());
+      break;
     case RuleAction::use_function: use_function(d, name(), where()); break;
     case RuleAction::use_library: use_library(d, name(), where()); break;
     case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
-    case RuleAction::set_declared_type: set_declared_type(d, type()); break;
+    case RuleAction::set_declared_type: set_declared_type(d, type(), statement()); break;
   }
   // clang-format on
 }

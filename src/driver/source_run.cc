@@ -23,7 +23,8 @@ bool would_overwrite(const std::string& source_path, const std::string& listing_
   return source_stat.st_dev == listing_stat.st_dev && source_stat.st_ino == listing_stat.st_ino;
 }
 
-// Null, with `error` set, when the file cannot be opened for reading.
+}  // namespace
+
 std::FILE* open_source(const std::string& path, int& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
@@ -40,7 +41,6 @@ std::FILE* open_source(const std::string& path, int& error) {
   return file;
 }
 
-// The whole stream into `text`; the errno of a failed read, or 0.
 int read_all(std::FILE* file, std::string& text) {
   constexpr std::size_t kBlock = 64 * 1024;
   // A file's size is known: one allocation instead of a doubling's copies.
@@ -58,18 +58,20 @@ int read_all(std::FILE* file, std::string& text) {
   return std::ferror(file) ? (errno ? errno : EIO) : 0;
 }
 
-}  // namespace
-
 SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out) {
   SourceOutcome o;
   const bool from_stdin = job.path.empty();
-  std::FILE* source = from_stdin ? stdin : open_source(job.path, o.refusal_error);
-  if (!source) {
-    o.refusal = SourceRefusal::not_found;
-    return o;
+  // A source read already (standard input after its fixes) is not read again.
+  std::FILE* source = nullptr;
+  if (!job.text) {
+    source = from_stdin ? stdin : open_source(job.path, o.refusal_error);
+    if (!source) {
+      o.refusal = SourceRefusal::not_found;
+      return o;
+    }
   }
   const auto close_source = [&] {
-    if (!from_stdin) std::fclose(source);
+    if (source && !from_stdin) std::fclose(source);
   };
   if (job.planned_refusal != SourceRefusal::none) {
     o.refusal = job.planned_refusal;
@@ -79,7 +81,7 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   ListingFile listing_file;
   if (job.listing) {
     listing_file.name = *job.listing;
-    if (would_overwrite(job.path, listing_file.name, source)) {
+    if (source && would_overwrite(job.path, listing_file.name, source)) {
       o.refusal = SourceRefusal::would_overwrite;
       close_source();
       return o;
@@ -95,7 +97,10 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   CheckInput input;
   // The diagnostics and the listing's first line show it, a line each.
   input.source_name = escape_controls(job.name);
-  if (mode.keep_text) {
+  if (job.text) {
+    if (mode.keep_text) o.text = *job.text;
+    input.text = *job.text;
+  } else if (mode.keep_text) {
     o.read_error = read_all(source, o.text);
     input.text = o.text;
   } else {

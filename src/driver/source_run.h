@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct SourceJob {
   std::string name;                    // shown in the output: the argument, or the stdin name
   std::string path;                    // the file to read; empty for standard input
   std::optional<std::string> listing;  // the listing to write, if any
+  const std::string* text = nullptr;   // the source's bytes when read already, else none
   // Found before anything is written (plan_listings): the listing may not be
   // written, and so the source is not checked once it is found to exist.
   SourceRefusal planned_refusal = SourceRefusal::none;
@@ -59,6 +61,12 @@ struct SourceOutcome {
 inline bool complete(const SourceOutcome& o) {
   return o.refusal == SourceRefusal::none && o.read_error == 0 && o.listing_error == 0;
 }
+
+// Null, with `error` set, when the file cannot be opened for reading.
+std::FILE* open_source(const std::string& path, int& error);
+
+// The whole stream into `text`; the errno of a failed read, or 0.
+int read_all(std::FILE* file, std::string& text);
 
 // Checks one source, writing the classic lines to `out` when the mode says so.
 SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out);

@@ -59,10 +59,12 @@ inline std::vector<talint::SourceResult> four_sources() {
   prog.records.push_back(
       record("undefined", range(3, 20, 3, 24), 3, "Undefined variable. (totl)", "totl"));
   prog.records.back().notes.push_back(note("did you mean 'total'?"));
+  prog.records.back().fixes.push_back({"Replace 'totl' with 'total'", {{range(3, 20, 3, 24), "total"}}, true});
   prog.records.push_back(
       record("unclosed-comment", range(6, 1, 7, 1), 7, "Comment not closed. (line 6)"));
   prog.records.push_back(record("unused-global", range(1, 12, 1, 17), 7,
                                 "Global variable never used. (spare)", "spare"));
+  prog.records.back().fixes.push_back({"Remove the unused 'spare'", {{range(1, 10, 1, 17), ""}}, false});
 
   talint::SourceResult& b = sources[1];
   b.name = "sub/b.src";
@@ -73,6 +75,8 @@ inline std::vector<talint::SourceResult> four_sources() {
   b.records.back().notes.push_back(note("first declared here", range(1, 5, 1, 6)));
   b.records.push_back(record("syntax", range(2, 12, 2, 13), 2, "syntax error (near x)"));
   b.records.back().notes.push_back(note("expected ';'"));
+  // After the string, whose "\xc3\xa9" is two bytes and one character.
+  b.records.back().fixes.push_back({"Insert ';'", {{range(2, 11, 2, 11), ";"}}, true});
 
   talint::SourceResult& missing = sources[2];
   missing.name = "missing.src";

@@ -17,6 +17,18 @@ ordered_json range_json(const SourceRange& r) {
   return {{"start", position_json(r.begin)}, {"end", position_json(r.end)}};
 }
 
+ordered_json fixes_json(const DiagnosticRecord& record) {
+  ordered_json fixes = ordered_json::array();
+  for (const Fix& fix : record.fixes) {
+    ordered_json edits = ordered_json::array();
+    for (const TextEdit& edit : fix.edits) {
+      edits.push_back({{"range", range_json(edit.range)}, {"new_text", edit.new_text}});
+    }
+    fixes.push_back({{"title", fix.title}, {"safe", fix.safe}, {"edits", std::move(edits)}});
+  }
+  return fixes;
+}
+
 ordered_json record_json(const DiagnosticRecord& record) {
   ordered_json notes = ordered_json::array();
   for (const DiagnosticNote& note : record.notes) {
@@ -33,6 +45,7 @@ ordered_json record_json(const DiagnosticRecord& record) {
       {"classic_line", record.classic_line},
       {"classic_message", escape_controls_and_invalid(record.classic_message)},
       {"notes", std::move(notes)},
+      {"fixes", fixes_json(record)},
   };
 }
 

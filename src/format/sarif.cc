@@ -28,16 +28,37 @@ struct Place {
   const std::string& uri;
 };
 
-ordered_json physical_location(const Place& place, const SourceRange& r) {
+ordered_json region(const Place& place, const SourceRange& r) {
   const auto column = [&](SourcePosition p) {
     return character_column(place.lines, place.characters, p);
   };
-  return {{"artifactLocation", {{"uri", place.uri}}},
-          {"region",
-           {{"startLine", r.begin.line},
-            {"startColumn", column(r.begin)},
-            {"endLine", r.end.line},
-            {"endColumn", column(r.end)}}}};
+  return {{"startLine", r.begin.line},
+          {"startColumn", column(r.begin)},
+          {"endLine", r.end.line},
+          {"endColumn", column(r.end)}};
+}
+
+ordered_json physical_location(const Place& place, const SourceRange& r) {
+  return {{"artifactLocation", {{"uri", place.uri}}}, {"region", region(place, r)}};
+}
+
+// Each fix as one change of the source; an insertion deletes an empty region.
+ordered_json fixes_json(const Place& place, const DiagnosticRecord& record) {
+  ordered_json fixes = ordered_json::array();
+  for (const Fix& fix : record.fixes) {
+    ordered_json replacements = ordered_json::array();
+    for (const TextEdit& edit : fix.edits) {
+      replacements.push_back(
+          {{"deletedRegion", region(place, edit.range)}, {"insertedContent", text_json(edit.new_text)}});
+    }
+    fixes.push_back({
+        {"description", text_json(fix.title)},
+        {"artifactChanges", ordered_json::array({{{"artifactLocation", {{"uri", place.uri}}},
+                                                  {"replacements", std::move(replacements)}}})},
+        {"properties", {{"safe", fix.safe}}},
+    });
+  }
+  return fixes;
 }
 
 ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
@@ -58,6 +79,7 @@ ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
     }
     result["relatedLocations"] = std::move(related);
   }
+  if (!record.fixes.empty()) result["fixes"] = fixes_json(place, record);
   return result;
 }
 

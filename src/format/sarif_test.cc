@@ -99,6 +99,30 @@ TEST(SarifTest, OneRunWithEveryRuleAndOneResultPerDiagnostic) {
   expected[3]["relatedLocations"] = json::array({first_declared});
   expected[4]["relatedLocations"] =
       json::parse(R"([{"id": 0, "message": {"text": "expected ';'"}}])");
+  // Fixes are changes of the source, columns in characters as everywhere;
+  // whether a tool may apply one unasked is a property.
+  const auto fix = [&](const char* title, bool safe, const char* uri, json region,
+                       const char* text) {
+    return json{{"description", {{"text", title}}},
+                {"artifactChanges",
+                 json::array({{{"artifactLocation", {{"uri", uri}}},
+                               {"replacements",
+                                json::array({{{"deletedRegion", region},
+                                              {"insertedContent", {{"text", text}}}}})}}})},
+                {"properties", {{"safe", safe}}}};
+  };
+  const auto region = [](int line, int column, int end_column) {
+    return json{{"startLine", line},
+                {"startColumn", column},
+                {"endLine", line},
+                {"endColumn", end_column}};
+  };
+  expected[0]["fixes"] = json::array(
+      {fix("Replace 'totl' with 'total'", true, "prog.src", region(3, 20, 24), "total")});
+  expected[2]["fixes"] =
+      json::array({fix("Remove the unused 'spare'", false, "prog.src", region(1, 10, 17), "")});
+  expected[4]["fixes"] =
+      json::array({fix("Insert ';'", true, "sub/b.src", region(2, 10, 10), ";")});
   EXPECT_EQ(run["results"], expected) << run["results"].dump(2);
 }
 

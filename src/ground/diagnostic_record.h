@@ -19,6 +19,22 @@ struct DiagnosticNote {
   SourceRange range;
 };
 
+// A change to the source: the text from `range.begin` to `range.end` (empty
+// for an insertion) becomes `new_text`.
+struct TextEdit {
+  SourceRange range;
+  std::string new_text;
+};
+
+// What would correct a diagnostic. A safe fix makes only the correction its
+// title states, so a tool may apply it without a person reading it; another
+// is offered, never applied unasked.
+struct Fix {
+  std::string title;  // "Replace 'totl' with 'total'"
+  std::vector<TextEdit> edits;
+  bool safe = false;
+};
+
 struct DiagnosticRecord {
   RuleId rule = RuleId::syntax;  // its text, severity and help are in RULES
   SourceRange range;
@@ -29,6 +45,7 @@ struct DiagnosticRecord {
   std::string classic_message;  // the classic text after "Error FILE LINE : ", no line end
   std::string name;             // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
+  std::vector<Fix> fixes;
 };
 
 inline Severity severity_of(const DiagnosticRecord& record) {

@@ -45,6 +45,7 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
   record.classic_message = std::move(classic_message);
   record.name = name;
   record.notes = std::move(fault.notes);
+  record.fixes = std::move(fault.fixes);
   diagnostics.records->push_back(std::move(record));
   return static_cast<int32_t>(diagnostics.records->size() - 1);
 }

@@ -29,11 +29,12 @@ struct Diagnostics {
 
 // What a diagnostic is about beyond its classic line: the rule it breaks and
 // where the fault stands (unknown while the run does not track ranges), and
-// its notes, which a caller works out only when records are kept.
+// its notes and fixes, which a caller works out only when records are kept.
 struct Fault {
   RuleId rule;
   SourceRange range = {};
   std::vector<DiagnosticNote> notes = {};
+  std::vector<Fix> fixes = {};
 };
 
 inline bool keeps_records(const Diagnostics& diagnostics) { return diagnostics.records; }

@@ -7,6 +7,7 @@
 #include "src/listing/listing.h"
 #include "src/listing/name_list.h"
 #include "src/scanner/library_names.h"
+#include "src/symbols/removal_fix.h"
 
 namespace talint {
 
@@ -40,7 +41,13 @@ struct Reported {
     Fault fault{rule};
     auto p = static_cast<std::size_t>(position);
     if (l.xref && p < list.declarations.size() && list.declarations[p] >= 0) {
-      fault.range = l.xref->declarations[static_cast<std::size_t>(list.declarations[p])].name_range;
+      const auto declaration = static_cast<std::size_t>(list.declarations[p]);
+      fault.range = l.xref->declarations[declaration].name_range;
+      if (rule == RuleId::unused_global || rule == RuleId::unused_local) {
+        if (auto fix = removal_fix(*l.xref, declaration, names.back())) {
+          fault.fixes.push_back(std::move(*fix));
+        }
+      }
     }
     faults.push_back(fault);
   }

@@ -181,6 +181,10 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
   append_function(d, name, FunctionState::defined, declaration);
 }
 
+void widen_last_declaration(Declarations& d, const SourceRange& whole) {
+  if (d.xref && !d.xref->declarations.empty()) d.xref->declarations.back().range = whole;
+}
+
 void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array) {
   declare_in_locals(d, line, name, where, DeclarationKind::parameter, array);
@@ -191,11 +195,14 @@ void declare_local_variable(Declarations& d, int64_t line, int32_t name, const S
   declare_in_locals(d, line, name, where, DeclarationKind::local, array);
 }
 
-void set_declared_type(Declarations& d, std::string_view type) {
+void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement) {
   if (!d.xref) return;
   auto& all = d.xref->declarations;
   for (std::size_t i = d.tables.untyped_from; i < all.size(); ++i) {
-    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) all[i].type = type;
+    if (all[i].type.empty() && all[i].kind != DeclarationKind::constant) {
+      all[i].type = type;
+      all[i].statement = statement;
+    }
   }
   d.tables.untyped_from = all.size();
 }
@@ -205,13 +212,19 @@ namespace {
 [[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name,
                                                  const SourceRange& where) {
   std::vector<DiagnosticNote> notes;
+  std::vector<Fix> fixes;
   if (keeps_records(d.diagnostics) && d.suggestions) {
     const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
-    if (!close.empty()) notes.push_back({"did you mean '" + close + "'?", false, {}});
+    if (!close.empty()) {
+      notes.push_back({"did you mean '" + close + "'?", false, {}});
+      fixes.push_back({"Replace '" + std::string(spelling(d, name)) + "' with '" + close + "'",
+                       {{where, close}},
+                       true});
+    }
   }
   const int32_t record =
       report_error(d.diagnostics, line, "Undefined variable. (%s)\n", spelling(d, name),
-                   {RuleId::undefined, where, std::move(notes)});
+                   {RuleId::undefined, where, std::move(notes), std::move(fixes)});
   if (d.xref && record != kNoRecord) d.xref->undefined_uses.push_back({name, record, where.begin});
 }
 

@@ -34,6 +34,9 @@ void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRan
                     bool array);
 void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
 void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where);
+// The declaration made last spans `whole`, its statement or a function's
+// head, not only its name; a function's closing brace widens it again.
+void widen_last_declaration(Declarations& d, const SourceRange& whole);
 void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array);
 void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
@@ -47,7 +50,7 @@ void use_constant(Declarations& d, int32_t name, const SourceRange& where);
 
 // The type ("int", "char", "pnt") of the declarations made since the last
 // call, as the declaration that holds them ends.
-void set_declared_type(Declarations& d, std::string_view type);
+void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement);
 
 // The function whose body closes spans `whole`; its parameters and locals
 // keep whether they were used. Runs before the listing ends the function.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "src/scanner/keywords.h"
@@ -109,6 +110,36 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
   return it->second;
 }
 
+namespace {
+
+// Inserts "proto TYPE NAME:" after the last prototype, or with none before
+// the first function, where prototypes stand; none when that place is not
+// before the use (a use in a global's initial value).
+std::optional<Fix> prototype_fix(const CrossReference& xref, const Declaration& function,
+                                 const std::string& name, SourcePosition use) {
+  const Declaration* last_prototype = nullptr;
+  const Declaration* first_function = nullptr;
+  for (const Declaration& decl : xref.declarations) {
+    if (decl.kind == DeclarationKind::prototype) last_prototype = &decl;
+    if (decl.kind == DeclarationKind::function && !first_function) first_function = &decl;
+  }
+  const std::string prototype = "proto " + function.type + " " + name + ":";
+  TextEdit edit;
+  if (last_prototype) {
+    edit = {{last_prototype->range.end, last_prototype->range.end}, "\n" + prototype};
+  } else if (first_function) {
+    const SourcePosition at = first_function->range.begin;
+    // A function that begins its line gets the prototype on a line of its own.
+    edit = {{at, at}, prototype + (at.column == 1 ? "\n" : " ")};
+  } else {
+    return std::nullopt;
+  }
+  if (function.type.empty() || use < edit.range.begin) return std::nullopt;
+  return Fix{"Insert the prototype '" + prototype + "'", {std::move(edit)}, true};
+}
+
+}  // namespace
+
 void note_functions_defined_later(std::vector<DiagnosticRecord>& records,
                                   const CrossReference& xref) {
   if (xref.undefined_uses.empty()) return;
@@ -127,6 +158,10 @@ void note_functions_defined_later(std::vector<DiagnosticRecord>& records,
                            std::to_string(decl->name_range.begin.line) +
                            "; declare it before this use with a prototype",
                        true, decl->name_range}};
+      record.fixes.clear();
+      if (std::optional<Fix> fix = prototype_fix(xref, *decl, record.name, use.at)) {
+        record.fixes.push_back(std::move(*fix));
+      }
       break;
     }
   }

@@ -6,6 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 kind=$1 talint=$2 web=$3 root=$4
+[[ -d $web ]] && web=$(cd "$web" && pwd)
 
 skip() {
   if [[ -n ${CI:-} ]]; then

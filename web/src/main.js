@@ -1,0 +1,262 @@
+// The playground's page: the editor, the diagnostics of the module's check
+// (run in a worker on every change), the output panel, the examples and the
+// share link. window.talint is the hook that tests and scripts use.
+import { EditorState } from '@codemirror/state';
+import {
+  EditorView,
+  drawSelection,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  keymap,
+  lineNumbers,
+} from '@codemirror/view';
+import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
+import { bracketMatching } from '@codemirror/language';
+import { forEachDiagnostic, lintGutter, lintKeymap, setDiagnostics } from '@codemirror/lint';
+import examples from 'talint:examples';
+import vocabulary from 'talint:vocabulary';
+import workerSource from 'talint:worker';
+
+import { talonLanguage } from './language.js';
+import { offsetOf } from './positions.js';
+import { decodeSource, encodeSource } from './share.js';
+
+// The name the source goes by in every output.
+const SOURCE_NAME = 'prog.src';
+
+const $ = (id) => document.getElementById(id);
+
+// --- The worker -----------------------------------------------------------
+
+const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
+const waiting = new Map();
+let nextRequest = 0;
+worker.onmessage = ({ data }) => {
+  const request = waiting.get(data.id);
+  waiting.delete(data.id);
+  if (data.error) request.reject(new Error(data.error));
+  else request.resolve(data.results);
+};
+
+function ask(source, name, outputs) {
+  return new Promise((resolve, reject) => {
+    const id = nextRequest++;
+    waiting.set(id, { resolve, reject });
+    worker.postMessage({ id, source, name, outputs });
+  });
+}
+
+// --- Showing a check --------------------------------------------------------
+
+function el(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+  node.append(...children);
+  return node;
+}
+
+function where(range) {
+  return `line ${range[0]}, column ${range[1]}`;
+}
+
+// The hover's content: the message, the rule, and each note with its place.
+function tooltipOf(d) {
+  const tip = el('div', { class: 'talint-tip' });
+  tip.append(el('div', { class: 'talint-tip-message' }, d.message));
+  tip.append(el('div', { class: 'talint-tip-rule' }, `${d.severity} [${d.rule}]`));
+  if (d.notes.length > 0) {
+    const notes = el('ul', { class: 'talint-tip-notes' });
+    for (const note of d.notes) {
+      notes.append(el('li', {}, note.range ? `${where(note.range)}: ${note.message}` : note.message));
+    }
+    tip.append(notes);
+  }
+  return tip;
+}
+
+function editorDiagnostics(answer, doc) {
+  return answer.diagnostics.map((d) => {
+    const from = offsetOf(doc, d.range[0], d.range[1]);
+    const to = Math.max(from, offsetOf(doc, d.range[2], d.range[3]));
+    const diagnostic = {
+      from,
+      to,
+      severity: d.severity,
+      source: d.rule,
+      message: d.message,
+      renderMessage: () => tooltipOf(d),
+    };
+    if (d.fixes && d.fixes.length > 0) {
+      diagnostic.actions = d.fixes.map((fix) => ({
+        name: fix.title,
+        apply(view) {
+          const current = view.state.doc;
+          view.dispatch({
+            changes: fix.edits.map((e) => ({
+              from: offsetOf(current, e.range[0], e.range[1]),
+              to: offsetOf(current, e.range[2], e.range[3]),
+              insert: e.text,
+            })),
+          });
+        },
+      }));
+    }
+    return diagnostic;
+  });
+}
+
+function showList(answer, diagnostics) {
+  const list = $('diagnostics');
+  list.replaceChildren();
+  answer.diagnostics.forEach((d, i) => {
+    const button = el('button', { type: 'button', class: `diagnostic ${d.severity}` });
+    button.append(
+      el('span', { class: 'place' }, `${d.range[0]}:${d.range[1]}`),
+      el('span', { class: 'severity' }, d.severity),
+      el('span', { class: 'message' }, d.message),
+      el('span', { class: 'rule' }, `[${d.rule}]`),
+    );
+    for (const note of d.notes) {
+      button.append(el('span', { class: 'note' }, note.message));
+    }
+    button.addEventListener('click', () => {
+      const { from, to } = diagnostics[i];
+      view.dispatch({ selection: { anchor: from, head: to }, scrollIntoView: true });
+      view.focus();
+    });
+    list.append(el('li', {}, button));
+  });
+  const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
+  const warnings = answer.diagnostics.length - errors;
+  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  $('status').textContent =
+    answer.diagnostics.length === 0
+      ? 'No problems found.'
+      : `${count(errors, 'error', 'errors')} and ${count(warnings, 'warning', 'warnings')}.`;
+}
+
+// --- Checking on every change ----------------------------------------------
+
+const talint = {
+  // The json document that `talint --format=json --stdin-name=NAME -` writes.
+  check: async (source, name = SOURCE_NAME) => (await ask(source, name, ['json'])).json,
+  firstShown: null,  // performance.now() when the first diagnostics were shown
+  shown: 0,          // checks shown so far
+  idle: null,        // resolves when the text in the editor has been checked and shown
+};
+window.talint = talint;
+
+let running = false;
+let again = false;
+let settle = () => {};
+talint.idle = Promise.resolve();
+
+async function refresh() {
+  if (running) {
+    again = true;
+    return;
+  }
+  running = true;
+  talint.idle = new Promise((resolve) => (settle = resolve));
+  do {
+    again = false;
+    const doc = view.state.doc;
+    try {
+      const output = $('output-kind').value;
+      const results = await ask(doc.toString(), SOURCE_NAME, ['editor', output]);
+      if (view.state.doc !== doc) continue;  // changed meanwhile: `again` is set
+      const answer = JSON.parse(results.editor);
+      const diagnostics = editorDiagnostics(answer, doc);
+      view.dispatch(setDiagnostics(view.state, diagnostics));
+      showList(answer, diagnostics);
+      $('output').textContent = results[output];
+      talint.shown++;
+      if (talint.firstShown === null) talint.firstShown = performance.now();
+    } catch (error) {
+      $('status').textContent = `The check failed: ${error.message}`;
+    }
+  } while (again);
+  running = false;
+  settle();
+}
+
+// --- The editor -------------------------------------------------------------
+
+const view = new EditorView({
+  parent: $('editor'),
+  state: EditorState.create({
+    doc: '',
+    extensions: [
+      lineNumbers(),
+      highlightActiveLineGutter(),
+      highlightActiveLine(),
+      drawSelection(),
+      history(),
+      bracketMatching(),
+      talonLanguage(vocabulary),
+      lintGutter(),
+      keymap.of([...defaultKeymap, ...historyKeymap, ...lintKeymap]),
+      EditorView.contentAttributes.of({
+        'aria-label': 'TALON-- source',
+        'aria-describedby': 'status editor-help',
+      }),
+      EditorView.updateListener.of((update) => {
+        if (update.docChanged) refresh();
+      }),
+    ],
+  }),
+});
+// The diagnostics in the editor now, at their offsets in its text.
+talint.diagnostics = () => {
+  const found = [];
+  forEachDiagnostic(view.state, (d, from, to) => found.push({ from, to, severity: d.severity,
+                                                               message: d.message }));
+  return found;
+};
+talint.source = () => view.state.doc.toString();
+
+function setSource(text) {
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+}
+
+// --- Examples, outputs, sharing -----------------------------------------------
+
+const exampleMenu = $('examples');
+for (const example of examples) {
+  exampleMenu.append(el('option', { value: example.name }, example.name));
+}
+exampleMenu.addEventListener('change', () => {
+  const example = examples.find((e) => e.name === exampleMenu.value);
+  if (example) setSource(example.text);
+});
+
+$('output-kind').addEventListener('change', refresh);
+
+$('share').addEventListener('click', async () => {
+  const fragment = await encodeSource(view.state.doc.toString());
+  window.history.replaceState(null, '', `#${fragment}`);
+  const link = $('share-link');
+  link.value = location.href;
+  link.hidden = false;
+  link.select();
+  try {
+    await navigator.clipboard.writeText(location.href);
+    $('share-status').textContent = 'Link copied.';
+  } catch {
+    $('share-status').textContent = 'Copy the link from the box.';
+  }
+});
+
+async function openFragment() {
+  const source = await decodeSource(location.hash);
+  if (source !== null && source !== view.state.doc.toString()) setSource(source);
+  return source !== null;
+}
+window.addEventListener('hashchange', openFragment);
+
+openFragment().then((opened) => {
+  if (opened) return;
+  const first = examples.find((e) => e.name === 'demo.src') ?? examples[0];
+  exampleMenu.value = first.name;
+  setSource(first.text);
+});

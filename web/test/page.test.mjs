@@ -1,0 +1,220 @@
+// The page in Debian's Chromium: a faulty program typed with real key events
+// shows the native binary's records at the right places (also after
+// non-ASCII text), in the hover, the list and the output panel; the test hook
+// answers the native json; a share link opens the same source in a new page;
+// and a copy on disk runs as served.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createReadStream, existsSync, readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const web = process.env.TALINT_WEB;
+const root = process.env.TALINT_SOURCE;
+
+function native(args, source) {
+  const run = spawnSync(process.env.TALINT, [...args, '-'], { input: source });
+  assert.ok(run.status === 0 || run.status === 2, String(run.stderr));
+  return run.stdout.toString();
+}
+const nativeJson = (source, name = 'prog.src') =>
+  native(['--format=json', `--stdin-name=${name}`], source);
+
+// The editor offset (UTF-16 units) of a byte position (line, column) of `source`.
+function offsetOf(source, { line, column }) {
+  const bytes = Buffer.from(source);
+  let at = 0;
+  for (let l = 1; l < line; l++) at = bytes.indexOf(0x0a, at) + 1;
+  return bytes.subarray(0, at + column - 1).toString().length;
+}
+
+let server;
+let browser;
+let base;
+
+before(async () => {
+  server = createServer((request, response) => {
+    const file = path.join(web, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
+    if (!file.startsWith(web) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openPage(url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.talint && window.talint.shown > 0);
+  await page.evaluate(() => window.talint.idle);
+  page.errors = errors;
+  return page;
+}
+
+// Selects all and types `text` key by key (characters off the keyboard, as é,
+// go in as text input).
+async function typeInEditor(page, text) {
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(text);
+  await page.waitForFunction((t) => window.talint.source() === t, {}, text);
+  await page.evaluate(() => window.talint.idle);
+}
+
+const faulty = [
+  '/* café: a program with faults */',
+  'int total, spare;',
+  'func int twice(int n): int r; {',
+  'r = n * 2;',
+  'return r;',
+  '}',
+  '{',
+  'puts("naïve ünïcode 𝄞"); totl = twice(3);',
+  'total = 1 +;',
+  '}',
+  '',
+].join('\n');
+
+test('typed source: squiggles, gutter, hover, list and outputs as the native records', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, faulty);
+
+  const records = JSON.parse(nativeJson(faulty)).sources[0].diagnostics;
+  assert.ok(records.length >= 3, 'the program has faults of several kinds');
+  const shown = await page.evaluate(() => window.talint.diagnostics());
+  const expected = records.map((r) => ({
+    from: offsetOf(faulty, r.range.start),
+    to: offsetOf(faulty, r.range.end),
+    severity: r.severity,
+    message: r.message,
+  }));
+  // The editor keeps them in the order of the text.
+  expected.sort((a, b) => a.from - b.from || a.to - b.to);
+  assert.deepEqual(shown, expected);
+
+  // The marks in the text cover exactly the records' text.
+  const marked = await page.$$eval('.cm-lintRange', (spans) => spans.map((s) => s.textContent));
+  const covered = expected.filter((e) => e.to > e.from).map((e) => faulty.slice(e.from, e.to));
+  assert.deepEqual(marked.join(''), covered.join(''));
+  assert.ok(covered.includes('totl'), 'the misspelt name is underlined');
+  const gutterMarks = await page.$$eval('.cm-lint-marker', (marks) => marks.length);
+  assert.equal(gutterMarks, new Set(records.map((r) => r.range.start.line)).size);
+
+  // The hover shows the message and the notes.
+  const undefinedUse = records.find((r) => r.rule === 'undefined');
+  let hovered = false;
+  for (const span of await page.$$('.cm-lintRange-error')) {
+    if ((await span.evaluate((n) => n.textContent)) === 'totl') {
+      await span.hover();
+      hovered = true;
+      break;
+    }
+  }
+  assert.ok(hovered, 'the misspelt name has a mark to hover');
+  await page.waitForSelector('.cm-tooltip-hover .talint-tip');
+  const tip = await page.$eval('.cm-tooltip-hover .talint-tip', (n) => n.textContent);
+  assert.ok(tip.includes(undefinedUse.message), tip);
+  for (const note of undefinedUse.notes) assert.ok(tip.includes(note.message), tip);
+
+  // The list, one entry a record, in order.
+  const listed = await page.$$eval('#diagnostics .message', (items) => items.map((i) => i.textContent));
+  assert.deepEqual(listed, records.map((r) => r.message));
+
+  // The output panel shows what the command line writes.
+  const outputs = {
+    listing: null,
+    gnu: native(['--format=gnu', '--stdin-name=prog.src'], faulty),
+    pretty: native(['--format=pretty', '--color=never', '--stdin-name=prog.src'], faulty),
+    classic: native(['--stdin-name=prog.src'], faulty),
+  };
+  for (const [kind, want] of Object.entries(outputs)) {
+    await page.select('#output-kind', kind);
+    await page.evaluate(() => window.talint.idle);
+    const text = await page.$eval('#output', (n) => n.textContent);
+    if (want !== null) assert.equal(text, want, kind);
+    else assert.match(text, /^Source file = "prog.src"\n/);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the keyboard reaches the diagnostics, and one moves the cursor to its place', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, 'int unused;\n{ x = 1; }\n');
+  // Tab leaves the editor for the first entry of the list.
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => document.activeElement.closest('#diagnostics') !== null);
+  assert.ok(focused, 'the list is next after the editor');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  const selection = await page.evaluate(() => {
+    const s = window.getSelection();
+    return { text: s.toString(), inEditor: document.activeElement.classList.contains('cm-content') };
+  });
+  const second = JSON.parse(nativeJson('int unused;\n{ x = 1; }\n')).sources[0].diagnostics[1];
+  assert.ok(selection.inEditor);
+  assert.equal(selection.text, second.name);
+  const label = await page.$eval('.cm-content', (n) => n.getAttribute('aria-label'));
+  assert.equal(label, 'TALON-- source');
+  await page.close();
+});
+
+test('the test hook answers what talint --format=json --stdin-name=NAME - writes', async () => {
+  const page = await openPage(base);
+  const sources = readdirSync(path.join(root, 'examples'))
+    .filter((f) => f.endsWith('.src'))
+    .map((f) => [f, readFileSync(path.join(root, 'examples', f), 'utf8')]);
+  sources.push(['ü.src', 'int größe;\n{ grösse = "€"; }\n'], ['empty.src', '']);
+  for (const [name, source] of sources) {
+    const got = await page.evaluate((s, n) => window.talint.check(s, n), source, name);
+    assert.equal(got, nativeJson(source, name), name);
+  }
+  await page.close();
+});
+
+test('a share link opens the same source in a new page', async () => {
+  const page = await openPage(base);
+  const source = 'int x; /* ünïcode ✓ 𝄞 */\n{ y = x; }\n';
+  await typeInEditor(page, source);
+  await page.click('#share');
+  await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+  const link = await page.$eval('#share-link', (n) => n.value);
+  assert.match(link, /#code=[A-Za-z0-9_-]+$/);
+  const opened = await openPage(link);
+  assert.equal(await opened.evaluate(() => window.talint.source()), source);
+  const diagnostics = await opened.evaluate(() => window.talint.diagnostics());
+  assert.equal(diagnostics.length, JSON.parse(nativeJson(source)).sources[0].diagnostics.length);
+  await opened.close();
+  await page.close();
+});
+
+test('a copy on disk runs as the served page does', async () => {
+  const page = await openPage(`file://${path.join(web, 'index.html')}`);
+  const count = await page.evaluate(() => window.talint.diagnostics().length);
+  const demo = readFileSync(path.join(root, 'examples/demo.src'), 'latin1');
+  assert.equal(count, JSON.parse(nativeJson(demo)).sources[0].diagnostics.length);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
