@@ -48,7 +48,8 @@ bool is_device_path(const std::string& path) {
   char* real = realpath(folder_of(path).c_str(), nullptr);
   if (!real) return false;
   const std::string_view folder(real);
-  const bool descriptors = folder == "/dev" || (folder.starts_with("/proc/") && folder.ends_with("/fd"));
+  const bool descriptors =
+      folder == "/dev" || (folder.starts_with("/proc/") && folder.ends_with("/fd"));
   std::free(real);
   return descriptors;
 }
@@ -59,8 +60,8 @@ void plan_listings(std::vector<SourceJob>& jobs) {
   std::vector<std::string> source_keys(jobs.size());     // empty: not there
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     struct stat st;
-    const bool found = jobs[i].path.empty() ? fstat(STDIN_FILENO, &st) == 0
-                                            : stat(jobs[i].path.c_str(), &st) == 0;
+    const bool found =
+        jobs[i].path.empty() ? fstat(STDIN_FILENO, &st) == 0 : stat(jobs[i].path.c_str(), &st) == 0;
     if (!found) continue;
     source_keys[i] = file_key(st);
     sources.emplace(source_keys[i], i);
