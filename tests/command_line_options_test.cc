@@ -373,7 +373,8 @@ TEST_F(OptionsRunTest, TokensShowTheirControlAndInvalidBytesOutsideClassic) {
   write_file(dir_ / "e.src", "{ \x1b }\n");
   EXPECT_EQ(run("-f gnu u.src").out,
             "u.src:1:5: error: syntax error (near <c3>) [syntax]\n"
-            "u.src:1:5: note: expected a name\n");
+            "u.src:1:5: note: expected a name\n"
+            "u.src:1:5: note: the check stopped here; the rest of line 1 was not checked\n");
   EXPECT_EQ(run("-f gnu e.src").out, "e.src:1:3: error: syntax error (near <1b>) [syntax]\n");
   EXPECT_EQ(json::parse(run("-f json u.src").out)["sources"][0]["diagnostics"][0]["message"],
             "syntax error (near <c3>)");

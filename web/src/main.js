@@ -38,6 +38,28 @@ worker.onmessage = ({ data }) => {
   else request.resolve(data.results);
 };
 
+// The module: talint.wasm beside the page, or, where the page cannot fetch
+// (a copy opened from disk), the same bytes from a script.
+async function moduleBytes() {
+  try {
+    const response = await fetch('talint.wasm');
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+  } catch {
+    // as from a file: URL
+  }
+  await new Promise((resolve, reject) => {
+    const script = el('script', { src: 'talint_wasm.js' });
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('talint_wasm.js could not be loaded'));
+    document.head.append(script);
+  });
+  return Uint8Array.from(atob(window.talintWasm), (c) => c.charCodeAt(0));
+}
+moduleBytes().then(
+  (wasm) => worker.postMessage({ wasm }, [wasm.buffer]),
+  (error) => ($('status').textContent = `The checker could not be loaded: ${error.message}`),
+);
+
 function ask(source, name, outputs) {
   return new Promise((resolve, reject) => {
     const id = nextRequest++;
@@ -141,6 +163,8 @@ const talint = {
   // The json document that `talint --format=json --stdin-name=NAME -` writes.
   check: async (source, name = SOURCE_NAME) => (await ask(source, name, ['json'])).json,
   firstShown: null,  // performance.now() when the first diagnostics were shown
+  lastShown: null,   // and the last ones
+  lastPainted: null, // the frame after the last ones were shown
   shown: 0,          // checks shown so far
   idle: null,        // resolves when the text in the editor has been checked and shown
 };
@@ -171,7 +195,9 @@ async function refresh() {
       showList(answer, diagnostics);
       $('output').textContent = results[output];
       talint.shown++;
-      if (talint.firstShown === null) talint.firstShown = performance.now();
+      talint.lastShown = performance.now();
+      if (talint.firstShown === null) talint.firstShown = talint.lastShown;
+      requestAnimationFrame(() => (talint.lastPainted = performance.now()));
     } catch (error) {
       $('status').textContent = `The check failed: ${error.message}`;
     }
@@ -214,6 +240,7 @@ talint.diagnostics = () => {
   return found;
 };
 talint.source = () => view.state.doc.toString();
+talint.setSource = (text) => setSource(text);
 
 function setSource(text) {
   view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });

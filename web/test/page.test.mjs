@@ -6,10 +6,11 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { createReadStream, existsSync, readFileSync, readdirSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { serveFolder } from './static_server.mjs';
 
 const web = process.env.TALINT_WEB;
 const root = process.env.TALINT_SOURCE;
@@ -35,18 +36,8 @@ let browser;
 let base;
 
 before(async () => {
-  server = createServer((request, response) => {
-    const file = path.join(web, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(web) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  server = await serveFolder(web);
+  base = server.url;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
