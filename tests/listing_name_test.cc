@@ -156,8 +156,9 @@ TEST_F(ListingNameTest, FindOverATreeLeavesEachListingBesideItsSource) {
 // earlier source, is refused for that source, and the other sources go on.
 TEST_F(ListingNameTest, NoSourceTakesAnotherSourceOrItsListing) {
   const std::string stray_checked =
-      "Error a.src 1 : syntax error (near x)\n\n\t1 Error detected.\n";
-  const std::string clean_checked = "\n\tNo error detected.\n";
+      "Error a.src 1 : syntax error (near x)\n\n\t1 Error detected in a.src.\n";
+  const std::string one_of_two = "\n\tTotal: 1 Error detected in 1 of 2 sources; 1 not checked.\n";
+  const std::string clean_of_two = "\n\tTotal: No error detected in 2 sources; 1 not checked.\n";
   struct Case {
     const char* args;
     std::string out;                             // after the banner
@@ -165,21 +166,22 @@ TEST_F(ListingNameTest, NoSourceTakesAnotherSourceOrItsListing) {
   } cases[] = {
       {"notes notes.lst",
        "Error: notes.lst would overwrite the source.\n"
-       "Error: notes.lst would overwrite the source.\n",
+       "Error: notes.lst would overwrite the source.\n"
+       "\n\tTotal: No error detected in 2 sources; 2 not checked.\n",
        {}},
       {"a.src a.b.src",
-       stray_checked + "Error: a.lst is already the listing of a.src.\n",
+       stray_checked + "Error: a.lst is already the listing of a.src.\n" + one_of_two,
        {{"a.lst", "Source file = \"a.src\"\n"}}},
       {"a.src ./a.b.src",
-       stray_checked + "Error: ./a.lst is already the listing of a.src.\n",
+       stray_checked + "Error: ./a.lst is already the listing of a.src.\n" + one_of_two,
        {{"a.lst", "Source file = \"a.src\"\n"}}},
       // c.lst is a link to b.src: written in place, it would replace b.src.
       {"c.src b.src",
-       "Error: c.lst would overwrite the source.\n" + clean_checked,
+       "Error: c.lst would overwrite the source.\n\n\tNo error detected in b.src.\n" + clean_of_two,
        {{"b.lst", "Source file = \"b.src\"\n"}}},
       // A source that is not there writes no listing, so it takes none.
       {"gone.src gone.b.src",
-       "Error: gone.src not found.\n" + clean_checked,
+       "Error: gone.src not found.\n\n\tNo error detected in gone.b.src.\n" + clean_of_two,
        {{"gone.lst", "Source file = \"gone.b.src\"\n"}}},
   };
   int number = 0;

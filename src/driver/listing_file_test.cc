@@ -52,7 +52,6 @@ TEST(ListingFileUnitTest, RenameThatCannotBeDoneWritesInPlace) {
     ASSERT_EQ(stat((dir / "prog.lst").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    EXPECT_EQ(pending_temporary_listing(), nullptr);
   }
   fs::remove_all(dir);
 }

@@ -70,18 +70,20 @@ void plan_listings(std::vector<SourceJob>& jobs) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     SourceJob& job = jobs[i];
     if (!job.listing) continue;
+    // A source that is not there is reported as such: it writes no listing,
+    // and takes none from another.
+    if (job.refused != SourceRefusal::none || source_keys[i].empty()) continue;
     const std::string key = listing_key(*job.listing);
     if (key.starts_with("file ") && sources.contains(key.substr(5))) {
-      job.planned_refusal = SourceRefusal::would_overwrite;
+      job.refused = SourceRefusal::would_overwrite;
       continue;
     }
-    // A source that is not there writes no listing, and takes none from another.
-    if (source_keys[i].empty()) continue;
     const auto [earlier, added] = listings.emplace(key, i);
-    // The same source given twice writes the same listing twice.
-    if (!added && source_keys[earlier->second] != source_keys[i]) {
-      job.planned_refusal = SourceRefusal::listing_taken;
-      job.listing_owner = jobs[earlier->second].name;
+    // The same source given twice, by the same name, writes the same listing twice.
+    const SourceJob& owner = jobs[earlier->second];
+    if (!added && (source_keys[earlier->second] != source_keys[i] || *owner.listing != *job.listing)) {
+      job.refused = SourceRefusal::listing_taken;
+      job.listing_owner = owner.name;
     }
   }
 }

@@ -14,10 +14,11 @@ namespace talint {
 // /dev/stdin, /dev/fd/3, /proc/self/fd/0 or /dev/tty: no listing goes beside it.
 bool is_device_path(const std::string& path);
 
-// Refuses the listing of each job whose listing is a source of the run (the
+// Refuses, in `refused`, each job whose listing is a source of the run (the
 // same path, or the same file by device and inode) or the listing of an
-// earlier job of another source, in `planned_refusal`. A single job is left to run_source,
-// which refuses a listing that is its own source.
+// earlier job; the same source given twice by one name may write its listing
+// twice. A job whose source is not there is left to fail as not found, and a
+// single job to run_source, which refuses a listing that is its own source.
 void plan_listings(std::vector<SourceJob>& jobs);
 
 }  // namespace talint

@@ -23,6 +23,8 @@ enum class SourceRefusal : uint8_t {
   would_overwrite,  // its listing would replace it, or another source of the run
   listing_taken,    // its listing is that of an earlier source of the run
   cannot_create,    // its listing cannot be created
+  empty_folder,     // a folder given as a source holds none
+  folder_unread,    // a folder given as a source cannot be read
 };
 
 struct SourceJob {
@@ -30,9 +32,10 @@ struct SourceJob {
   std::string path;                    // the file to read; empty for standard input
   std::optional<std::string> listing;  // the listing to write, if any
   const std::string* text = nullptr;   // the source's bytes when read already, else none
-  // Found before anything is written (plan_listings): the listing may not be
-  // written, and so the source is not checked once it is found to exist.
-  SourceRefusal planned_refusal = SourceRefusal::none;
+  // Known before the run: a folder's fault (empty_folder or folder_unread,
+  // with its errno), or a listing that may not be written (plan_listings).
+  SourceRefusal refused = SourceRefusal::none;
+  int refused_error = 0;
   std::string listing_owner;  // listing_taken: the name of the source that writes it
 };
 
@@ -69,7 +72,9 @@ std::FILE* open_source(const std::string& path, int& error);
 int read_all(std::FILE* file, std::string& text);
 
 // Checks one source, writing the classic lines to `out` when the mode says so.
-SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out);
+// `slot` is the listing's slot (see ListingFile), one per worker of a run.
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out,
+                         unsigned slot = 0);
 
 // True when standard output is the very file `listing_name` names, as after
 // `talint prog.src > prog.lst`. Devices such as /dev/null, which both may

@@ -96,6 +96,21 @@ function tooltipOf(d) {
   return tip;
 }
 
+// A fix's edits are places in the text that was checked; once the text has
+// changed, a new check brings new fixes, and this one does nothing.
+function applyFix(view, checked, fix) {
+  if (view.state.doc !== checked) return;
+  view.dispatch({
+    changes: fix.edits.map((e) => ({
+      from: offsetOf(checked, e.range[0], e.range[1]),
+      to: offsetOf(checked, e.range[2], e.range[3]),
+      insert: e.new_text,
+    })),
+    userEvent: 'input.fix',
+  });
+  view.focus();
+}
+
 function editorDiagnostics(answer, doc) {
   return answer.diagnostics.map((d) => {
     const from = offsetOf(doc, d.range[0], d.range[1]);
@@ -108,26 +123,17 @@ function editorDiagnostics(answer, doc) {
       message: d.message,
       renderMessage: () => tooltipOf(d),
     };
-    if (d.fixes && d.fixes.length > 0) {
+    if (d.fixes.length > 0) {
       diagnostic.actions = d.fixes.map((fix) => ({
-        name: fix.title,
-        apply(view) {
-          const current = view.state.doc;
-          view.dispatch({
-            changes: fix.edits.map((e) => ({
-              from: offsetOf(current, e.range[0], e.range[1]),
-              to: offsetOf(current, e.range[2], e.range[3]),
-              insert: e.text,
-            })),
-          });
-        },
+        name: fix.safe ? fix.title : `${fix.title} (check the result)`,
+        apply: (view) => applyFix(view, doc, fix),
       }));
     }
     return diagnostic;
   });
 }
 
-function showList(answer, diagnostics) {
+function showList(answer, diagnostics, doc) {
   const list = $('diagnostics');
   list.replaceChildren();
   answer.diagnostics.forEach((d, i) => {
@@ -146,7 +152,14 @@ function showList(answer, diagnostics) {
       view.dispatch({ selection: { anchor: from, head: to }, scrollIntoView: true });
       view.focus();
     });
-    list.append(el('li', {}, button));
+    const item = el('li', {}, button);
+    for (const fix of d.fixes) {
+      const label = fix.safe ? `Fix: ${fix.title}` : `Fix (check the result): ${fix.title}`;
+      const fixButton = el('button', { type: 'button', class: 'fix' }, label);
+      fixButton.addEventListener('click', () => applyFix(view, doc, fix));
+      item.append(fixButton);
+    }
+    list.append(item);
   });
   const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
   const warnings = answer.diagnostics.length - errors;
@@ -192,7 +205,7 @@ async function refresh() {
       const answer = JSON.parse(results.editor);
       const diagnostics = editorDiagnostics(answer, doc);
       view.dispatch(setDiagnostics(view.state, diagnostics));
-      showList(answer, diagnostics);
+      showList(answer, diagnostics, doc);
       $('output').textContent = results[output];
       talint.shown++;
       talint.lastShown = performance.now();

@@ -95,19 +95,30 @@ test('a check leaves nothing behind for the next one', () => {
   assert.doesNotMatch(again.listing, /unused/);
 });
 
-test('the editor answer carries the records in byte columns', () => {
-  const source = 'int été;\n{ x = 1; }\n';
-  const editor = JSON.parse(talint.check(source, 'e.src', ['editor']).editor);
-  const json = JSON.parse(native(['--format=json', '--stdin-name=e.src'], source));
-  const records = json.sources[0].diagnostics;
-  assert.equal(editor.diagnostics.length, records.length);
-  assert.equal(editor.errors, records.length);
-  editor.diagnostics.forEach((d, i) => {
-    const r = records[i];
-    assert.deepEqual(d.range, [r.range.start.line, r.range.start.column, r.range.end.line,
-                               r.range.end.column]);
-    assert.equal(d.message, r.message);
-    assert.equal(d.rule, r.rule);
-    assert.deepEqual(d.notes.map((n) => n.message), r.notes.map((n) => n.message));
-  });
+// The editor's answer is the json's records in a compact shape.
+test('the editor answer carries the records, notes and fixes in byte columns', () => {
+  const flat = (r) => r && [r.start.line, r.start.column, r.end.line, r.end.column];
+  const sources = [
+    '/* été */ int total;\n{ x = 1; /* ü */ totl = 2; }\n',  // a spelling, after non-ASCII
+    'func int f: { g; }\nfunc int g: { f; }\n{ g; }\n',      // a prototype to insert
+  ];
+  for (const source of sources) {
+    const editor = JSON.parse(talint.check(source, 'e.src', ['editor']).editor);
+    const json = JSON.parse(native(['--format=json', '--stdin-name=e.src'], source));
+    const records = json.sources[0].diagnostics;
+    assert.ok(records.some((r) => r.fixes.length > 0), 'a case with fixes');
+    assert.equal(editor.errors, records.length);
+    assert.deepEqual(editor.diagnostics, records.map((r) => ({
+      rule: r.rule,
+      severity: r.severity,
+      message: r.message,
+      range: flat(r.range),
+      notes: r.notes.map((n) => ({ message: n.message, range: flat(n.range) })),
+      fixes: r.fixes.map((f) => ({
+        title: f.title,
+        safe: f.safe,
+        edits: f.edits.map((e) => ({ range: flat(e.range), new_text: e.new_text })),
+      })),
+    })));
+  }
 });

@@ -128,6 +128,11 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   const tip = await page.$eval('.cm-tooltip-hover .talint-tip', (n) => n.textContent);
   assert.ok(tip.includes(undefinedUse.message), tip);
   for (const note of undefinedUse.notes) assert.ok(tip.includes(note.message), tip);
+  const fix = undefinedUse.fixes[0];
+  assert.equal(fix.title, "Replace 'totl' with 'total'");
+  const actions = await page.$$eval('.cm-tooltip-hover .cm-diagnosticAction', (b) =>
+    b.map((n) => n.textContent));
+  assert.ok(actions.includes(fix.title), actions.join());
 
   // The list, one entry a record, in order.
   const listed = await page.$$eval('#diagnostics .message', (items) => items.map((i) => i.textContent));
@@ -147,6 +152,20 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
     if (want !== null) assert.equal(text, want, kind);
     else assert.match(text, /^Source file = "prog.src"\n/);
   }
+
+  // The fix, from the list with the keyboard, makes the edit the record carries.
+  const fixButton = await page.$('#diagnostics button.fix');
+  assert.equal(await fixButton.evaluate((n) => n.textContent), `Fix: ${fix.title}`);
+  await fixButton.focus();
+  await page.keyboard.press('Enter');
+  const fixed = faulty.replace('totl', 'total');
+  await page.waitForFunction((t) => window.talint.source() === t, {}, fixed);
+  await page.evaluate(() => window.talint.idle);
+  const after = await page.evaluate(() => window.talint.diagnostics().map((d) => d.message));
+  const want = JSON.parse(nativeJson(fixed)).sources[0].diagnostics.map((r) => r.message);
+  assert.deepEqual(after.sort(), want.sort());
+  assert.ok(!want.includes(undefinedUse.message));
+
   assert.deepEqual(page.errors, []);
   await page.close();
 });
