@@ -81,7 +81,8 @@ void plan_listings(std::vector<SourceJob>& jobs) {
     const auto [earlier, added] = listings.emplace(key, i);
     // The same source given twice, by the same name, writes the same listing twice.
     const SourceJob& owner = jobs[earlier->second];
-    if (!added && (source_keys[earlier->second] != source_keys[i] || *owner.listing != *job.listing)) {
+    if (!added &&
+        (source_keys[earlier->second] != source_keys[i] || *owner.listing != *job.listing)) {
       job.refused = SourceRefusal::listing_taken;
       job.listing_owner = owner.name;
     }
