@@ -37,6 +37,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.reported = input.rules;
   run->files.listing = &listing;
+  if (input.depth != CheckDepth::classic) run->accepted_at_end = input.accepted_at_end;
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {
@@ -68,6 +69,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   if (parsed != 0) result.stopped_at = run->lookahead_range.begin;
   result.records = std::move(run->records);
   result.cross_reference = std::move(run->cross_reference);
+  result.tokens = std::move(run->tokens);
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
+#include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint {
@@ -33,6 +34,9 @@ struct CheckInput {
   bool summary_only_if_found = false;
   // The rules reported; the others are neither written, counted nor kept.
   RuleMask rules = kEveryRule;
+  // When set, beyond the classic depth: the tokens the parse could have
+  // taken where the text ends.
+  std::vector<int32_t>* accepted_at_end = nullptr;
 };
 
 struct CheckResult {
@@ -44,6 +48,7 @@ struct CheckResult {
   // At the analysis depth: every declaration and use of a name. At the
   // diagnostics depth only the declarations.
   CrossReference cross_reference;
+  std::vector<ScannedToken> tokens;  // at the analysis depth: every token read, in order
   // Where the parse gave up before the end of the source, beyond the
   // classic depth: what follows was not checked.
   std::optional<SourcePosition> stopped_at;

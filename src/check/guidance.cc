@@ -336,7 +336,7 @@ SourcePosition scan_rest(Run& run) {
   SourcePosition end = run.lookahead_range.end;
   int32_t before = 0, last = 0;
   for (;;) {
-    const int32_t code = scan_token(s);
+    const int32_t code = scan_token<true>(s);
     if (code <= 0) break;
     mark_token_end(s);
     const SourceRange where = token_range(s);

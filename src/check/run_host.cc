@@ -94,6 +94,9 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   run.lookahead_range = token_range(s);
   run.lookahead_token = host.token;
+  if (run.depth == CheckDepth::analysis && host.token > 0) {
+    run.tokens.push_back({host.token, run.lookahead_range});
+  }
   guide_token_read(run, host.token, s.token_value);
   // A constant's name scans as a number.
   if (host.token == NUMBER && number_is_a_name(s)) {
@@ -115,6 +118,11 @@ void discarding(RangedHost& host) { guide_discarding(host.classic.run); }
 int32_t token_value(const RangedHost& host) {
   const int32_t t = host.token;
   return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
+}
+void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
+  // The first time only: after a syntax error at the end, recovery reads it again.
+  std::vector<int32_t>* accepted = host.classic.run.accepted_at_end;
+  if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;

@@ -18,7 +18,26 @@ Analysis check_document(std::string_view text, std::string_view name) {
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
   CheckResult result = check_source(input, nothing, listing);
-  return {std::move(result.records), std::move(result.cross_reference)};
+  return {std::move(result.records), std::move(result.cross_reference), std::move(result.tokens)};
+}
+
+std::vector<int32_t> tokens_fitting_after(std::string_view text) {
+  std::vector<int32_t> accepted;
+  CheckInput input;
+  input.text = text;
+  input.depth = CheckDepth::diagnostics;
+  input.classic_output = false;
+  input.accepted_at_end = &accepted;
+  TextSink nothing = sink_to_nothing();
+  TextSink listing = sink_to_nothing();
+  const CheckResult result = check_source(input, nothing, listing);
+  for (const DiagnosticRecord& r : result.records) {
+    if (r.rule == RuleId::unclosed_comment || r.rule == RuleId::unclosed_string ||
+        r.rule == RuleId::unclosed_character) {
+      return {};
+    }
+  }
+  return accepted;
 }
 
 }  // namespace talint::lsp
