@@ -33,10 +33,30 @@ std::optional<LspRange> range_of(const json& value);
 // params.textDocument.uri
 std::optional<std::string_view> document_uri(const json& params);
 
-struct DocumentPosition {
+// The params of the requests, each decoded once by the server's routes:
+// `decode` is false when the JSON is not of the type's shape. Texts point
+// into the JSON.
+struct DocumentParams {
+  std::string_view uri;
+};
+struct PositionParams {
   std::string_view uri;
   LspPosition position;
 };
-std::optional<DocumentPosition> document_position(const json& params);
+struct ReferenceParams {
+  std::string_view uri;
+  LspPosition position;
+  bool include_declaration = false;
+};
+struct RenameParams {
+  std::string_view uri;
+  LspPosition position;
+  std::string_view new_name;
+};
+
+bool decode(const json& params, DocumentParams& out);
+bool decode(const json& params, PositionParams& out);
+bool decode(const json& params, ReferenceParams& out);
+bool decode(const json& params, RenameParams& out);
 
 }  // namespace talint::lsp

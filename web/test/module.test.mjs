@@ -24,19 +24,25 @@ function native(args, bytes) {
   return run.stdout;
 }
 
-// Every output of the module against the command line's, for one source.
-function compare(name, bytes) {
-  const got = talint.checkBytes(bytes, name, ['json', 'pretty', 'gnu', 'classic', 'listing']);
+const ALL = ['json', 'pretty', 'gnu', 'classic', 'listing'];
+
+// The outputs of the module against the command line's, for one source.
+function compare(name, bytes, outputs = ALL) {
+  const got = talint.checkBytes(bytes, name, outputs);
   const stdinName = `--stdin-name=${name}`;
   const listing = path.join(scratch, 'out.lst');
-  const expected = {
-    json: native(['--format=json', stdinName], bytes),
-    pretty: native(['--format=pretty', '--color=never', stdinName], bytes),
-    gnu: native(['--format=gnu', stdinName], bytes),
-    classic: native([stdinName, `--listing=${listing}`], bytes),
+  const run = {
+    json: () => native(['--format=json', stdinName], bytes),
+    pretty: () => native(['--format=pretty', '--color=never', stdinName], bytes),
+    gnu: () => native(['--format=gnu', stdinName], bytes),
+    classic: () => native([stdinName, `--listing=${listing}`], bytes),
+    listing: () => {
+      native([stdinName, `--listing=${listing}`], bytes);
+      return readFileSync(listing);
+    },
   };
-  expected.listing = readFileSync(listing);
-  for (const [output, want] of Object.entries(expected)) {
+  for (const output of outputs) {
+    const want = run[output]();
     assert.equal(Buffer.from(got[output]).toString('latin1'), want.toString('latin1'),
                  `${name}: ${output}`);
   }
@@ -85,6 +91,21 @@ test('bytes that are not plain ASCII, and names to escape', () => {
   for (const [name, text] of cases) {
     compare(name, typeof text === 'string' ? Buffer.from(text) : text);
   }
+});
+
+// The module's stack is 1 MiB and ends in a trap: shapes that would take
+// stack in proportion to their size run as natively.
+test('hostile shapes within the module\'s stack', () => {
+  const shapes = [
+    ['braces', '{'.repeat(1000000)],
+    ['parentheses', '{ ' + '('.repeat(1000000)],
+    ['deep', 'int x; ' + '{ '.repeat(193) + 'x;' + ' };'.repeat(192) + ' }\n'],
+    ['syntax-errors', 'int x; {' + ' x = ;'.repeat(50000) + ' }\n'],
+    ['undefined', '{ ' + Array.from({ length: 50000 }, (_, i) => `u${i}`).join(' + ') + '; }\n'],
+    ['long-name', 'int ' + 'n'.repeat(1000000) + '; { ' + 'N'.repeat(1000000) + ' = 1; }\n'],
+    ['unclosed-comment', '{ } /*' + 'x\n'.repeat(500000)],
+  ];
+  for (const [name, text] of shapes) compare(`${name}.src`, Buffer.from(text), ['json', 'classic']);
 });
 
 test('a check leaves nothing behind for the next one', () => {

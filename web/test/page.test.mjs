@@ -191,6 +191,71 @@ test('the keyboard reaches the diagnostics, and one moves the cursor to its plac
   await page.close();
 });
 
+test('highlighting: keywords, library names, numbers, comments, literals over lines', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, '/* note */ int x;\n{ WHILE (x) x = 0x1F; puts("two\nlines ^" on"); }\n');
+  const colours = await page.evaluate(() => {
+    const colourOf = (value) => {
+      const probe = document.body.appendChild(document.createElement('span'));
+      probe.style.color = value;
+      const c = getComputedStyle(probe).color;
+      probe.remove();
+      return c;
+    };
+    const token = (text) => {
+      const spans = [...document.querySelectorAll('.cm-line span')];
+      const span = spans.find((s) => s.textContent === text);
+      return span ? getComputedStyle(span).color : `no token "${text}"`;
+    };
+    const kinds = { keyword: 'WHILE', type: 'int', library: 'puts', number: '0x1F',
+                    comment: '/* note */', string: 'lines ^" on"' };
+    return Object.entries(kinds).map(([kind, text]) =>
+      [kind, token(text), colourOf(`var(--syntax-${kind})`)]);
+  });
+  for (const [kind, got, want] of colours) assert.equal(got, want, kind);
+  await page.close();
+});
+
+// Every text on the page, the highlighted source included, against the
+// background it stands on: at least 4.5:1 (WCAG AA) in either theme.
+test('text contrast in the light and the dark theme', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, '/* c */ const N 1;\nint x;\n{ x = "s"; puts(x); y; }\n');
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    const poor = await page.evaluate(() => {
+      const rgba = (text) => text.match(/[\d.]+/g).map(Number);
+      const luminance = ([r, g, b]) => {
+        const c = [r, g, b].map((v) => {
+          const s = v / 255;
+          return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+      };
+      const background = (node) => {
+        for (let n = node; n; n = n.parentElement) {
+          const c = rgba(getComputedStyle(n).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c;
+        }
+        return [255, 255, 255];
+      };
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+        const node = t.parentElement;
+        if (!t.textContent.trim() || node.closest('[hidden], option')) continue;
+        const fg = luminance(rgba(getComputedStyle(node).color));
+        const bg = luminance(background(node));
+        const ratio = (Math.max(fg, bg) + 0.05) / (Math.min(fg, bg) + 0.05);
+        if (ratio < 4.5) found.push(`${node.className || node.tagName} "${t.textContent.slice(0, 20)}" ${ratio.toFixed(2)}`);
+      }
+      return found;
+    });
+    assert.deepEqual(poor, [], scheme);
+  }
+  await page.close();
+});
+
 test('the test hook answers what talint --format=json --stdin-name=NAME - writes', async () => {
   const page = await openPage(base);
   const sources = readdirSync(path.join(root, 'examples'))
