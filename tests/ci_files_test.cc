@@ -56,7 +56,7 @@ TEST_F(MatcherRunTest, TheGithubMatcherReadsEveryDiagnosticOfTheGnuFormat) {
                       group("severity") + "|" + group("message") + "|" + group("code"));
   }
   EXPECT_EQ(matched, (std::vector<std::string>{
-                         "a,b: c.src|2|16|warning|Local variable never used. (n)|unused-parameter",
+                         "a,b: c.src|2|16|warning|Parameter never used. (n)|unused-parameter",
                          "a,b: c.src|3|3|error|Undefined variable. (x)|undefined",
                          "a,b: c.src|1|5|warning|Global variable never used. (g)|unused-global",
                          "a,b: c.src|2|10|warning|Function never used. (f)|unused-function",
