@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "src/lsp/code_actions.h"
 #include "src/lsp/completion.h"
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
@@ -42,6 +43,8 @@ json capabilities(const Server& server) {
       {"documentHighlightProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"codeActionProvider",
+       {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
       {"renameProvider",
        server.client.prepare_rename ? json{{"prepareProvider", true}} : json(true)},
@@ -69,6 +72,9 @@ Reply initialize(Server& server, const json& params) {
   server.client.hierarchical_symbols =
       symbols != nullptr &&
       bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  const json* edits = path(c, {"workspace", "workspaceEdit"});
+  server.client.document_changes =
+      edits != nullptr && bool_member(*edits, "documentChanges").value_or(false);
   server.phase = Phase::running;
   Reply reply;
   reply.result = {{"capabilities", capabilities(server)},
@@ -163,6 +169,31 @@ Reply symbols(const Server& server, const json& params) {
   return reply;
 }
 
+Reply actions(const Server& server, const json& params) {
+  const std::optional<std::string_view> uri = document_uri(params);
+  const json* given_range = member(params, "range");
+  const std::optional<LspRange> range =
+      given_range != nullptr ? range_of(*given_range) : std::nullopt;
+  const json* only_given = path(params, {"context", "only"});
+  std::vector<std::string> only;
+  if (only_given != nullptr) {
+    if (!only_given->is_array()) return bad_params("textDocument/codeAction");
+    for (const json& kind : *only_given) {
+      if (!kind.is_string()) return bad_params("textDocument/codeAction");
+      only.push_back(kind.get<std::string>());
+    }
+  }
+  if (!uri || !range) return bad_params("textDocument/codeAction");
+  Reply reply;
+  const Document* document = open_document(server, *uri, reply);
+  if (document != nullptr) {
+    reply.result = code_actions(*document, server.encoding, *range,
+                                only_given != nullptr ? &only : nullptr,
+                                {server.client.related_information, server.client.document_changes});
+  }
+  return reply;
+}
+
 Reply request(Server& server, std::string_view method, const json& params) {
   if (server.phase == Phase::starting) {
     if (method == "initialize") return initialize(server, params);
@@ -196,6 +227,7 @@ Reply request(Server& server, std::string_view method, const json& params) {
     if (route.method == method) return at_position(server, params, method, route.feature);
   }
   if (method == "textDocument/documentSymbol") return symbols(server, params);
+  if (method == "textDocument/codeAction") return actions(server, params);
   return failure(error_code::method_not_found, "unknown method " + std::string(method));
 }
 

@@ -19,6 +19,7 @@ struct ClientSupport {
   bool markdown = true;
   bool prepare_rename = false;
   bool hierarchical_symbols = false;
+  bool document_changes = false;  // workspace edits tied to a document's version
 };
 
 enum class Phase : uint8_t { starting, running, shutting_down, exited };
