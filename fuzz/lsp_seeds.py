@@ -20,6 +20,7 @@ def session(text, encoding):
         {"jsonrpc": "2.0", "id": 1, "method": "initialize",
          "params": {"capabilities": {
              "general": {"positionEncodings": [encoding]},
+             "workspace": {"workspaceEdit": {"documentChanges": True}},
              "textDocument": {"rename": {"prepareSupport": True},
                               "publishDiagnostics": {"relatedInformation": True},
                               "documentSymbol": {"hierarchicalDocumentSymbolSupport": True}}}}},
@@ -49,9 +50,18 @@ def session(text, encoding):
                     "contentChanges": [{"range": {"start": {"line": 0, "character": 0},
                                                   "end": {"line": 0, "character": 3}},
                                         "text": "x"}, {"text": text[::-1]}]}},
+        # Where the client holds a lone surrogate, which it writes as an escape.
+        {"jsonrpc": "2.0", "method": "textDocument/didChange",
+         "params": {"textDocument": {"uri": URI, "version": 3},
+                    "contentChanges": [{"range": {"start": {"line": 0, "character": 1},
+                                                  "end": {"line": 0, "character": 1}},
+                                        "text": "\ud800"}]}},
+        {"jsonrpc": "2.0", "id": next_id + 1, "method": "textDocument/rename",
+         "params": {"textDocument": {"uri": URI}, "position": {"line": 0, "character": 2},
+                    "newName": "renamed"}},
         {"jsonrpc": "2.0", "method": "textDocument/didClose",
          "params": {"textDocument": {"uri": URI}}},
-        {"jsonrpc": "2.0", "id": next_id, "method": "shutdown"},
+        {"jsonrpc": "2.0", "id": next_id + 2, "method": "shutdown"},
         {"jsonrpc": "2.0", "method": "exit"},
     ]
     return b"".join(frame(m) for m in out)

@@ -137,14 +137,17 @@ TEST_F(OptionsRunTest, EachFormatAsAskedFor) {
 }
 
 // Sources are checked in turn, each with its own listing; one that cannot
-// be opened is reported and the rest are still checked.
+// be opened is reported and the rest are still checked. Each summary names
+// its source, and a total ends the run.
 TEST_F(OptionsRunTest, SeveralSourcesAreCheckedInTurn) {
   Outcome o = run("a.src missing.src b.src");
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, kBannerAndBlank + std::string("Error a.src 1 : syntax error (near x)\n"
-                                                 "\n\t1 Error detected.\n"
+                                                 "\n\t1 Error detected in a.src.\n"
                                                  "Error: missing.src not found.\n"
-                                                 "\n\tNo error detected.\n"));
+                                                 "\n\tNo error detected in b.src.\n"
+                                                 "\n\tTotal: 1 Error detected in 1 of 3 "
+                                                 "sources; 1 not checked.\n"));
   EXPECT_EQ(read_file(dir_ / "a.lst"), listing_of("a.src"));
   EXPECT_EQ(read_file(dir_ / "b.lst"), listing_of("b.src"));
   EXPECT_FALSE(fs::exists(dir_ / "missing.lst"));
@@ -373,7 +376,8 @@ TEST_F(OptionsRunTest, TokensShowTheirControlAndInvalidBytesOutsideClassic) {
   write_file(dir_ / "e.src", "{ \x1b }\n");
   EXPECT_EQ(run("-f gnu u.src").out,
             "u.src:1:5: error: syntax error (near <c3>) [syntax]\n"
-            "u.src:1:5: note: expected a name\n");
+            "u.src:1:5: note: expected a name\n"
+            "u.src:1:5: note: the check stopped here; the rest of line 1 was not checked\n");
   EXPECT_EQ(run("-f gnu e.src").out, "e.src:1:3: error: syntax error (near <1b>) [syntax]\n");
   EXPECT_EQ(json::parse(run("-f json u.src").out)["sources"][0]["diagnostics"][0]["message"],
             "syntax error (near <c3>)");

@@ -29,15 +29,11 @@ TEST_F(CommandLineTest, NoArgumentPrintsUsage) {
   EXPECT_FALSE(fs::exists(dir_ / "a.lst"));
 }
 
-TEST_F(CommandLineTest, MissingSourceOrDirectoryIsNotFound) {
-  fs::create_directory(dir_ / "folder");
-  for (const char* name : {"missing.src", "folder"}) {
-    Outcome o = run(name);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: " + name + " not found.\n");
-  }
+TEST_F(CommandLineTest, MissingSourceIsNotFound) {
+  Outcome o = run("missing.src");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, std::string(kBannerAndBlank) + "Error: missing.src not found.\n");
   EXPECT_FALSE(fs::exists(dir_ / "missing.lst"));
-  EXPECT_FALSE(fs::exists(dir_ / "folder.lst"));
 }
 
 TEST_F(CommandLineTest, ListingThatCannotBeCreated) {

@@ -179,7 +179,7 @@ cmp -s expected.txt ci/step.out || fail "CI step on faulty sources printed: $(ca
 mkdir ci/a-broken.src # sorts first, and cannot be read
 [[ $(ci_step ci.sh ci) == 1 ]] || fail "CI step: not status 1 when talint cannot run"
 banner=$("$talint" | head -n 1 || true)
-{ printf '%s\n\n%s\n' "$banner" "Error: a-broken.src not found." && cat expected.txt; } >expected-1.txt
+{ printf '%s\n\n%s\n' "$banner" "Error: a-broken.src holds no source (*.src)." && cat expected.txt; } >expected-1.txt
 cmp -s expected-1.txt ci/step.out || fail "CI step with a broken source printed: $(cat ci/step.out)"
 [[ $(ci_step ci.sh ci/clean) == 0 && ! -s ci/clean/step.out ]] ||
   fail "CI step on a clean source: $(cat ci/clean/step.out)"

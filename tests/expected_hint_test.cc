@@ -1,45 +1,83 @@
-// The "expected ..." hint of a syntax error: every token the grammar allows
-// where the offending one was read, and nothing when that is too many to help.
+// What the structured outputs say of a syntax error: the token that is
+// missing, at the end of the one before it; the tokens the grammar allows
+// where the offending one was read, and nothing when that is too many to
+// help; and where the check stopped.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "src/parser/expected_tokens.h"
+#include "src/ground/rules.h"
 #include "tests/check_in_memory.h"
 
 namespace talint {
 namespace {
 
-std::string hint_of_first_syntax_error(std::string_view source) {
+// The first syntax error as the structured outputs show it: its message,
+// then each note.
+std::string first_syntax_error(std::string_view source) {
   std::vector<DiagnosticRecord> records;
   talint_test::check_in_memory(
       {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
   for (const DiagnosticRecord& r : records) {
     if (r.rule != RuleId::syntax) continue;
-    return r.notes.empty() ? "" : r.notes[0].text;
+    std::string shown = r.message;
+    for (const DiagnosticNote& note : r.notes) {
+      shown += " | ";
+      if (note.has_range) {
+        shown += std::to_string(note.range.begin.line) + ":" +
+                 std::to_string(note.range.begin.column) + " ";
+      }
+      shown += note.text;
+    }
+    return std::to_string(r.range.begin.line) + ":" + std::to_string(r.range.begin.column) + " " +
+           shown;
   }
   return "<no syntax error>";
 }
 
-TEST(ExpectedTokensTest, TheHintListsWhatFitsWhereTheTokenWasRead) {
+TEST(ExpectedTokensTest, AMissingTokenIsPlacedAfterTheTokenBeforeIt) {
   struct Case {
     const char* source;
-    const char* hint;
+    const char* shown;
   } cases[] = {
-      // After a global's name: another name, the end, an initial value or a bound.
-      {"int x\n{ }\n", "expected ',', ';', '=' or '['"},
-      // A prototype's name must be followed by its colon.
-      {"proto int f;\n{ }\n", "expected ':'"},
-      // After "return x" operators fit as well as ";": too many to list.
-      {"{ x = 1 }\n", ""},
-      // At the start every section may begin: more than a hint can hold.
-      {"x;\n", ""},
+      // A ';' fits after the name, and the '{' after it: of the four tokens
+      // that fit, ';' is the one missing.
+      // An error outside every block stops the check.
+      {"int x\n{ }\n",
+       "1:6 expected ';' after 'x' | 2:1 found '{' here | 2:1 the check stopped here; the rest "
+       "of line 2 was not checked"},
+      // A prototype's name takes nothing but its colon.
+      {"proto int f;\n{ }\n",
+       "1:12 expected ':' after 'f' | 1:12 found ';' here | 1:12 the check stopped here; the "
+       "rest of line 1 and line 2 were not checked"},
+      // Operators fit after "x = 1" as well, but only ';' lets the '}' follow.
+      {"{ x = 1 }\n", "1:8 expected ';' after '1' | 1:9 found '}' here"},
       // "if" takes its condition in parentheses.
-      {"int x;\n{ if x; }\n", "expected '('"},
+      {"int x;\n{ if x; }\n", "2:5 expected '(' after 'if' | 2:6 found 'x' here"},
+      // The bracket a missing ')' closes.
+      {"{ x = (1 + 2; }\n",
+       "1:13 expected ')' after '2' | 1:13 found ';' here | 1:7 to match this '('"},
+      // A missing '}' at the end, with the block it closes.
+      {"{\n  x = 1;\n",
+       "2:9 expected '}' after ';' | 3:1 found the end of input here | 1:1 to "
+       "match this '{'"},
+      // At the start every section may begin: more than a hint can hold; the
+      // check stops at once.
+      {"x;\n",
+       "1:1 syntax error (near x) | 1:1 the check stopped here; the rest of line 1 was not "
+       "checked"},
+      // Only the end fits after the main body, and nothing follows.
+      {"{ x; } }", "1:8 syntax error (near }) | expected end of input"},
+      // A name the grammar wants new, taken already.
+      {"proto int f:\nproto int f:\n{ }\n",
+       "2:11 syntax error (near f) | 1:11 'f' is already declared by a prototype on line 1 | "
+       "2:11 the check stopped here; the rest of line 2 and line 3 were not checked"},
+      // A control character after "near" shows as its code.
+      {"{ }\n\x01\n", "2:1 syntax error (near <01>) | expected end of input"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(hint_of_first_syntax_error(c.source), c.hint) << c.source;
+    EXPECT_EQ(first_syntax_error(c.source), c.shown) << c.source;
   }
 }
 

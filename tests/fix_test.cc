@@ -139,7 +139,7 @@ TEST(Fixes, AFixThatBringsANewDiagnosticIsUndone) {
   EXPECT_EQ(fixed.text, source);
   EXPECT_EQ(fixed.applied, 0);
   EXPECT_EQ(fixed.undone, std::vector<std::string>{"3:10: Replace 'twce' with 'twice': it brings a "
-                                                   "new diagnostic at 3:15: syntax error (near [)"});
+                                                   "new diagnostic at 3:15: expected ';' after 'twice'"});
 }
 
 class FixCommandLine : public talint_test::BinaryTest {};

@@ -1,9 +1,10 @@
-// Bundles the page into OUT_DIR: index.html, style.css and playground.js, in
-// which the worker's code and the module are embedded, so that the page runs
+// Bundles the page into OUT_DIR: index.html, style.css, playground.js (with
+// the worker's code in it) and talint_wasm.js, the module as a script for a
+// page opened from disk, which cannot fetch talint.wasm. So the page runs
 // from any static server and from a copy on disk alike.
 // Usage: node build.mjs TALINT_WASM EXAMPLES_DIR OUT_DIR
 import * as esbuild from 'esbuild';
-import { copyFileSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -32,11 +33,7 @@ function made(modules) {
 }
 
 const common = { bundle: true, minify: true, format: 'iife', target: 'es2022', write: false };
-const worker = await esbuild.build({
-  ...common,
-  entryPoints: [path.join(here, 'src/worker.js')],
-  plugins: [made({ 'talint:wasm': { contents: wasm, loader: 'binary' } })],
-});
+const worker = await esbuild.build({ ...common, entryPoints: [path.join(here, 'src/worker.js')] });
 mkdirSync(outDir, { recursive: true });
 await esbuild.build({
   ...common,
@@ -51,6 +48,8 @@ await esbuild.build({
     }),
   ],
 });
+writeFileSync(path.join(outDir, 'talint_wasm.js'),
+              `window.talintWasm = "${wasm.toString('base64')}";\n`);
 for (const file of ['index.html', 'style.css']) {
   copyFileSync(path.join(here, file), path.join(outDir, file));
 }

@@ -38,6 +38,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
   run->diagnostics.records = input.records;
+  const std::size_t records_before = input.records ? input.records->size() : 0;
   run->diagnostics.reported = input.rules;
   // Records take their hints and places from a cross-reference, kept here
   // when the caller wants none.
@@ -60,15 +61,19 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   Listing l{listing, run->symbols, run->names, run->diagnostics, run->cross_reference};
   begin_listing(l);
   // However the parse ended, the listing and summary are completed.
-  const bool accepted = parse_program(*run) == 0;
+  const int parsed = parse_program(*run);
+  const bool accepted = parsed == 0;
   Declarations d{run->symbols, run->names, run->diagnostics,
                  listing,      nullptr,    run->cross_reference};
   close_cross_reference(d, run->shifted_end);
   write_totals(l, run->scanner.line_number);
+  const int64_t classic_count = run->diagnostics.error_count;  // the classic summary's
   if (input.records && run->cross_reference) {
     note_functions_defined_later(*input.records, *run->cross_reference);
+    // Last, as it leaves records out: the indices above still hold.
+    finish_guidance(*run, parsed, records_before);
   }
-  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  if (input.classic_output) write_summary(out, classic_count, input);
   CheckResult result{run->diagnostics.error_count,
                      run->diagnostics.rule_counts,
                      run->scanner.source.read_error,

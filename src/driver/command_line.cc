@@ -1,5 +1,6 @@
 #include "src/driver/command_line.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "src/driver/fix_run.h"
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
+#include "src/driver/source_folders.h"
+#include "src/driver/source_jobs.h"
 #include "src/driver/source_run.h"
 #include "src/format/rule_docs.h"
 #include "src/ground/escaped_text.h"
@@ -32,23 +35,46 @@ int finish_output(TextSink& out, int status) {
   return status;
 }
 
-// Each source with the name it is shown by and the listing it gets.
+// A file given as a source, or found in a folder, with its listing.
+SourceJob file_job(const Options& options, const std::string& path) {
+  SourceJob job;
+  job.name = job.path = path;
+  if (options.listing) {
+    job.listing = options.listing;
+  } else if (!options.no_listing) {
+    job.listing = derive_listing_name(path);
+  }
+  return job;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Each source with the name it is shown by and the listing it gets; a folder
+// stands for the sources below it.
 std::vector<SourceJob> jobs_of(const Options& options) {
   std::vector<SourceJob> jobs;
   for (const std::string& source : options.sources) {
-    SourceJob job;
     if (source == kStdinSource) {
+      SourceJob job;
       job.name = options.stdin_name;
       job.listing = options.listing;  // none unless asked for
-    } else {
-      job.name = job.path = source;
-      if (options.listing) {
-        job.listing = options.listing;
-      } else if (!options.no_listing) {
-        job.listing = derive_listing_name(source);
+      jobs.push_back(std::move(job));
+    } else if (is_folder(source)) {
+      FolderSources found = sources_below(source);
+      for (const std::string& path : found.sources) jobs.push_back(file_job(options, path));
+      if (found.sources.empty()) {
+        SourceJob job;
+        job.name = job.path = source;
+        job.refused = found.error != 0 ? SourceRefusal::folder_unread : SourceRefusal::empty_folder;
+        job.refused_error = found.error;
+        jobs.push_back(std::move(job));
       }
+    } else {
+      jobs.push_back(file_job(options, source));
     }
-    jobs.push_back(std::move(job));
   }
   return jobs;
 }
@@ -69,6 +95,13 @@ bool fails(FailOn fail_on, const SourceOutcome& o) {
 
 int check_sources(const Options& options) {
   std::vector<SourceJob> jobs = jobs_of(options);
+  if (options.listing && jobs.size() != 1) {
+    std::fprintf(stderr,
+                 "talint: --listing writes the listing of one source, not %zu; see 'talint "
+                 "--help'\n",
+                 jobs.size());
+    return kExitCouldNotRun;
+  }
   if (options.fix == FixMode::diff) {
     TextSink out = sink_to_file(stdout);
     return finish_output(out, diff_jobs(jobs, out));
@@ -106,17 +139,22 @@ int check_sources(const Options& options) {
     std::error_code error;
     output.current_folder = std::filesystem::current_path(error);
   }
+  output.several = jobs.size() > 1;
+  output.quiet = options.quiet;
+  output.statistics = options.statistics;
   SourceRunMode mode = run_mode(options.format);
   mode.rules = reported_rules(options);
+  mode.summary_names_source = output.several;
+  mode.summary_only_if_found = options.quiet;
 
   begin_output(output);
   bool all_complete = true, any_failure = false;
-  for (const SourceJob& job : jobs) {
-    SourceOutcome outcome = run_source(job, mode, out);
-    all_complete = all_complete && complete(outcome);
-    any_failure = any_failure || fails(options.fail_on, outcome);
-    report_source(output, job, std::move(outcome));
-  }
+  run_jobs(jobs, mode, worker_count(options.jobs, jobs.size()), out,
+           [&](std::size_t index, SourceOutcome&& outcome) {
+             all_complete = all_complete && complete(outcome);
+             any_failure = any_failure || fails(options.fail_on, outcome);
+             report_source(output, jobs[index], std::move(outcome));
+           });
   end_output(output);
   const int status = !all_complete || !all_fixed ? kExitCouldNotRun
                      : any_failure               ? kExitErrorsFound

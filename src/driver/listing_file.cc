@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace talint {
 namespace {
 
 // The one piece of process state: a signal handler can reach nothing else.
-std::atomic<const char*> pending_temporary{nullptr};
+// Each listing written at the same time has its own slot.
+std::array<std::atomic<const char*>, kMaxListingsAtOnce> pending_temporary{};
 
 // A name no file is likely to have yet; O_EXCL makes sure.
 std::string temporary_name(const std::string& name, unsigned attempt) {
@@ -65,7 +67,7 @@ bool take_over(int fd, const struct stat& old) {
 }
 
 void discard_temporary(ListingFile& listing) {
-  pending_temporary.store(nullptr);
+  pending_temporary[listing.slot].store(nullptr);
   unlink(listing.temporary.c_str());
   listing.temporary.clear();
 }
@@ -112,7 +114,7 @@ bool open_listing(ListingFile& listing) {
     }
   }
   if (fd >= 0) {
-    pending_temporary.store(listing.temporary.c_str());
+    pending_temporary[listing.slot].store(listing.temporary.c_str());
   } else {
     fd = open_in_place(listing.name);
     if (fd < 0) return false;
@@ -136,7 +138,7 @@ int close_listing(ListingFile& listing, bool keep) {
   if (listing.temporary.empty()) return error;
   if (keep && error == 0) {
     // No longer the handler's to remove: from here on it may be the listing.
-    pending_temporary.store(nullptr);
+    pending_temporary[listing.slot].store(nullptr);
     if (rename(listing.temporary.c_str(), listing.name.c_str()) == 0) {
       listing.temporary.clear();
       return 0;
@@ -147,6 +149,10 @@ int close_listing(ListingFile& listing, bool keep) {
   return error;
 }
 
-const char* pending_temporary_listing() { return pending_temporary.load(); }
+void remove_temporary_listings() {
+  for (const std::atomic<const char*>& temporary : pending_temporary) {
+    if (const char* name = temporary.load()) unlink(name);
+  }
+}
 
 }  // namespace talint

@@ -11,6 +11,9 @@
 
 namespace talint {
 
+// How many listings may be written at once: one per worker of a run.
+inline constexpr unsigned kMaxListingsAtOnce = 256;
+
 struct ListingFile {
   std::string name;       // the listing
   std::string temporary;  // the file written instead, renamed to `name` at the end; empty in place
@@ -18,6 +21,7 @@ struct ListingFile {
   // A file that a rename could replace is never written in place, also when
   // its folder takes no new file: a failed write would leave it cut short.
   bool whole_or_nothing = false;
+  unsigned slot = 0;  // below kMaxListingsAtOnce, one for each listing written at the same time
 };
 
 // Opens `listing.name` for writing. False, with errno set, when it cannot be created.
@@ -28,8 +32,8 @@ bool open_listing(ListingFile& listing);
 // failed close or rename.
 int close_listing(ListingFile& listing, bool keep);
 
-// The temporary file of the run in progress, for a signal handler to remove
-// before the process dies; null while there is none.
-const char* pending_temporary_listing();
+// Removes the temporary files of the listings in progress, as a signal
+// handler does before the process dies; safe to call in one.
+void remove_temporary_listings();
 
 }  // namespace talint

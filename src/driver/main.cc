@@ -9,9 +9,9 @@
 
 namespace {
 
-// Removes the unfinished listing, then dies of the signal as if unhandled.
+// Removes the unfinished listings, then dies of the signal as if unhandled.
 extern "C" void remove_temporary_listing(int signal_number) {
-  if (const char* temporary = talint::pending_temporary_listing()) unlink(temporary);
+  talint::remove_temporary_listings();
   raise(signal_number);  // the handler was reset on entry
 }
 

@@ -24,8 +24,11 @@ enum class OptionId : uint8_t {
   fail_on,
   list_rules,
   explain,
+  jobs,
+  statistics,
+  quiet,
   fix,
-  diff
+  diff,
 };
 enum class Value : uint8_t { none, required, optional_after_equals };
 
@@ -35,7 +38,7 @@ struct LongOption {
   Value value;
 };
 
-constexpr std::array<LongOption, 14> kLongOptions = {{
+constexpr std::array<LongOption, 17> kLongOptions = {{
     {"help", OptionId::help, Value::none},
     {"version", OptionId::version, Value::none},
     {"format", OptionId::format, Value::required},
@@ -49,6 +52,9 @@ constexpr std::array<LongOption, 14> kLongOptions = {{
     {"fail-on", OptionId::fail_on, Value::required},
     {"list-rules", OptionId::list_rules, Value::none},
     {"explain", OptionId::explain, Value::required},
+    {"jobs", OptionId::jobs, Value::required},
+    {"statistics", OptionId::statistics, Value::none},
+    {"quiet", OptionId::quiet, Value::none},
     {"fix", OptionId::fix, Value::none},
     {"diff", OptionId::diff, Value::none},
 }};
@@ -170,6 +176,25 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
       // Not done yet: -f json, which may follow, chooses the document.
       o.action = CommandAction::list_rules;
       return;
+    case OptionId::jobs: {
+      unsigned jobs = 0;
+      const bool digits = value.size() <= 3 && std::all_of(value.begin(), value.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                          });
+      for (char c : value) jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+      if (!digits || jobs > kMaxJobs) {
+        return p.fail("bad value " + quoted(value) + " for " + std::string(spelling) + " (1 to " +
+                      std::to_string(kMaxJobs) + ", or 0 for one per core)");
+      }
+      o.jobs = jobs;
+      return;
+    }
+    case OptionId::statistics:
+      o.statistics = true;
+      return;
+    case OptionId::quiet:
+      o.quiet = true;
+      return;
     case OptionId::explain:
       if (rule_index(value) < 0) return p.fail("no rule " + quoted(value), kSeeRules);
       o.explain = std::string(value);
@@ -220,10 +245,13 @@ void parse_short(Parser& p, std::string_view arg) {
     const std::string spelling = std::string("-") + arg[i];
     if (arg[i] == 'h') {
       apply(p, OptionId::help, spelling, {});
-    } else if (arg[i] == 'f') {
+    } else if (arg[i] == 'q') {
+      apply(p, OptionId::quiet, spelling, {});
+    } else if (arg[i] == 'f' || arg[i] == 'j') {
       std::optional<std::string_view> attached;
       if (i + 1 < arg.size()) attached = arg.substr(i + 1);
-      return apply_with_value(p, OptionId::format, spelling, attached);
+      return apply_with_value(p, arg[i] == 'f' ? OptionId::format : OptionId::jobs, spelling,
+                              attached);
     } else {
       return p.fail("unknown option " + quoted(spelling));
     }
@@ -259,6 +287,8 @@ Options parse_options(std::span<const std::string_view> args) {
     p.fail("no source given");
   } else if (p.options.listing && sources.size() != 1) {
     p.fail("--listing writes the listing of one source, not " + std::to_string(sources.size()));
+  } else if (p.options.statistics && p.options.format == OutputFormat::sarif) {
+    p.fail("--statistics is not for the sarif format");
   } else if (std::count(sources.begin(), sources.end(), kStdinSource) > 1) {
     // Standard input can be read only once.
     p.fail("'-' (standard input) given more than once");
@@ -299,6 +329,10 @@ std::string_view help_text() {
          "      --ignore=RULE,... do not report these rules\n"
          "      --fail-on=WHAT    what makes the exit status 2: error, warning or never\n"
          "                        (by default any diagnostic reported)\n"
+         "  -j, --jobs=N          check N sources at once (0: one per core); the output\n"
+         "                        is the same as with one\n"
+         "      --statistics      after the diagnostics, a count per rule\n"
+         "  -q, --quiet           show only the sources that have diagnostics\n"
          "      --list-rules      list the rules with their severities, and exit\n"
          "      --explain=RULE    say what a rule finds and how to mend it, and exit\n"
          "      --fix             apply the safe fixes to each source, then report the rest\n"
@@ -306,6 +340,7 @@ std::string_view help_text() {
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
+         "A SOURCE that is a folder means every *.src file below it, in sorted order.\n"
          "A SOURCE of '-' reads standard input and writes no listing unless --listing\n"
          "is given; a source whose name begins with '-' is given as ./-name or after --.\n"
          "Exit status: 0 no diagnostic, 2 diagnostics found (as --fail-on says), 1 a\n"

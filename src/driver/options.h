@@ -45,11 +45,15 @@ struct Options {
   FailOn fail_on = FailOn::any;
   std::string explain;  // the rule --explain names
   FixMode fix = FixMode::none;
+  unsigned jobs = 1;                 // sources checked at once; 0: one per core
+  bool statistics = false;           // a count per rule after the diagnostics
+  bool quiet = false;                // nothing for a source without a diagnostic
   std::vector<std::string> sources;  // in order; "-" is standard input
   std::string error;                 // for bad_usage: one line, line end included
 };
 
 inline constexpr std::string_view kStdinSource = "-";
+inline constexpr unsigned kMaxJobs = 256;  // sources checked at once, at most
 
 // The rules a check reports under these options.
 inline RuleMask reported_rules(const Options& options) {

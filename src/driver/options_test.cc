@@ -112,6 +112,12 @@ TEST(OptionsTest, WrongCommandLinesNameTheFault) {
       {{"--"}, "no source given"},
       {{"--listing=x.lst", "a.src", "b.src"}, "--listing writes the listing of one source, not 2"},
       {{"-", "a.src", "-"}, "'-' (standard input) given more than once"},
+      {{"-j", "x", "a.src"}, "bad value 'x' for -j (1 to 256, or 0 for one per core)"},
+      {{"--jobs=257", "a.src"}, "bad value '257' for --jobs (1 to 256, or 0 for one per core)"},
+      {{"-j-1", "a.src"}, "bad value '-1' for -j (1 to 256, or 0 for one per core)"},
+      {{"--statistics", "-f", "sarif", "a.src"}, "--statistics is not for the sarif format"},
+      {{"--fail-on=warnings", "a.src"},
+       "bad value 'warnings' for --fail-on (error, warning or never)"},
   };
   for (const Case& c : cases) {
     const Options o = parse(c.args);

@@ -2,6 +2,7 @@
 // many checks in one process.
 #pragma once
 
+#include "src/driver/guidance.h"
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
 #include "src/ground/text_sink.h"
@@ -36,6 +37,7 @@ struct Run {
   SourceRange lookahead_range;                // where the last token read stands, when kept
   int32_t lookahead_token = 0;                // and which token it is
   SourcePosition shifted_end;                 // where the last token shifted ends, when kept
+  Guidance guidance;                          // the hints after syntax errors, when ranges are kept
 };
 
 }  // namespace talint

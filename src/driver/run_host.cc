@@ -96,6 +96,7 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   host.run.lookahead_range = token_range(s);
   host.run.lookahead_token = host.token;
+  guide_token_read(host.run, host.token, s.token_value);
   // A constant's name scans as a number; its text tells it from a literal.
   if (host.token == NUMBER) {
     const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
@@ -108,8 +109,11 @@ int32_t scan_token(RangedHost& host) {
 // Called as the token is shifted.
 SourceRange token_range(RangedHost& host) {
   host.run.shifted_end = host.run.lookahead_range.end;
+  guide_token_shifted(host.run, host.token, host.run.scanner.token_value);
   return host.run.lookahead_range;
 }
+void recovering(RangedHost& host) { guide_recovering(host.run); }
+void discarding(RangedHost& host) { guide_discarding(host.run); }
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
 int32_t token_value(const RangedHost& host) {
@@ -117,17 +121,25 @@ int32_t token_value(const RangedHost& host) {
   return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
 }
 void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
-  std::vector<DiagnosticNote> notes;
-  if (keeps_records(host.run.diagnostics) && at.window) {
-    if (std::string hint = expected_tokens_hint(at); !hint.empty()) {
-      notes.push_back({std::move(hint), false, {}});
-    }
-  }
-  report_syntax_error(host, message, host.token <= 0 ? "end of input" : std::string_view{},
-                      std::move(notes));
+  ScannerState& s = host.scanner;
+  settle_token_text(s);
+  SyntaxGuidance guided;
+  if (keeps_records(host.run.diagnostics)) guided = guide_syntax_error(host.run, at);
+  const bool overflow = std::string_view(message) == "parser stack overflow";
+  const int32_t record = report_syntax_error(
+      host.run.diagnostics, s.line_number, message, s.token_text,
+      {overflow ? RuleId::stack_overflow : RuleId::syntax,
+       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
+      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  guide_syntax_reported(host.run, record);
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
+  const std::size_t records =
+      host.run.diagnostics.records ? host.run.diagnostics.records->size() : 0;
   dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
+  const RuleAction action = grammar_rules[rule].action;
+  if (action == RuleAction::use_variable) guide_variable_use(host.run, records);
+  if (action == RuleAction::define_function) guide_function_defined(host.run);
 }
 void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
                          std::vector<DiagnosticNote> notes) {

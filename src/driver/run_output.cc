@@ -1,5 +1,6 @@
 #include "src/driver/run_output.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,11 @@ void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o)
       return sink_printf(out, "Error: %s would overwrite the source.\n", listing);
     case SourceRefusal::cannot_create:
       return sink_printf(out, "Error: %s cannot create.\n", listing);
+    case SourceRefusal::empty_folder:
+      return sink_printf(out, "Error: %s holds no source (*.src).\n", job.name.c_str());
+    case SourceRefusal::folder_unread:
+      return sink_printf(out, "Error: %s cannot be read: %s.\n", job.name.c_str(),
+                         std::strerror(o.refusal_error));
     case SourceRefusal::none:
       break;
   }
@@ -51,6 +57,10 @@ std::string problem_of(const SourceJob& job, const SourceOutcome& o) {
       return "the listing " + listing + " would overwrite the source";
     case SourceRefusal::cannot_create:
       return "cannot create the listing " + listing + ": " + error_text(o.refusal_error);
+    case SourceRefusal::empty_folder:
+      return "a folder that holds no source (*.src)";
+    case SourceRefusal::folder_unread:
+      return "cannot read the folder: " + error_text(o.refusal_error);
     case SourceRefusal::none:
       break;
   }
@@ -90,11 +100,22 @@ void write_banner(TextSink& out) {
 }
 
 void begin_output(RunOutput& output) {
-  if (output.format == OutputFormat::classic) write_banner(*output.out);
+  if (output.format == OutputFormat::classic && !output.quiet) write_banner(*output.out);
 }
 
 void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome) {
   TextSink& out = *output.out;
+  RunTotals& totals = output.run_totals;
+  ++totals.sources;
+  if (outcome.refusal != SourceRefusal::none || outcome.read_error != 0) {
+    ++totals.not_checked;
+  } else {
+    totals.diagnostics += outcome.error_count;
+    if (outcome.error_count > 0) ++totals.with_found;
+    add_source(output.rule_statistics, outcome.rule_counts);
+  }
+  // A source without a diagnostic that was checked has nothing to show.
+  if (output.quiet && complete(outcome) && outcome.error_count == 0) return;
   switch (output.format) {
     case OutputFormat::classic:
       return report_classic(out, job, outcome);
@@ -125,19 +146,40 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
   }
 }
 
+namespace {
+
+// "Total: 3 Errors detected in 2 of 5 sources; 1 not checked."
+void write_total_line(const RunTotals& totals, TextSink& out) {
+  if (totals.diagnostics == 0) {
+    sink_printf(out, "\n\tTotal: No error detected in %zu sources", totals.sources);
+  } else {
+    sink_printf(out, "\n\tTotal: %" PRId64 " %s detected in %zu of %zu sources", totals.diagnostics,
+                totals.diagnostics == 1 ? "Error" : "Errors", totals.with_found, totals.sources);
+  }
+  if (totals.not_checked > 0) sink_printf(out, "; %zu not checked", totals.not_checked);
+  sink_write(out, ".\n");
+}
+
+}  // namespace
+
 void end_output(RunOutput& output) {
   TextSink& out = *output.out;
+  const RuleStatistics* statistics = output.statistics ? &output.rule_statistics : nullptr;
   switch (output.format) {
     case OutputFormat::classic:
+      if (output.several) write_total_line(output.run_totals, out);
+      break;
     case OutputFormat::gnu:
-      return;
+      break;
     case OutputFormat::pretty:
-      return write_pretty_totals(output.totals, out);
+      write_pretty_totals(output.totals, out);
+      break;
     case OutputFormat::json:
-      return write_json(output.results, out);
+      return write_json(output.results, out, statistics);
     case OutputFormat::sarif:
       return write_sarif(output.results, output.current_folder, out);
   }
+  if (statistics) write_statistics(*statistics, out);
 }
 
 }  // namespace talint

@@ -13,9 +13,17 @@
 #include "src/driver/source_run.h"
 #include "src/format/pretty.h"
 #include "src/format/source_result.h"
+#include "src/format/statistics.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
+
+struct RunTotals {
+  int64_t diagnostics = 0;
+  std::size_t sources = 0;      // every source given, a folder's each
+  std::size_t with_found = 0;   // of them, those with a diagnostic
+  std::size_t not_checked = 0;  // those that could not be checked or read
+};
 
 struct RunOutput {
   OutputFormat format = OutputFormat::classic;
@@ -25,6 +33,11 @@ struct RunOutput {
   std::vector<SourceResult> results;     // json and sarif: every source, until the end
   std::deque<std::string> texts;         // the bytes that `results` show; a deque never moves them
   DiagnosticTotals totals;               // pretty
+  bool several = false;     // several sources: the classic summaries name theirs, a total ends
+  bool quiet = false;       // nothing for a source without a diagnostic, and no banner
+  bool statistics = false;  // a count per rule at the end
+  RuleStatistics rule_statistics;
+  RunTotals run_totals;  // the classic total line's figures
 };
 
 // What each source's check must produce for this output.
@@ -39,7 +52,8 @@ void begin_output(RunOutput& output);
 // Reports one source as the format tells a result or a failure.
 void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome);
 
-// The pretty totals, or the json or sarif document.
+// The classic total line of several sources, the pretty totals, or the json
+// or sarif document; then the statistics, if asked for.
 void end_output(RunOutput& output);
 
 }  // namespace talint

@@ -58,8 +58,14 @@ int read_all(std::FILE* file, std::string& text) {
   return std::ferror(file) ? (errno ? errno : EIO) : 0;
 }
 
-SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out) {
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out,
+                         unsigned slot) {
   SourceOutcome o;
+  if (job.refused != SourceRefusal::none) {
+    o.refusal = job.refused;
+    o.refusal_error = job.refused_error;
+    return o;
+  }
   const bool from_stdin = job.path.empty();
   // A source read already (standard input after its fixes) is not read again.
   std::FILE* source = nullptr;
@@ -74,6 +80,7 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
     if (source && !from_stdin) std::fclose(source);
   };
   ListingFile listing_file;
+  listing_file.slot = slot;
   if (job.listing) {
     listing_file.name = *job.listing;
     if (source && would_overwrite(job.path, listing_file.name, source)) {

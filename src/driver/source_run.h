@@ -16,19 +16,25 @@
 
 namespace talint {
 
-struct SourceJob {
-  std::string name;                    // shown in the output: the argument, or the stdin name
-  std::string path;                    // the file to read; empty for standard input
-  std::optional<std::string> listing;  // the listing to write, if any
-  const std::string* text = nullptr;   // the source's bytes when read already, else none
-};
-
 // Why a source was not checked at all.
 enum class SourceRefusal : uint8_t {
   none,
   not_found,        // it cannot be opened for reading
   would_overwrite,  // its listing would replace it
   cannot_create,    // its listing cannot be created
+  empty_folder,     // a folder given as a source holds none
+  folder_unread,    // a folder given as a source cannot be read
+};
+
+struct SourceJob {
+  std::string name;                    // shown in the output: the argument, or the stdin name
+  std::string path;                    // the file to read; empty for standard input
+  std::optional<std::string> listing;  // the listing to write, if any
+  const std::string* text = nullptr;   // the source's bytes when read already, else none
+  // A folder's fault, known before the run: empty_folder or folder_unread,
+  // with its errno.
+  SourceRefusal refused = SourceRefusal::none;
+  int refused_error = 0;
 };
 
 struct SourceRunMode {
@@ -64,7 +70,9 @@ std::FILE* open_source(const std::string& path, int& error);
 int read_all(std::FILE* file, std::string& text);
 
 // Checks one source, writing the classic lines to `out` when the mode says so.
-SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out);
+// `slot` is the listing's slot (see ListingFile), one per worker of a run.
+SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out,
+                         unsigned slot = 0);
 
 // True when standard output is the very file `listing_name` names, as after
 // `talint prog.src > prog.lst`. Devices such as /dev/null, which both may

@@ -51,7 +51,8 @@ ordered_json record_json(const DiagnosticRecord& record) {
 
 }  // namespace
 
-void write_json(std::span<const SourceResult> sources, TextSink& out) {
+void write_json(std::span<const SourceResult> sources, TextSink& out,
+                const RuleStatistics* statistics) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
     rules.push_back(
@@ -71,11 +72,21 @@ void write_json(std::span<const SourceResult> sources, TextSink& out) {
         {"diagnostics", std::move(records)},
     });
   }
-  const ordered_json document = {
+  ordered_json document = {
       {"tool", {{"name", "talint"}, {"version", TALINT_VERSION}}},
       {"rules", std::move(rules)},
       {"sources", std::move(list)},
   };
+  if (statistics) {
+    ordered_json rows = ordered_json::array();
+    for (int i = 0; i < kRuleCount; ++i) {
+      if (statistics->diagnostics[i] == 0) continue;
+      rows.push_back({{"rule", RULES[i].id},
+                      {"count", statistics->diagnostics[i]},
+                      {"sources", statistics->sources[i]}});
+    }
+    document["statistics"] = std::move(rows);
+  }
   // File names and token texts show their control bytes and the bytes that
   // are not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
   // replacement by U+FFFD only guards what is left.

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "src/format/source_result.h"
+#include "src/format/statistics.h"
 #include "src/ground/text_sink.h"
 
 namespace talint {
 
-void write_json(std::span<const SourceResult> sources, TextSink& out);
+// With `statistics`, the document ends with them: a row per rule reported.
+void write_json(std::span<const SourceResult> sources, TextSink& out,
+                const RuleStatistics* statistics = nullptr);
 
 }  // namespace talint

@@ -87,7 +87,8 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> 
 }
 
 int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                            std::string_view near, Fault fault, std::string_view shown_near) {
+                            std::string_view near, Fault fault, std::string_view shown_near,
+                            std::string_view shown_message) {
   if (!reported(diagnostics, fault.rule)) return kNoRecord;
   write_head(diagnostics, line);
   if (TextSink* out = diagnostics.out) {
@@ -103,7 +104,9 @@ int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_
   std::string classic = text_near(near);
   // Outside the classic lines the token shows no control byte and stays UTF-8.
   std::string shown =
-      text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
+      !shown_message.empty()
+          ? std::string(shown_message)
+          : text_near(shown_near.empty() ? escape_controls_and_invalid(near) : shown_near);
   return keep_record(diagnostics, line, std::move(shown), std::move(classic), {}, fault);
 }
 

@@ -77,8 +77,10 @@ int32_t report_error(Diagnostics& diagnostics, int64_t line, MessageFormat<'d'> 
 
 // "Error <source> <line> : <message> (near <token text>)"; counts one error.
 // `shown_near` is what the other outputs show instead of the token's text,
-// when they show something else.
+// when they show something else; `shown_message`, when given, is all they
+// show ("expected ';' after '1'").
 int32_t report_syntax_error(Diagnostics& diagnostics, int64_t line, std::string_view message,
-                            std::string_view near, Fault fault, std::string_view shown_near = {});
+                            std::string_view near, Fault fault, std::string_view shown_near = {},
+                            std::string_view shown_message = {});
 
 }  // namespace talint

@@ -5,6 +5,7 @@
 #include "src/driver/fix_source.h"
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/publish_diagnostics.h"
+#include "src/lsp/workspace_edit.h"
 
 namespace talint::lsp {
 namespace {
@@ -16,15 +17,6 @@ bool wanted(const std::vector<std::string>* only, std::string_view kind) {
   return std::any_of(only->begin(), only->end(), [&](const std::string& asked) {
     return kind == asked || (kind.starts_with(asked) && kind[asked.size()] == '.');
   });
-}
-
-// Edits of the document as a WorkspaceEdit, tied to the version they were
-// made for when the client takes that.
-json workspace_edit(const Document& document, json edits, bool document_changes) {
-  if (!document_changes) return {{"changes", {{document.uri, std::move(edits)}}}};
-  return {{"documentChanges",
-           json::array({{{"textDocument", {{"uri", document.uri}, {"version", document.version}}},
-                         {"edits", std::move(edits)}}})}};
 }
 
 bool overlaps(const LspRange& a, const LspRange& b) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace talint::lsp {
 namespace {
@@ -66,6 +67,37 @@ std::size_t later_length_field(std::string_view block) {
   return std::string_view::npos;
 }
 
+// Where "Content-Length" first begins in `s`, or npos.
+std::size_t first_length_field(std::string_view s) {
+  for (std::size_t at = 0; at + kLengthField.size() <= s.size(); ++at) {
+    if (lower(s[at]) == 'c' && equal_folded(s.substr(at, kLengthField.size()), kLengthField)) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Drops bytes up to the next "Content-Length"; false while none is there.
+bool skip_to_length_field(FrameReader& reader) {
+  const std::string_view pending = std::string_view(reader.buffer).substr(reader.start);
+  const std::size_t found = first_length_field(pending);
+  if (found == std::string_view::npos) {
+    reader.start += pending.size() - std::min(pending.size(), kLengthField.size() - 1);
+    return false;
+  }
+  reader.start += found;
+  reader.skipping = false;
+  reader.scanned = 0;
+  return true;
+}
+
+Frame skipped(FrameReader& reader, std::size_t resume, std::string problem) {
+  reader.start += resume;
+  reader.scanned = 0;
+  reader.skipping = true;
+  return {FrameStatus::bad_header, {}, std::move(problem)};
+}
+
 }  // namespace
 
 void feed(FrameReader& reader, std::string_view bytes) {
@@ -79,10 +111,15 @@ void feed(FrameReader& reader, std::string_view bytes) {
 }
 
 Frame next_frame(FrameReader& reader) {
+  if (reader.skipping && !skip_to_length_field(reader)) return {};
   const std::string_view pending = std::string_view(reader.buffer).substr(reader.start);
   if (!reader.have_header) {
     const std::size_t from = reader.scanned >= 3 ? reader.scanned - 3 : 0;
     const std::size_t end = pending.find(kHeaderEnd, from);
+    if (std::min(end, pending.size()) > kMaxHeaderBlock) {
+      return skipped(reader, 1,
+                     "a header block over " + std::to_string(kMaxHeaderBlock) + " bytes");
+    }
     if (end == std::string_view::npos) {
       reader.scanned = pending.size();
       return {};
@@ -95,6 +132,11 @@ Frame next_frame(FrameReader& reader) {
       const std::size_t resume = later_length_field(block);
       reader.start += resume == std::string_view::npos ? end + kHeaderEnd.size() : resume;
       return bad;
+    }
+    if (*length > kMaxBody) {
+      return skipped(reader, end + kHeaderEnd.size(),
+                     "a Content-Length of " + std::to_string(*length) + " bytes, over " +
+                         std::to_string(kMaxBody));
     }
     reader.start += end + kHeaderEnd.size();
     reader.have_header = true;

@@ -8,6 +8,16 @@
 namespace talint::lsp {
 namespace {
 
+// What the reader gives until it needs more: "!" for a header skipped, each
+// body in brackets.
+std::string take_frames(FrameReader& reader) {
+  std::string seen;
+  for (Frame f = next_frame(reader); f.status != FrameStatus::need_more; f = next_frame(reader)) {
+    seen += f.status == FrameStatus::bad_header ? "!" : "[" + std::string(f.body) + "]";
+  }
+  return seen;
+}
+
 // The bodies read from the stream fed in pieces of `piece` bytes (0: whole),
 // with "!" standing for each bad header skipped and "..." at the end when a
 // message is left unfinished.
@@ -18,9 +28,7 @@ std::string read_all(const std::string& stream, std::size_t piece) {
     const std::size_t n = piece == 0 ? stream.size() : std::min(piece, stream.size() - at);
     feed(reader, std::string_view(stream).substr(at, n));
     at += n;
-    for (Frame f = next_frame(reader); f.status != FrameStatus::need_more; f = next_frame(reader)) {
-      seen += f.status == FrameStatus::bad_header ? "!" : "[" + std::string(f.body) + "]";
-    }
+    seen += take_frames(reader);
     if (n == 0) break;
   }
   if (inside_message(reader)) seen += "...";
@@ -69,11 +77,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "Content-Length: 1\r\n\r\nabcContent-Length: 1\r\n\r\nx", "[a]![x]"},
         FramingCase{"a length past the end", "Content-Length: 10\r\n\r\nabc", "..."},
         FramingCase{"a header never ended", "Content-Length: 1\r\n", "..."},
-        FramingCase{"a huge length is only waited for",
-                    "Content-Length: 18446744073709551615\r\n\r\nabc", "..."}));
+        FramingCase{"a length over the bound is skipped up to the next length field",
+                    "Content-Length: 268435457\r\n\r\nab\r\n\r\nCONTENT-length: 1\r\n\r\nx",
+                    "![x]"},
+        FramingCase{"a length up to the bound is waited for",
+                    "Content-Length: 268435456\r\n\r\nabc", "..."},
+        FramingCase{"a huge length skipped to the end",
+                    "Content-Length: 1000000000000000000\r\n\r\nabc", "!..."},
+        FramingCase{"a header block over the bound",
+                    "X: " + std::string(70000, 'a') + "\r\n\r\nContent-Length: 1\r\n\r\nx", "![x]"},
+        FramingCase{"a header block over the bound that began with a length",
+                    "Content-Length: 1\r\nX: " + std::string(70000, 'a') +
+                        "\r\nContent-Length: 2\r\n\r\nxy",
+                    "![xy]"}));
 
 TEST(FramingTest, FramesWithTheBodyLengthInBytes) {
   EXPECT_EQ(frame("{\"a\":\"\xC3\xA9\"}"), "Content-Length: 10\r\n\r\n{\"a\":\"\xC3\xA9\"}");
+}
+
+// An endless header, or a body too long to wait for, is dropped as it comes.
+TEST(FramingTest, HoldsLittleOfWhatItSkips) {
+  for (const std::string& start :
+       {std::string("X-Junk: "), std::string("Content-Length: 1000000000000000000\r\n\r\n")}) {
+    FrameReader reader;
+    std::string seen;
+    feed(reader, start);
+    const std::string junk(1 << 16, 'j');
+    for (int i = 0; i < 160; ++i) {
+      feed(reader, junk);
+      seen += take_frames(reader);
+      ASSERT_LT(reader.buffer.size(), std::size_t{4} << 16) << start;
+    }
+    feed(reader, frame("{}"));
+    seen += take_frames(reader);
+    EXPECT_EQ(seen, "![{}]") << start;
+  }
 }
 
 TEST(FramingTest, KeepsTheBufferToWhatIsPending) {

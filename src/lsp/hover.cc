@@ -58,9 +58,19 @@ std::string describe(const CrossReference& xref, const DocumentText& text, const
   return {};
 }
 
+// The hint of the diagnostic about an undefined name, as "; did you mean
+// 'total'?", or nothing.
+std::string hint_for(const std::vector<DiagnosticRecord>& records, const Target& target) {
+  for (const DiagnosticRecord& record : records) {
+    if (record.rule != RuleId::undefined || !(record.range == target.range)) continue;
+    return record.notes.empty() ? std::string() : "; " + record.notes.front().text;
+  }
+  return {};
+}
+
 // The line itself; `quote` marks a name or type as code.
-std::string hover_line(const CrossReference& xref, const DocumentText& text, const Target& target,
-                       std::string_view quote) {
+std::string hover_line(const CrossReference& xref, const std::vector<DiagnosticRecord>& records,
+                       const DocumentText& text, const Target& target, std::string_view quote) {
   const Quoter q{quote};
   const std::string_view name = spelling(xref, target.name);
   switch (target.kind) {
@@ -74,7 +84,7 @@ std::string hover_line(const CrossReference& xref, const DocumentText& text, con
       return q(index >= 0 ? std::string_view(LIBRARY_NAMES[index]) : name) + ": library function";
     }
     case TargetKind::undefined:
-      return q(name) + ": undefined name";
+      return q(name) + ": undefined name" + hint_for(records, target);
     case TargetKind::none:
       break;
   }
@@ -87,7 +97,8 @@ json hover(const Document& document, PositionEncoding encoding, LspPosition at, 
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
   const Target target = target_at(xref, to_source(text, at));
-  const std::string line = hover_line(xref, text, target, markdown ? "`" : "");
+  const std::string line =
+      hover_line(xref, document.analysis.records, text, target, markdown ? "`" : "");
   if (line.empty()) return nullptr;
   return {{"contents", {{"kind", markdown ? "markdown" : "plaintext"}, {"value", line}}},
           {"range", to_json(to_lsp(text, target.range))}};

@@ -53,6 +53,16 @@ TEST(HoverTest, APrototypeNeverDefinedAndAnUndefinedName) {
   EXPECT_EQ(hover_text(s, 1, 2), "`x`: undefined name");
 }
 
+// The suggestion of the name's diagnostic, for the clients that show hovers
+// better than diagnostics.
+TEST(HoverTest, AnUndefinedNameWithItsSuggestion) {
+  const std::string text = "int total;\n{ totl = 1; total = 2; }\n";
+  TestSession s(check_document(text, "prog.src"));
+  s.initialize();
+  s.open(kUri, text);
+  EXPECT_EQ(hover_text(s, 1, 3), "`totl`: undefined name; did you mean 'total'?");
+}
+
 TEST(HoverTest, PlainTextForAClientWithoutMarkdown) {
   TestSession s(sample_analysis());
   s.initialize({}, {{"hover", {{"contentFormat", {"plaintext"}}}}});

@@ -1,6 +1,7 @@
 #include "src/lsp/line_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "src/ground/utf8.h"
 
@@ -182,6 +183,45 @@ std::size_t offset_of(const DocumentText& doc, LspPosition p) {
   std::size_t at = mark.offset;
   for (auto units = static_cast<uint64_t>(mark.count); at < line.end;) {
     const std::size_t length = character_length(doc.text, at);
+    units += static_cast<uint64_t>(utf16_units(length));
+    if (units > wanted) break;  // inside a surrogate pair: its start
+    at += length;
+  }
+  return at;
+}
+
+namespace {
+
+// The first line break at or after `from`, or the text's size.
+std::size_t next_break(std::string_view text, std::size_t from) {
+  const char* begin = text.data() + from;
+  const std::size_t rest = text.size() - from;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const std::size_t until = lf == nullptr ? rest : static_cast<const char*>(lf) - begin;
+  const void* cr = std::memchr(begin, '\r', until);
+  return from + (cr == nullptr ? until : static_cast<const char*>(cr) - begin);
+}
+
+}  // namespace
+
+std::optional<std::size_t> walk_to(std::string_view text, LspPosition p, PositionEncoding encoding,
+                                   LineCursor& cursor) {
+  if (p.line < cursor.line) cursor = {};
+  while (cursor.line < p.line) {
+    const std::size_t end = next_break(text, cursor.start);
+    if (end == text.size()) return std::nullopt;
+    cursor.start =
+        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    ++cursor.line;
+  }
+  const std::size_t end = next_break(text, cursor.start);
+  const uint64_t wanted = p.character < 0 ? 0 : static_cast<uint64_t>(p.character);
+  if (encoding == PositionEncoding::utf8) {
+    return wanted >= end - cursor.start ? end : cursor.start + wanted;
+  }
+  std::size_t at = cursor.start;
+  for (uint64_t units = 0; at < end;) {
+    const std::size_t length = character_length(text, at);
     units += static_cast<uint64_t>(utf16_units(length));
     if (units > wanted) break;  // inside a surrogate pair: its start
     at += length;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,19 @@ SourcePosition source_position_at(const DocumentText& doc, std::size_t offset);
 LspPosition lsp_position_at(const DocumentText& doc, std::size_t offset, Round round);
 
 SourcePosition to_source(const DocumentText& doc, LspPosition p);
+
+// A client line's start in a text that has no index, so that a run of
+// ranged changes costs a walk from the last one's line, not an index each.
+struct LineCursor {
+  int64_t line = 0;
+  std::size_t start = 0;
+};
+
+// The offset of `p` in `text`, found by walking from the cursor (or from
+// the start when `p` lies before it), which is left at `p`'s line. Nothing
+// when the text has no such line. A character past the line's end is its end.
+std::optional<std::size_t> walk_to(std::string_view text, LspPosition p, PositionEncoding encoding,
+                                   LineCursor& cursor);
 // A range whose end lies before its start becomes empty at its start.
 LspRange to_lsp(const DocumentText& doc, const SourceRange& r);
 

@@ -152,5 +152,25 @@ TEST(LineIndexTest, LongLinesConvertAsAWalkFromTheirStart) {
   }
 }
 
+// A walk without an index finds every client position where the index
+// does, from any cursor; a line the text does not have is none.
+TEST(LineIndexTest, AWalkFindsWhatTheIndexFinds) {
+  const std::string text = std::string("a") + kE + "\r\n" + kSmile + "b\r\rc\n\n" + kE;
+  const LineIndex lines = index_lines(text);
+  for (PositionEncoding encoding : {PositionEncoding::utf8, PositionEncoding::utf16}) {
+    const DocumentText doc{text, lines, encoding};
+    LineCursor cursor;
+    for (int64_t line : {0, 1, 2, 3, 5, 4, 2, 0, 4}) {
+      for (int64_t character = 0; character < 7; ++character) {
+        EXPECT_EQ(walk_to(text, {line, character}, encoding, cursor),
+                  offset_of(doc, LspPosition{line, character}))
+            << line << ":" << character;
+        EXPECT_EQ(cursor.line, line);
+      }
+    }
+    EXPECT_EQ(walk_to(text, {6, 0}, encoding, cursor), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace talint::lsp

@@ -92,6 +92,8 @@ TEST(MessageLoopTest, MalformedFramesAreSkippedAndTheSessionGoesOn) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.logs,
             (std::vector<std::string>{"skipped a message with a header without Content-Length",
+                                      "a message that is no valid JSON: an object member without "
+                                      "a quoted name at byte 1",
                                       "skipped a message with a header line without a colon",
                                       "the input ended inside a message"}));
 }

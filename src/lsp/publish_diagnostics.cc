@@ -35,6 +35,15 @@ json diagnostic_json(const DiagnosticRecord& record, const Document& document,
   if (is_unused_rule(record.rule)) d["tags"] = json::array({kTagUnnecessary});
   std::string message = record.message;
   if (related_information) {
+    // The main hint in the message too: some clients that take related
+    // information never show it.
+    if (!record.notes.empty()) {
+      const DiagnosticNote& hint = record.notes.front();
+      message += "\n" + hint.text;
+      if (hint.has_range && hint.range.begin.line != record.range.begin.line) {
+        message += " (line " + std::to_string(hint.range.begin.line) + ")";
+      }
+    }
     json related = json::array();
     for (const DiagnosticNote& note : record.notes) {
       // A note without a place of its own stands at its diagnostic.

@@ -48,7 +48,9 @@ TEST(PublishDiagnosticsTest, EachRecordWithItsRangeSeverityRuleAndNotes) {
                             {"severity", 1},
                             {"code", "redeclared"},
                             {"source", "talint"},
-                            {"message", "Variable redeclaration. (a)"},
+                            // The main hint in the message too, for the
+                            // clients that never show related information.
+                            {"message", "Variable redeclaration. (a)\nfirst declared here"},
                             {"relatedInformation",
                              {{{"location", {{"uri", kUri}, {"range", range(0, 10, 0, 11)}}},
                                {"message", "first declared here"}}}}},
@@ -62,7 +64,7 @@ TEST(PublishDiagnosticsTest, EachRecordWithItsRangeSeverityRuleAndNotes) {
                             {"severity", 1},
                             {"code", "undefined"},
                             {"source", "talint"},
-                            {"message", "Undefined variable. (totl)"},
+                            {"message", "Undefined variable. (totl)\ndid you mean 'total'?"},
                             {"relatedInformation",
                              {{{"location", {{"uri", kUri}, {"range", range(1, 2, 1, 6)}}},
                                {"message", "did you mean 'total'?"}}}}}}}};
@@ -102,11 +104,11 @@ TEST(PublishDiagnosticsTest, AMessageThatIsNoUtf8IsStillSent) {
 }
 
 TEST(PublishDiagnosticsTest, TheEndOfInputIsNamedAsTheOtherOutputsNameIt) {
-  TestSession s(check_document("{\n", "prog.src"));
+  TestSession s(check_document("{ 1 +\n", "prog.src"));
   s.initialize();
-  s.open(kUri, "{\n");
+  s.open(kUri, "{ 1 +\n");
   EXPECT_EQ(s.sent.back()["params"]["diagnostics"][0]["message"],
-            "syntax error (near end of input)");
+            "syntax error (near end of input)\nnote: this '{' is never closed");
 }
 
 }  // namespace

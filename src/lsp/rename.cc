@@ -4,6 +4,7 @@
 
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/symbol_query.h"
+#include "src/lsp/workspace_edit.h"
 #include "src/scanner/keywords.h"
 #include "src/scanner/library_names.h"
 
@@ -119,7 +120,7 @@ RenameAnswer prepare_rename(const Document& document, PositionEncoding encoding,
 }
 
 RenameAnswer rename(const Document& document, PositionEncoding encoding, LspPosition at,
-                    std::string_view new_name) {
+                    std::string_view new_name, bool versioned) {
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
   const Target target = target_at(xref, to_source(text, at));
@@ -134,7 +135,7 @@ RenameAnswer rename(const Document& document, PositionEncoding encoding, LspPosi
   for (const Occurrence& o : occurrences(xref, target, true)) {
     edits.push_back({{"range", to_json(to_lsp(text, o.range))}, {"newText", new_name}});
   }
-  answer.result = {{"changes", {{document.uri, std::move(edits)}}}};
+  answer.result = workspace_edit(document, std::move(edits), versioned);
   return answer;
 }
 

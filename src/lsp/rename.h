@@ -18,8 +18,9 @@ struct RenameAnswer {
 // The range and spelling of the name at the position.
 RenameAnswer prepare_rename(const Document& document, PositionEncoding encoding, LspPosition at);
 
-// A WorkspaceEdit that renames every declaration and use of the name.
+// A WorkspaceEdit that renames every declaration and use of the name,
+// versioned when asked (see workspace_edit.h).
 RenameAnswer rename(const Document& document, PositionEncoding encoding, LspPosition at,
-                    std::string_view new_name);
+                    std::string_view new_name, bool versioned);
 
 }  // namespace talint::lsp

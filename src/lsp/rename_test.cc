@@ -92,5 +92,23 @@ TEST_F(Rename, AllowsWhatChangesNoOtherName) {
             edits("R", {range(3, 27, 3, 28), range(4, 2, 4, 3), range(5, 9, 5, 10)}));
 }
 
+// A client that takes documentChanges gets the version the edits were made
+// for, so that it refuses them if its text is another.
+TEST(RenameVersionTest, EditsNameTheirVersionWhenTheClientTakesIt) {
+  TestSession s{sample_analysis()};
+  s.request("initialize",
+            {{"capabilities", {{"workspace", {{"workspaceEdit", {{"documentChanges", true}}}}}}}});
+  s.open(kUri, sample_text(), 7);
+  json params = at(4, 2);
+  params["newName"] = "R";
+  json edits = json::array();
+  for (const json& r : {range(3, 27, 3, 28), range(4, 2, 4, 3), range(5, 9, 5, 10)}) {
+    edits.push_back({{"range", r}, {"newText", "R"}});
+  }
+  EXPECT_EQ(s.request("textDocument/rename", params),
+            json({{"documentChanges",
+                   {{{"textDocument", {{"uri", kUri}, {"version", 7}}}, {"edits", edits}}}}}));
+}
+
 }  // namespace
 }  // namespace talint::lsp::test

@@ -9,6 +9,7 @@
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
 #include "src/lsp/hover.h"
+#include "src/lsp/json_reader.h"
 #include "src/lsp/json_rpc.h"
 #include "src/lsp/navigation.h"
 #include "src/lsp/params.h"
@@ -86,7 +87,12 @@ Reply initialize(Server& server, const json& params) {
 const Document* open_document(const Server& server, std::string_view uri, Reply& reply) {
   const auto found = server.documents.find(uri);
   if (found != server.documents.end()) return &found->second;
-  reply = failure(error_code::invalid_params, "no open document " + std::string(uri));
+  const auto dropped = server.dropped.find(uri);
+  reply = dropped == server.dropped.end()
+              ? failure(error_code::invalid_params, "no open document " + std::string(uri))
+              : failure(error_code::request_failed, std::string(uri) + " was dropped after " +
+                                                        dropped->second +
+                                                        "; it is served again once it is opened");
   return nullptr;
 }
 
@@ -155,7 +161,8 @@ json rename_name(const Server& s, const Document& d, const DocumentPosition& at,
     reply = bad_params("textDocument/rename");
     return nullptr;
   }
-  return answer_rename(rename(d, s.encoding, at.position, *new_name), reply);
+  return answer_rename(rename(d, s.encoding, at.position, *new_name, s.client.document_changes),
+                       reply);
 }
 
 Reply symbols(const Server& server, const json& params) {
@@ -237,7 +244,24 @@ void publish(const Server& server, const Document& document, std::vector<std::st
       diagnostics_params(document, server.encoding, server.client.related_information)));
 }
 
-void notification(Server& server, std::string_view method, const json& params,
+constexpr int kMessageError = 1;
+
+// Forgets a document whose copy is no longer the client's: its diagnostics
+// are cleared and the client's log says why.
+void drop(Server& server, std::string_view uri, const std::string& why,
+          std::vector<std::string>& out) {
+  server.documents.erase(server.documents.find(uri));
+  server.dropped[std::string(uri)] = why;
+  const std::string text =
+      "dropped " + std::string(uri) + " after " + why + ", until it is opened again";
+  server.log(text);
+  out.push_back(
+      notification_message("window/logMessage", {{"type", kMessageError}, {"message", text}}));
+  out.push_back(
+      notification_message("textDocument/publishDiagnostics", cleared_diagnostics_params(uri)));
+}
+
+void notification(Server& server, std::string_view method, json& params,
                   std::vector<std::string>& out) {
   if (method == "exit") {
     server.exit_status = server.phase == Phase::shutting_down ? 0 : 1;
@@ -249,9 +273,23 @@ void notification(Server& server, std::string_view method, const json& params,
   const Document* changed = nullptr;
   if (method == "textDocument/didOpen") {
     changed = open(server.documents, params, server.analyze, problem);
+    if (changed != nullptr) server.dropped.erase(changed->uri);
   } else if (method == "textDocument/didChange") {
-    changed = change(server.documents, params, server.encoding, server.analyze, problem);
+    ChangeResult result = change(server.documents, params, server.encoding, server.analyze);
+    if (result.out_of_step) {
+      drop(server, *document_uri(params), "a change that could not be applied: " + result.problem,
+           out);
+      return;
+    }
+    changed = result.document;
+    problem = std::move(result.problem);
   } else if (method == "textDocument/didClose") {
+    const std::optional<std::string_view> uri = document_uri(params);
+    const auto dropped = uri ? server.dropped.find(*uri) : server.dropped.end();
+    if (dropped != server.dropped.end()) {
+      server.dropped.erase(dropped);
+      return;
+    }
     const std::optional<std::string> closed = close(server.documents, params, problem);
     if (closed)
       out.push_back(notification_message("textDocument/publishDiagnostics",
@@ -263,16 +301,35 @@ void notification(Server& server, std::string_view method, const json& params,
   if (!problem.empty()) server.log(std::string(method) + ": " + problem);
 }
 
+// A message that is no JSON at all may have been a change: an open document
+// that it names in a didChange is out of step.
+void drop_documents_changed_by(Server& server, std::string_view body,
+                               std::vector<std::string>& out) {
+  if (server.phase != Phase::running ||
+      body.find("\"textDocument/didChange\"") == std::string_view::npos) {
+    return;
+  }
+  std::vector<std::string> named;
+  for (const auto& [uri, document] : server.documents) {
+    if (body.find(to_text(uri)) != std::string_view::npos) named.push_back(uri);
+  }
+  for (const std::string& uri : named) drop(server, uri, "a change that was no valid JSON", out);
+}
+
 bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer(); }
 
 }  // namespace
 
 void handle_message(Server& server, std::string_view body, std::vector<std::string>& out) {
-  const json message = json::parse(body, nullptr, false);
-  if (message.is_discarded()) {
+  std::string problem;
+  std::optional<json> read = read_json(body, problem);
+  if (!read) {
+    server.log("a message that is no valid JSON: " + problem);
     out.push_back(error_message(nullptr, error_code::parse_error, "the message is no valid JSON"));
+    drop_documents_changed_by(server, body, out);
     return;
   }
+  json& message = *read;
   const json* id = member(message, "id");
   const json* method = member(message, "method");
   const json null_id;
@@ -288,8 +345,8 @@ void handle_message(Server& server, std::string_view body, std::vector<std::stri
     return;
   }
   const std::string& name = method->get_ref<const std::string&>();
-  const json* given = member(message, "params");
-  const json& params = given != nullptr ? *given : null_id;
+  json no_params;
+  json& params = message.is_object() && message.contains("params") ? message["params"] : no_params;
   if (id == nullptr) {
     try {
       notification(server, name, params, out);

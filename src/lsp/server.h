@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ struct ClientSupport {
   bool markdown = true;
   bool prepare_rename = false;
   bool hierarchical_symbols = false;
-  bool document_changes = false;  // workspace edits tied to a document's version
+  bool document_changes = false;  // versioned edits in a WorkspaceEdit
 };
 
 enum class Phase : uint8_t { starting, running, shutting_down, exited };
@@ -32,6 +33,10 @@ struct Server {
   PositionEncoding encoding = PositionEncoding::utf16;
   ClientSupport client;
   DocumentStore documents;
+  // Documents whose change could not be applied, with why: the server's copy
+  // was no longer the client's, so it answers nothing on them until they are
+  // opened again.
+  std::map<std::string, std::string, std::less<>> dropped;
 };
 
 // Handles one message body, whatever its bytes, and appends to `out` the

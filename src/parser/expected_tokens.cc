@@ -1,5 +1,6 @@
 #include "src/parser/expected_tokens.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "src/parser/parse_direct_tables.h"
@@ -7,11 +8,9 @@
 
 namespace talint {
 
-namespace {
-
 // A token as a learner reads it: a character or an operator in quotes, a
 // keyword in quotes as it is written, a kind of token in words.
-std::string spoken(int32_t code) {
+std::string spoken_token(int32_t code) {
   switch (code) {
     case IDENTIFIER:
       return "a name";
@@ -68,25 +67,35 @@ std::string spoken(int32_t code) {
   return "'" + word + "'";
 }
 
-// Whether `token` can be shifted (or accepted) from the configuration, with
-// every reduction it calls for done on a copy of the stack's top.
-bool accepts(const ReadConfiguration& at, int32_t token) {
+namespace {
+
+// Whether the configuration shifts each of `tokens` in turn (the last may
+// also be accepted), with every reduction they call for done on a copy of the
+// stack's top.
+bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tokens) {
   std::vector<uint8_t> top(at.window, at.window + at.window_size);
   std::size_t below = at.below_size;  // states of at.below still under `top`
   auto state_at_top = [&]() -> int {
     if (!top.empty()) return top.back();
     return below > 0 ? at.below[below - 1] : -1;
   };
+  auto token = tokens.begin();
   // Each step reduces or decides; a stack of states bounds the reductions.
-  for (std::size_t step = 0; step < 4 * (at.below_size + at.window_size) + 64; ++step) {
+  const std::size_t steps = 4 * (at.below_size + at.window_size) + 64 * tokens.size();
+  for (std::size_t step = 0; step < steps; ++step) {
     const int state = state_at_top();
     if (state < 0) return false;
     DirectRule rule;
     if (state >= lookahead_state_count) {
       rule = direct_default[state - lookahead_state_count];
     } else {
-      const int16_t action = direct_action[token][state];
-      if (action >= 0 || action == direct_accept) return true;
+      const int16_t action = direct_action[*token][state];
+      if (action == direct_accept) return token + 1 == tokens.end();
+      if (action >= 0) {
+        if (++token == tokens.end()) return true;
+        top.push_back(static_cast<uint8_t>(action));
+        continue;
+      }
       if (action == direct_error) return false;
       if (action <= direct_quiet) {
         top.empty() ? top.push_back(0) : void();
@@ -115,6 +124,25 @@ bool accepts(const ReadConfiguration& at, int32_t token) {
   return false;
 }
 
+bool accepts(const ReadConfiguration& at, int32_t token) { return accepts_all(at, {token}); }
+
+// A token that stands for itself, as a missing one can: not a kind of token
+// whose text is the program's own.
+bool is_fixed_token(int32_t code) {
+  switch (code) {
+    case IDENTIFIER:
+    case FUNCTION_NAME:
+    case LIBRARY_NAME:
+    case NUMBER:
+    case STRING:
+    case CHARACTER:
+    case ERROR_TOKEN:
+      return false;
+    default:
+      return code > 0;
+  }
+}
+
 }  // namespace
 
 std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) {
@@ -128,9 +156,32 @@ std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) 
   std::string hint = "expected ";
   for (std::size_t i = 0; i < accepted.size(); ++i) {
     if (i > 0) hint += i + 1 == accepted.size() ? " or " : ", ";
-    hint += spoken(accepted[i]);
+    hint += spoken_token(accepted[i]);
   }
   return hint;
+}
+
+int32_t missing_token(const ReadConfiguration& at, int32_t next) {
+  if (!at.window) return 0;
+  // A byte that is no token of the grammar takes the column past the tokens.
+  const int32_t after = next <= 0 ? 0 : next > kLastToken ? kTokenSymbolCount : next;
+  int32_t found = 0;
+  int candidates = 0;
+  std::size_t accepted = 0;
+  int32_t only = 0;
+  for (int32_t code = 1; code <= kLastToken; ++code) {
+    if (code == ERROR_TOKEN || !accepts(at, code)) continue;
+    ++accepted;
+    only = code;
+    if (!is_fixed_token(code) || !accepts_all(at, {code, after})) continue;
+    if (code == ';') return ';';
+    found = code;
+    ++candidates;
+  }
+  if (candidates == 1) return found;
+  // One token is all the configuration takes: the lookahead cannot follow
+  // it, but it is what is missing here.
+  return accepted == 1 && is_fixed_token(only) && !accepts(at, 0) ? only : 0;
 }
 
 }  // namespace talint

@@ -22,4 +22,13 @@ struct ReadConfiguration {
 // it accepts more than `most` of them: a list that long says nothing.
 std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most = 4);
 
+// The one token that is missing before `next` (the token at which the error
+// showed, 0 for the end of input): ';' when ';' followed by `next` fits, else
+// the only token of fixed text after which `next` fits, else the only token
+// the configuration accepts; 0 when there is no such token.
+int32_t missing_token(const ReadConfiguration& at, int32_t next);
+
+// A token as a learner reads it: "';'", "'while'", "a name".
+std::string spoken_token(int32_t code);
+
 }  // namespace talint

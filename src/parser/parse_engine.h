@@ -18,6 +18,9 @@
 //   SourceRange token_range(const Host&) where the token just read stands; then
 //                                        run_action takes a fifth argument, the
 //                                        ranges of the right side, as it takes the values
+// and, to know what recovery skips:
+//   void recovering(Host&)               as an error pops the stack back to a block
+//   void discarding(Host&)               as recovery drops the token just read
 #pragma once
 
 #include <algorithm>
@@ -261,6 +264,7 @@ with_token:
   // error, and discard tokens until one can be shifted.
   if (recovery_countdown == recovery_shifts) {
     if (column == direct_action[0]) return 1;  // the end of input is never discarded
+    if constexpr (requires { discarding(host); }) discarding(host);
     goto read;
   }
   if (recovery_countdown == 0) {
@@ -274,6 +278,7 @@ with_token:
       report_syntax_error(host, "syntax error");
     }
   }
+  if constexpr (requires { recovering(host); }) recovering(host);
   recovery_countdown = recovery_shifts;
   settle_shift_limit();
   {

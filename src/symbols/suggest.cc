@@ -90,13 +90,15 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
   if (limit < 1) return it->second;
   int best = limit + 1;
   std::string_view found;
-  auto consider = [&](std::string_view candidate) {
+  bool library = false;
+  auto consider = [&](std::string_view candidate, bool from_library = false) {
     if (s.comparisons_left <= 0) return;
     --s.comparisons_left;
     const int d = edit_distance(text, candidate, std::min(limit, best - 1));
     if (d < best) {
       best = d;
       found = candidate;
+      library = from_library;
     }
   };
   for (const NameList* list :
@@ -105,8 +107,14 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
       if (entry != name) consider(name_text(names, entry));
     }
   }
-  for (const char* library : LIBRARY_NAMES) consider(library);
+  for (const char* name_of_library : LIBRARY_NAMES) consider(name_of_library, true);
   it->second = found;
+  // Programs write library names in lower case; the table holds capitals.
+  if (library) {
+    for (char& c : it->second) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
   return it->second;
 }
 

@@ -60,7 +60,7 @@ TEST(SuggestTest, TheClosestDeclaredNameWithinTheLimitIsSuggested) {
   EXPECT_EQ(scope.suggest("COUNTS"), "Count");  // letter case ignored, first spelling shown
   EXPECT_EQ(scope.suggest("sise"), "SIZE");
   EXPECT_EQ(scope.suggest("avrage"), "average");
-  EXPECT_EQ(scope.suggest("prinf"), "PRINTF");  // a library function
+  EXPECT_EQ(scope.suggest("prinf"), "printf");  // a library function, as programs write it
   EXPECT_EQ(scope.suggest("xyz"), "");
   scope.add(scope.tables.function_list, "f");
   EXPECT_EQ(scope.suggest("x"), "");  // replacing the whole name is no near miss

@@ -99,17 +99,19 @@ local function session()
   check('server and client agree on the position encoding',
     client.server_capabilities.positionEncoding or 'utf-16', encoding)
 
-  -- Code, severity, start line and column, end line and column, message,
-  -- source, notes.
+  -- Code, severity, start line and column, end line and column, message
+  -- (with the main hint, which some clients show nowhere else), source, notes.
   local unused = 'Local variable never used. '
   check('the diagnostics, each at its fault', diagnostics(buf), {
-    { 'redeclared', 'ERROR', 3, 19, 3, 24, 'Variable redeclaration. (steps)', 'talint',
+    { 'redeclared', 'ERROR', 3, 19, 3, 24, 'Variable redeclaration. (steps)\nfirst declared here',
+      'talint',
       { 'first declared here' } },
     { 'unused-global', 'WARN', 3, 19, 3, 24, 'Global variable never used. (steps)', 'talint', {} },
     { 'unused-parameter', 'WARN', 4, 30, 4, 36, unused .. '(unused)', 'talint', {} },
     { 'unused-local', 'WARN', 4, 48, 4, 53, unused .. '(spare)', 'talint', {} },
     { 'unused-function', 'WARN', 9, 10, 9, 16, 'Function never used. (report)', 'talint', {} },
-    { 'undefined', 'ERROR', 15, 19, 15, 24, 'Undefined variable. (stesp)', 'talint',
+    { 'undefined', 'ERROR', 15, 19, 15, 24, "Undefined variable. (stesp)\ndid you mean 'steps'?",
+      'talint',
       { "did you mean 'steps'?" } },
   })
 

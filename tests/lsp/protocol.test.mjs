@@ -137,6 +137,91 @@ describe('documents', () => {
   });
 });
 
+// A server that keeps a stale copy would keep the test waiting: each has a
+// time limit.
+describe('the text the client holds', () => {
+  const limit = { timeout: 10000 };
+  const change = (s, version, contentChanges) =>
+    s.notify('textDocument/didChange', { textDocument: { uri: URI, version }, contentChanges });
+  const renamed = (edit) => edit.documentChanges.map((c) =>
+    [c.textDocument.version, c.edits.map((e) => [e.range.start.line, e.range.start.character,
+      e.range.end.character, e.newText])]);
+  const versioned = { workspace: { workspaceEdit: { documentChanges: true } } };
+
+  // The client library writes a lone surrogate as the escape "\ud800"; the
+  // server takes it as one character, so the rename lands on "yy" where the
+  // editor has it, and names the version it was made for.
+  test('a change holding a lone surrogate, then a rename', limit, async () => {
+    const s = start();
+    await s.request('initialize', { ...initializeParams(['utf-16']), capabilities: versioned });
+    await s.notify('initialized', {});
+    let next = s.published();
+    await s.notify('textDocument/didOpen', { textDocument: { uri: URI, languageId: 'talon', version: 1,
+      text: 'int yy;\n{ yy = 1; }\n' } });
+    await next;
+    next = s.published();
+    await change(s, 2, [{ text: '/*\ud800*/ int yy; /* a comment */\n{ yy = 1; }\n' }]);
+    assert.equal((await next).version, 2);
+    const edit = await s.request('textDocument/rename', { ...at(1, 2), newName: 'zz' });
+    assert.deepEqual(renamed(edit), [[2, [[0, 10, 12, 'zz'], [1, 2, 4, 'zz']]]]);
+    assert.equal(await stop(s), 0);
+    assert.equal(s.stderr(), '');
+  });
+
+  // A byte that is no UTF-8 is U+FFFD, three bytes as a UTF-8 client counts it.
+  test('a change holding an invalid byte, then a rename', limit, async () => {
+    const init = message({ id: 1, method: 'initialize',
+      params: { ...initializeParams(['utf-8']), capabilities: { ...versioned,
+        general: { positionEncodings: ['utf-8'] } } } });
+    const opened = message({ method: 'textDocument/didOpen', params: { textDocument: { uri: URI,
+      languageId: 'talon', version: 1, text: 'int yy;\n{ yy = 1; }\n' } } });
+    const changed = frame(Buffer.concat([Buffer.from('{"jsonrpc":"2.0","method":"textDocument/didChange",'
+      + `"params":{"textDocument":{"uri":"${URI}","version":2},"contentChanges":[{"text":"/*`),
+    Buffer.from([0xff]), Buffer.from('*/ int yy;\\n{ yy = 1; }\\n"}]}}')]));
+    const rename = message({ id: 2, method: 'textDocument/rename', params: { ...at(1, 2), newName: 'zz' } });
+    const r = await raw(Buffer.concat([init, message({ method: 'initialized', params: {} }), opened,
+      changed, rename, message({ id: 9, method: 'shutdown' }), message({ method: 'exit' })]));
+    assert.deepEqual(r.messages.filter((m) => m.method).map((m) => m.params.version), [1, 2]);
+    assert.deepEqual(renamed(r.messages.find((m) => m.id === 2).result),
+      [[2, [[0, 12, 14, 'zz'], [1, 2, 4, 'zz']]]]);
+    assert.equal(r.status, 0);
+  });
+
+  test('a change that cannot be applied drops the document until it is opened again', limit, async () => {
+    const s = await startWith('int yy;\n{ yy = 1; }\n');
+    const logged = new Promise((resolve) =>
+      s.connection.onNotification(protocol.LogMessageNotification.type, resolve));
+    const next = s.published();
+    await change(s, 2, [{ range: range(7, 0, 7, 0), text: 'x' }]);
+    assert.deepEqual(await next, { uri: URI, diagnostics: [] });
+    assert.equal((await logged).type, protocol.MessageType.Error);
+    await refused(s.request('textDocument/rename', { ...at(1, 2), newName: 'zz' }), -32803);
+    const reopened = s.published();
+    await s.notify('textDocument/didOpen',
+      { textDocument: { uri: URI, languageId: 'talon', version: 3, text: 'int yy;\n{ }\n' } });
+    assert.equal((await reopened).diagnostics[0].code, 'unused-global');
+    assert.equal(await stop(s), 0);
+    assert.match(s.stderr(), /dropped file:\/\/\/work\/prog.src after a change that could not be applied/);
+  });
+
+  // From both ends towards the middle, each "v" of the main body becomes "x":
+  // then only v is never used.
+  test('4,000 ranged changes', limit, async () => {
+    const lines = 4000;
+    const s = await startWith(`int v, x;\n{\n${'  v = 1;\n'.repeat(lines)}}\n`);
+    assert.deepEqual(s.opened.diagnostics.map((d) => d.message), ['Global variable never used. (x)']);
+    const changes = Array.from({ length: lines }, (_, i) => {
+      const line = 2 + (i % 2 === 0 ? i / 2 : lines - 1 - (i - 1) / 2);
+      return { range: range(line, 2, line, 3), text: 'x' };
+    });
+    const next = s.published();
+    await change(s, 2, changes);
+    assert.deepEqual((await next).diagnostics.map((d) => d.message),
+      ['Global variable never used. (v)']);
+    assert.equal(await stop(s), 0);
+  });
+});
+
 describe('features where there is nothing to find', () => {
   // The "=" of "count = average(SIZE);" is no name.
   test('every method answers with an empty result of its shape', async () => {
@@ -197,12 +282,30 @@ describe('malformed input', () => {
 
   test('invalid JSON gets a parse error', async () => {
     const r = await raw(Buffer.concat([init, frame('{"jsonrpc": "2.0", "id": 2, '),
-      frame('{"jsonrpc":"2.0","method":"x","params":"\\ud800"}'), frame([0xff, 0x00, 0x7b]),
+      frame('{"jsonrpc":"2.0","method":"x","params":"\\q"}'), frame([0xff, 0x00, 0x7b]),
       shutdown, exit]));
     assert.deepEqual(r.messages.slice(1, 4).map((m) => [m.id, m.error.code]),
       [[null, -32700], [null, -32700], [null, -32700]]);
     assert.equal(r.messages[4].id, 9);
     assert.equal(r.status, 0);
+    assert.match(r.stderr, /no valid JSON: an unknown escape in a string at byte/);
+  });
+
+  // Neither is waited for nor held: reading resumes at the next header.
+  test('a Content-Length of 10^18, then shutdown', async () => {
+    const r = await raw(Buffer.concat([init,
+      Buffer.from('Content-Length: 1000000000000000000\r\n\r\n{"jsonrpc":"2.0"'), shutdown, exit]));
+    assert.deepEqual(r.messages.map((m) => m.id), [1, 9]);
+    assert.equal(r.status, 0);
+    assert.match(r.stderr, /skipped a message with a Content-Length of 1000000000000000000 bytes, over 268435456/);
+  });
+
+  test('an endless header, then a valid message', async () => {
+    const r = await raw(Buffer.concat([init, Buffer.from(`X-Junk: ${'a'.repeat(1 << 20)}`), shutdown,
+      exit]));
+    assert.deepEqual(r.messages.map((m) => m.id), [1, 9]);
+    assert.equal(r.status, 0);
+    assert.match(r.stderr, /skipped a message with a header block over 65536 bytes/);
   });
 
   test('messages that are no requests get invalid request', async () => {

@@ -54,8 +54,9 @@ ordered_json range_array(const SourceRange& r) {
   return {r.begin.line, r.begin.column, r.end.line, r.end.column};
 }
 
-// The records as the editor reads them: ranges as [line, column, end line,
-// end column] in bytes, as every output counts them.
+// The records as the editor reads them, with their notes and fixes: ranges
+// as [line, column, end line, end column] in bytes, as every output counts
+// them.
 std::string editor_answer(const std::vector<DiagnosticRecord>& records, int64_t error_count) {
   ordered_json list = ordered_json::array();
   for (const DiagnosticRecord& record : records) {
@@ -64,11 +65,20 @@ std::string editor_answer(const std::vector<DiagnosticRecord>& records, int64_t 
       notes.push_back(
           {{"message", note.text}, {"range", note.has_range ? range_array(note.range) : nullptr}});
     }
+    ordered_json fixes = ordered_json::array();
+    for (const Fix& fix : record.fixes) {
+      ordered_json edits = ordered_json::array();
+      for (const TextEdit& edit : fix.edits) {
+        edits.push_back({{"range", range_array(edit.range)}, {"new_text", edit.new_text}});
+      }
+      fixes.push_back({{"title", fix.title}, {"safe", fix.safe}, {"edits", std::move(edits)}});
+    }
     list.push_back({{"rule", rule_name(record)},
                     {"severity", severity_name(severity_of(record))},
                     {"message", record.message},
                     {"range", range_array(record.range)},
-                    {"notes", std::move(notes)}});
+                    {"notes", std::move(notes)},
+                    {"fixes", std::move(fixes)}});
   }
   const ordered_json answer = {{"errors", error_count}, {"diagnostics", std::move(list)}};
   return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);

@@ -38,6 +38,28 @@ worker.onmessage = ({ data }) => {
   else request.resolve(data.results);
 };
 
+// The module: talint.wasm beside the page, or, where the page cannot fetch
+// (a copy opened from disk), the same bytes from a script.
+async function moduleBytes() {
+  try {
+    const response = await fetch('talint.wasm');
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+  } catch {
+    // as from a file: URL
+  }
+  await new Promise((resolve, reject) => {
+    const script = el('script', { src: 'talint_wasm.js' });
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('talint_wasm.js could not be loaded'));
+    document.head.append(script);
+  });
+  return Uint8Array.from(atob(window.talintWasm), (c) => c.charCodeAt(0));
+}
+moduleBytes().then(
+  (wasm) => worker.postMessage({ wasm }, [wasm.buffer]),
+  (error) => ($('status').textContent = `The checker could not be loaded: ${error.message}`),
+);
+
 function ask(source, name, outputs) {
   return new Promise((resolve, reject) => {
     const id = nextRequest++;
@@ -74,6 +96,21 @@ function tooltipOf(d) {
   return tip;
 }
 
+// A fix's edits are places in the text that was checked; once the text has
+// changed, a new check brings new fixes, and this one does nothing.
+function applyFix(view, checked, fix) {
+  if (view.state.doc !== checked) return;
+  view.dispatch({
+    changes: fix.edits.map((e) => ({
+      from: offsetOf(checked, e.range[0], e.range[1]),
+      to: offsetOf(checked, e.range[2], e.range[3]),
+      insert: e.new_text,
+    })),
+    userEvent: 'input.fix',
+  });
+  view.focus();
+}
+
 function editorDiagnostics(answer, doc) {
   return answer.diagnostics.map((d) => {
     const from = offsetOf(doc, d.range[0], d.range[1]);
@@ -86,26 +123,17 @@ function editorDiagnostics(answer, doc) {
       message: d.message,
       renderMessage: () => tooltipOf(d),
     };
-    if (d.fixes && d.fixes.length > 0) {
+    if (d.fixes.length > 0) {
       diagnostic.actions = d.fixes.map((fix) => ({
-        name: fix.title,
-        apply(view) {
-          const current = view.state.doc;
-          view.dispatch({
-            changes: fix.edits.map((e) => ({
-              from: offsetOf(current, e.range[0], e.range[1]),
-              to: offsetOf(current, e.range[2], e.range[3]),
-              insert: e.text,
-            })),
-          });
-        },
+        name: fix.safe ? fix.title : `${fix.title} (check the result)`,
+        apply: (view) => applyFix(view, doc, fix),
       }));
     }
     return diagnostic;
   });
 }
 
-function showList(answer, diagnostics) {
+function showList(answer, diagnostics, doc) {
   const list = $('diagnostics');
   list.replaceChildren();
   answer.diagnostics.forEach((d, i) => {
@@ -124,7 +152,14 @@ function showList(answer, diagnostics) {
       view.dispatch({ selection: { anchor: from, head: to }, scrollIntoView: true });
       view.focus();
     });
-    list.append(el('li', {}, button));
+    const item = el('li', {}, button);
+    for (const fix of d.fixes) {
+      const label = fix.safe ? `Fix: ${fix.title}` : `Fix (check the result): ${fix.title}`;
+      const fixButton = el('button', { type: 'button', class: 'fix' }, label);
+      fixButton.addEventListener('click', () => applyFix(view, doc, fix));
+      item.append(fixButton);
+    }
+    list.append(item);
   });
   const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
   const warnings = answer.diagnostics.length - errors;
@@ -141,6 +176,8 @@ const talint = {
   // The json document that `talint --format=json --stdin-name=NAME -` writes.
   check: async (source, name = SOURCE_NAME) => (await ask(source, name, ['json'])).json,
   firstShown: null,  // performance.now() when the first diagnostics were shown
+  lastShown: null,   // and the last ones
+  lastPainted: null, // the frame after the last ones were shown
   shown: 0,          // checks shown so far
   idle: null,        // resolves when the text in the editor has been checked and shown
 };
@@ -168,10 +205,12 @@ async function refresh() {
       const answer = JSON.parse(results.editor);
       const diagnostics = editorDiagnostics(answer, doc);
       view.dispatch(setDiagnostics(view.state, diagnostics));
-      showList(answer, diagnostics);
+      showList(answer, diagnostics, doc);
       $('output').textContent = results[output];
       talint.shown++;
-      if (talint.firstShown === null) talint.firstShown = performance.now();
+      talint.lastShown = performance.now();
+      if (talint.firstShown === null) talint.firstShown = talint.lastShown;
+      requestAnimationFrame(() => (talint.lastPainted = performance.now()));
     } catch (error) {
       $('status').textContent = `The check failed: ${error.message}`;
     }
@@ -214,6 +253,7 @@ talint.diagnostics = () => {
   return found;
 };
 talint.source = () => view.state.doc.toString();
+talint.setSource = (text) => setSource(text);
 
 function setSource(text) {
   view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });

@@ -1,12 +1,17 @@
-// The check, off the page's thread: each message is a source to check and
-// the outputs wanted; the answer carries them back with the request's id.
-import wasm from 'talint:wasm';
+// The check, off the page's thread. The first message brings the module's
+// bytes; each one after it is a source to check and the outputs wanted, and
+// the answer carries them back with the request's id.
 import { loadTalint } from './talint_module.js';
 
-const compiled = WebAssembly.compile(wasm);
+let giveModule;
+const compiled = new Promise((resolve) => (giveModule = resolve));
 let instance = compiled.then((module) => loadTalint(module));
 
 self.onmessage = async (event) => {
+  if (event.data.wasm) {
+    giveModule(WebAssembly.compile(event.data.wasm));
+    return;
+  }
   const { id, source, name, outputs } = event.data;
   try {
     const talint = await instance;

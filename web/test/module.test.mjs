@@ -24,19 +24,25 @@ function native(args, bytes) {
   return run.stdout;
 }
 
-// Every output of the module against the command line's, for one source.
-function compare(name, bytes) {
-  const got = talint.checkBytes(bytes, name, ['json', 'pretty', 'gnu', 'classic', 'listing']);
+const ALL = ['json', 'pretty', 'gnu', 'classic', 'listing'];
+
+// The outputs of the module against the command line's, for one source.
+function compare(name, bytes, outputs = ALL) {
+  const got = talint.checkBytes(bytes, name, outputs);
   const stdinName = `--stdin-name=${name}`;
   const listing = path.join(scratch, 'out.lst');
-  const expected = {
-    json: native(['--format=json', stdinName], bytes),
-    pretty: native(['--format=pretty', '--color=never', stdinName], bytes),
-    gnu: native(['--format=gnu', stdinName], bytes),
-    classic: native([stdinName, `--listing=${listing}`], bytes),
+  const run = {
+    json: () => native(['--format=json', stdinName], bytes),
+    pretty: () => native(['--format=pretty', '--color=never', stdinName], bytes),
+    gnu: () => native(['--format=gnu', stdinName], bytes),
+    classic: () => native([stdinName, `--listing=${listing}`], bytes),
+    listing: () => {
+      native([stdinName, `--listing=${listing}`], bytes);
+      return readFileSync(listing);
+    },
   };
-  expected.listing = readFileSync(listing);
-  for (const [output, want] of Object.entries(expected)) {
+  for (const output of outputs) {
+    const want = run[output]();
     assert.equal(Buffer.from(got[output]).toString('latin1'), want.toString('latin1'),
                  `${name}: ${output}`);
   }
@@ -87,6 +93,21 @@ test('bytes that are not plain ASCII, and names to escape', () => {
   }
 });
 
+// The module's stack is 1 MiB and ends in a trap: shapes that would take
+// stack in proportion to their size run as natively.
+test('hostile shapes within the module\'s stack', () => {
+  const shapes = [
+    ['braces', '{'.repeat(1000000)],
+    ['parentheses', '{ ' + '('.repeat(1000000)],
+    ['deep', 'int x; ' + '{ '.repeat(193) + 'x;' + ' };'.repeat(192) + ' }\n'],
+    ['syntax-errors', 'int x; {' + ' x = ;'.repeat(50000) + ' }\n'],
+    ['undefined', '{ ' + Array.from({ length: 50000 }, (_, i) => `u${i}`).join(' + ') + '; }\n'],
+    ['long-name', 'int ' + 'n'.repeat(1000000) + '; { ' + 'N'.repeat(1000000) + ' = 1; }\n'],
+    ['unclosed-comment', '{ } /*' + 'x\n'.repeat(500000)],
+  ];
+  for (const [name, text] of shapes) compare(`${name}.src`, Buffer.from(text), ['json', 'classic']);
+});
+
 test('a check leaves nothing behind for the next one', () => {
   const first = talint.check('int unused;\n{ }\n', 'a.src', ['json', 'listing']);
   const again = talint.check('{ }\n', 'b.src', ['json', 'listing']);
@@ -95,19 +116,30 @@ test('a check leaves nothing behind for the next one', () => {
   assert.doesNotMatch(again.listing, /unused/);
 });
 
-test('the editor answer carries the records in byte columns', () => {
-  const source = 'int été;\n{ x = 1; }\n';
-  const editor = JSON.parse(talint.check(source, 'e.src', ['editor']).editor);
-  const json = JSON.parse(native(['--format=json', '--stdin-name=e.src'], source));
-  const records = json.sources[0].diagnostics;
-  assert.equal(editor.diagnostics.length, records.length);
-  assert.equal(editor.errors, records.length);
-  editor.diagnostics.forEach((d, i) => {
-    const r = records[i];
-    assert.deepEqual(d.range, [r.range.start.line, r.range.start.column, r.range.end.line,
-                               r.range.end.column]);
-    assert.equal(d.message, r.message);
-    assert.equal(d.rule, r.rule);
-    assert.deepEqual(d.notes.map((n) => n.message), r.notes.map((n) => n.message));
-  });
+// The editor's answer is the json's records in a compact shape.
+test('the editor answer carries the records, notes and fixes in byte columns', () => {
+  const flat = (r) => r && [r.start.line, r.start.column, r.end.line, r.end.column];
+  const sources = [
+    '/* été */ int total;\n{ x = 1; /* ü */ totl = 2; }\n',  // a spelling, after non-ASCII
+    'func int f: { g; }\nfunc int g: { f; }\n{ g; }\n',      // a prototype to insert
+  ];
+  for (const source of sources) {
+    const editor = JSON.parse(talint.check(source, 'e.src', ['editor']).editor);
+    const json = JSON.parse(native(['--format=json', '--stdin-name=e.src'], source));
+    const records = json.sources[0].diagnostics;
+    assert.ok(records.some((r) => r.fixes.length > 0), 'a case with fixes');
+    assert.equal(editor.errors, records.length);
+    assert.deepEqual(editor.diagnostics, records.map((r) => ({
+      rule: r.rule,
+      severity: r.severity,
+      message: r.message,
+      range: flat(r.range),
+      notes: r.notes.map((n) => ({ message: n.message, range: flat(n.range) })),
+      fixes: r.fixes.map((f) => ({
+        title: f.title,
+        safe: f.safe,
+        edits: f.edits.map((e) => ({ range: flat(e.range), new_text: e.new_text })),
+      })),
+    })));
+  }
 });

@@ -6,10 +6,11 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { createReadStream, existsSync, readFileSync, readdirSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { serveFolder } from './static_server.mjs';
 
 const web = process.env.TALINT_WEB;
 const root = process.env.TALINT_SOURCE;
@@ -35,18 +36,8 @@ let browser;
 let base;
 
 before(async () => {
-  server = createServer((request, response) => {
-    const file = path.join(web, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(web) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  server = await serveFolder(web);
+  base = server.url;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -137,6 +128,11 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   const tip = await page.$eval('.cm-tooltip-hover .talint-tip', (n) => n.textContent);
   assert.ok(tip.includes(undefinedUse.message), tip);
   for (const note of undefinedUse.notes) assert.ok(tip.includes(note.message), tip);
+  const fix = undefinedUse.fixes[0];
+  assert.equal(fix.title, "Replace 'totl' with 'total'");
+  const actions = await page.$$eval('.cm-tooltip-hover .cm-diagnosticAction', (b) =>
+    b.map((n) => n.textContent));
+  assert.ok(actions.includes(fix.title), actions.join());
 
   // The list, one entry a record, in order.
   const listed = await page.$$eval('#diagnostics .message', (items) => items.map((i) => i.textContent));
@@ -156,6 +152,20 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
     if (want !== null) assert.equal(text, want, kind);
     else assert.match(text, /^Source file = "prog.src"\n/);
   }
+
+  // The fix, from the list with the keyboard, makes the edit the record carries.
+  const fixButton = await page.$('#diagnostics button.fix');
+  assert.equal(await fixButton.evaluate((n) => n.textContent), `Fix: ${fix.title}`);
+  await fixButton.focus();
+  await page.keyboard.press('Enter');
+  const fixed = faulty.replace('totl', 'total');
+  await page.waitForFunction((t) => window.talint.source() === t, {}, fixed);
+  await page.evaluate(() => window.talint.idle);
+  const after = await page.evaluate(() => window.talint.diagnostics().map((d) => d.message));
+  const want = JSON.parse(nativeJson(fixed)).sources[0].diagnostics.map((r) => r.message);
+  assert.deepEqual(after.sort(), want.sort());
+  assert.ok(!want.includes(undefinedUse.message));
+
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -178,6 +188,46 @@ test('the keyboard reaches the diagnostics, and one moves the cursor to its plac
   assert.equal(selection.text, second.name);
   const label = await page.$eval('.cm-content', (n) => n.getAttribute('aria-label'));
   assert.equal(label, 'TALON-- source');
+  await page.close();
+});
+
+// Every text on the page, the highlighted source included, against the
+// background it stands on: at least 4.5:1 (WCAG AA) in either theme.
+test('text contrast in the light and the dark theme', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, '/* c */ const N 1;\nint x;\n{ x = "s"; puts(x); y; }\n');
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    const poor = await page.evaluate(() => {
+      const rgba = (text) => text.match(/[\d.]+/g).map(Number);
+      const luminance = ([r, g, b]) => {
+        const c = [r, g, b].map((v) => {
+          const s = v / 255;
+          return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+      };
+      const background = (node) => {
+        for (let n = node; n; n = n.parentElement) {
+          const c = rgba(getComputedStyle(n).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c;
+        }
+        return [255, 255, 255];
+      };
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+        const node = t.parentElement;
+        if (!t.textContent.trim() || node.closest('[hidden], option')) continue;
+        const fg = luminance(rgba(getComputedStyle(node).color));
+        const bg = luminance(background(node));
+        const ratio = (Math.max(fg, bg) + 0.05) / (Math.min(fg, bg) + 0.05);
+        if (ratio < 4.5) found.push(`${node.className || node.tagName} "${t.textContent.slice(0, 20)}" ${ratio.toFixed(2)}`);
+      }
+      return found;
+    });
+    assert.deepEqual(poor, [], scheme);
+  }
   await page.close();
 });
 

@@ -1,0 +1,443 @@
+#include "src/driver/guidance.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "src/driver/run.h"
+#include "src/ground/escaped_text.h"
+#include "src/ground/rules.h"
+#include "src/scanner/token.h"
+
+namespace talint {
+
+namespace {
+
+bool is_name_token(int32_t code) {
+  return code == IDENTIFIER || code == FUNCTION_NAME || code == LIBRARY_NAME;
+}
+bool is_type_token(int32_t code) { return code == CHAR || code == INT || code == PNT; }
+
+bool same_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] | 0x20) != word[i]) return false;
+  }
+  return true;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A shifted token as a note quotes it.
+std::string quoted(const ShiftedToken& t) {
+  if (t.code == STRING) return "the string";
+  if (t.code == CHARACTER) return "the character constant";
+  if (t.text.size() > 40) return "'" + t.text.substr(0, 37) + "...'";
+  return "'" + t.text + "'";
+}
+
+DiagnosticRecord* record_at(Run& run, std::ptrdiff_t index) {
+  std::vector<DiagnosticRecord>* records = run.diagnostics.records;
+  if (!records || index < 0 || static_cast<std::size_t>(index) >= records->size()) return nullptr;
+  return &(*records)[static_cast<std::size_t>(index)];
+}
+
+void add_note(std::vector<DiagnosticNote>& notes, std::string text, const SourceRange& where) {
+  notes.push_back({std::move(text), true, where});
+}
+void add_note(DiagnosticRecord& record, std::string text, const SourceRange& where) {
+  add_note(record.notes, std::move(text), where);
+}
+
+const char kSlashHint[] = "TALON-- has no '//' comments: write a comment as '/* ... */'";
+
+void move_statement_names(Guidance& g) {
+  g.skipped_names.insert(g.skipped_names.end(), g.statement_names.begin(), g.statement_names.end());
+  g.statement_names.clear();
+}
+
+// Extends the skipped text to `end`, or starts a new piece at `begin`.
+void skip_text(Guidance& g, SourcePosition begin, SourcePosition end) {
+  if (!g.skipped.empty() && !(g.skipped.back().end < begin)) {
+    if (g.skipped.back().end < end) g.skipped.back().end = end;
+    return;
+  }
+  g.skipped.push_back({begin, end});
+}
+
+// The hints for a habit brought from another language, recognised from the
+// tokens shifted last and the one at which the error showed.
+bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
+  const Guidance& g = run.guidance;
+  const ShiftedToken& last = shifted_back(g, 1);
+  const ShiftedToken& before = shifted_back(g, 2);
+  const int32_t next = run.lookahead_token;
+  const SourceRange& here = run.lookahead_range;
+  if (next == '(' && last.code == IDENTIFIER && same_word(last.text, "for")) {
+    add_note(record,
+             "TALON-- has no 'for' loop: set the counter first and step it at the end of a "
+             "'while', as in 'i = 0; while (i < 10) { ...; i += 1; };'",
+             last.range);
+    return true;
+  }
+  if ((last.code == '+' || last.code == '-') && before.code == last.code &&
+      before.range.end == last.range.begin) {
+    const ShiftedToken& operand = shifted_back(g, 3);
+    const std::string op(1, static_cast<char>(last.code));
+    const std::string target = operand.code == IDENTIFIER ? operand.text + " " : std::string();
+    add_note(record, "TALON-- has no '" + op + op + "': write '" + target + op + "= 1' instead",
+             {before.range.begin, last.range.end});
+    return true;
+  }
+  if (last.code == RETURN && (next == ';' || next == '}')) {
+    add_note(record, "'return' needs a value in TALON--: write 'return 0;'", last.range);
+    return true;
+  }
+  if (next == ')' && last.code == '(') {
+    const ShiftedToken& type = shifted_back(g, 3);
+    if ((before.code == IDENTIFIER || before.code == FUNCTION_NAME) && is_type_token(type.code) &&
+        shifted_back(g, 4).code == FUNC) {
+      add_note(record,
+               "a function without parameters has no '()': write 'func " + lower(type.text) + " " +
+                   before.text + ":'",
+               {last.range.begin, here.end});
+      return true;
+    }
+    if (before.code == FUNCTION_NAME || before.code == LIBRARY_NAME) {
+      add_note(record, "a call without arguments has no '()': write '" + before.text + "' alone",
+               {last.range.begin, here.end});
+      return true;
+    }
+  }
+  if (is_type_token(next) && last.code == ',' && g.in_parameters && before.code == IDENTIFIER) {
+    add_note(record,
+             "in a parameter list ';' separates groups that each begin with a type: write '" +
+                 before.text + "; " + lower(run.scanner.token_text) +
+                 "', or leave this type out when it is the same",
+             {last.range.begin, here.end});
+    return true;
+  }
+  if (next == '(' && last.code == IDENTIFIER) {
+    add_note(record, "'" + last.text + "' is not a function known here, so '(' cannot follow it",
+             here);
+    return true;
+  }
+  if (next == '/' && last.code == '/' && last.range.end == here.begin) {
+    add_note(record, kSlashHint, {last.range.begin, here.end});
+    return true;
+  }
+  return false;
+}
+
+// Why a name is not taken where the grammar wants a new one: what it is already.
+std::string taken_name(Run& run, int32_t next, SourceRange& where) {
+  const std::string_view text = run.scanner.token_text;
+  if (next == LIBRARY_NAME) {
+    return "'" + std::string(text) + "' is the name of a library function; choose another name";
+  }
+  if (!run.cross_reference) return {};
+  const int32_t name = run.scanner.token_value;
+  for (const Declaration& decl : run.cross_reference->declarations) {
+    if (decl.name != name) continue;
+    const std::string line = std::to_string(decl.name_range.begin.line);
+    where = decl.name_range;
+    if (decl.kind == DeclarationKind::prototype) {
+      return "'" + std::string(text) + "' is already declared by a prototype on line " + line;
+    }
+    if (decl.kind == DeclarationKind::function) {
+      return "'" + std::string(text) + "' is already defined as a function on line " + line;
+    }
+    if (decl.kind == DeclarationKind::constant) {
+      return "'" + std::string(text) + "' is already a constant, declared on line " + line;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
+  static const ShiftedToken kNone;
+  if (back == 0 || back > g.shifted || back > g.recent.size()) return kNone;
+  return g.recent[(g.shifted - back) % g.recent.size()];
+}
+
+void guide_token_read(Run& run, int32_t code, int32_t value) {
+  Guidance& g = run.guidance;
+  if (g.pending_slash >= 0) {
+    DiagnosticRecord* record = record_at(run, g.pending_slash);
+    if (record && code == '/' && run.lookahead_range.begin == g.slash_end) {
+      add_note(*record, kSlashHint, {record->range.begin, run.lookahead_range.end});
+    }
+    g.pending_slash = -1;
+  }
+  if (is_name_token(code)) g.statement_names.push_back({value, run.lookahead_range});
+}
+
+void guide_token_shifted(Run& run, int32_t code, int32_t value) {
+  Guidance& g = run.guidance;
+  if (g.error_shift) {
+    g.error_shift = false;
+    return;
+  }
+  ScannerState& s = run.scanner;
+  settle_token_text(s);
+  ShiftedToken& t = g.recent[g.shifted++ % g.recent.size()];
+  t.code = code;
+  t.value = value;
+  t.range = run.lookahead_range;
+  t.text = s.token_text;
+  const bool after_head = is_type_token(shifted_back(g, 2).code) && shifted_back(g, 3).code == FUNC;
+  if ((code == IDENTIFIER || code == FUNCTION_NAME) && after_head) g.head_name = value;
+  if (code == '(' && is_name_token(shifted_back(g, 2).code) &&
+      is_type_token(shifted_back(g, 3).code) && shifted_back(g, 4).code == FUNC) {
+    g.in_parameters = true;
+  }
+  if (code == ')' || code == ':') g.in_parameters = false;
+  if (code == ';' || code == '{' || code == '}') {
+    g.statement_names.clear();
+    g.statement_begun = false;
+  } else if (!g.statement_begun) {
+    g.statement_start = t.range.begin;
+    g.statement_begun = true;
+  }
+  if (code == '{' || code == '(') {
+    g.open.push_back(t);
+  } else if (code == '}') {
+    while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+    if (!g.open.empty()) g.open.pop_back();
+  } else if (code == ')' && !g.open.empty() && g.open.back().code == '(') {
+    g.open.pop_back();
+  }
+}
+
+void guide_recovering(Run& run) {
+  Guidance& g = run.guidance;
+  const SourceRange& here = run.lookahead_range;
+  skip_text(g, g.statement_begun ? g.statement_start : here.begin, here.end);
+  move_statement_names(g);
+  g.statement_begun = false;
+  // What recovery pops lies inside the innermost block.
+  while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+  g.error_shift = true;
+}
+
+void guide_discarding(Run& run) {
+  Guidance& g = run.guidance;
+  skip_text(g, run.lookahead_range.begin, run.lookahead_range.end);
+  move_statement_names(g);
+}
+
+SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
+  Guidance& g = run.guidance;
+  SyntaxGuidance out;
+  std::vector<DiagnosticNote>& notes = out.notes;
+  const int32_t next = run.lookahead_token;
+  const SourceRange here = run.lookahead_range;
+  const ShiftedToken& last = shifted_back(g, 1);
+  if (habit_hint(run, notes)) return out;
+  const int32_t missing = at.window && last.code != 0 ? missing_token(at, next) : 0;
+  if (missing != 0) {
+    out.moved = true;
+    out.range = {last.range.end, last.range.end};
+    out.message = "expected " + spoken_token(missing) + " after " + quoted(last);
+    const std::string found = next <= 0
+                                  ? "the end of input"
+                                  : "'" + escape_controls_and_invalid(run.scanner.token_text) + "'";
+    add_note(notes, "found " + found + " here", here);
+    const int32_t opener = missing == ')' ? '(' : missing == '}' ? '{' : 0;
+    for (auto open = g.open.rbegin(); opener != 0 && open != g.open.rend(); ++open) {
+      if (open->code != opener) continue;
+      add_note(notes, "to match this " + quoted(*open), open->range);
+      break;
+    }
+    return out;
+  }
+  SourceRange where = here;
+  std::string truth;
+  if (next == FUNCTION_NAME || next == LIBRARY_NAME || next == NUMBER) {
+    truth = taken_name(run, next, where);
+  }
+  std::string hint = at.window ? expected_tokens_hint(at) : std::string();
+  if (!truth.empty() && hint == "expected a name") {
+    add_note(notes, truth, where);
+  } else if (!hint.empty()) {
+    notes.push_back({std::move(hint), false, {}});
+  }
+  if (next <= 0) {
+    for (auto open = g.open.rbegin(); open != g.open.rend(); ++open) {
+      add_note(notes, "this " + quoted(*open) + " is never closed", open->range);
+    }
+  }
+  return out;
+}
+
+void guide_syntax_reported(Run& run, int32_t record) {
+  Guidance& g = run.guidance;
+  if (record == kNoRecord || run.lookahead_token != '/') return;
+  g.pending_slash = record;
+  g.slash_end = run.lookahead_range.end;
+}
+
+void guide_variable_use(Run& run, std::size_t records_before) {
+  Guidance& g = run.guidance;
+  std::vector<DiagnosticRecord>* records = run.diagnostics.records;
+  if (!records || records->size() <= records_before) return;
+  DiagnosticRecord& record = records->back();
+  if (record.rule != RuleId::undefined) return;
+  const ShiftedToken& name = shifted_back(g, 1);
+  const ShiftedToken& type = shifted_back(g, 2);
+  const int32_t start = shifted_back(g, 3).code;
+  std::vector<DiagnosticNote> notes;
+  if (name.code == IDENTIFIER && is_type_token(type.code) && (start == '{' || start == ';')) {
+    notes.push_back({"a declaration cannot stand in a block: here '" + lower(type.text) +
+                         "' is an operator applied to '" + name.text + "'; declare '" + name.text +
+                         "' as a global, or as a local variable between the function's ':' "
+                         "and its '{'",
+                     true, SourceRange{type.range.begin, name.range.end}});
+    g.block_declarations.push_back({name.value, {type.range.begin, name.range.end}});
+  } else {
+    for (const NameMention& declared : g.block_declarations) {
+      if (declared.name != name.value || name.code != IDENTIFIER) continue;
+      notes.push_back({"'" + record.name + "' is written as a declaration inside a block on line " +
+                           std::to_string(declared.range.begin.line) + ", which declares nothing",
+                       true, declared.range});
+      break;
+    }
+  }
+  record.notes.insert(record.notes.begin(), notes.begin(), notes.end());
+}
+
+void guide_function_defined(Run& run) { run.guidance.head_name = -1; }
+
+}  // namespace talint
+
+namespace talint {
+
+namespace {
+
+// Reads the rest of the source after the parse stopped, without parsing it:
+// its names, and the function heads in it. Nothing it meets is reported.
+SourcePosition scan_rest(Run& run) {
+  Guidance& g = run.guidance;
+  ScannerState& s = run.scanner;
+  std::vector<DiagnosticRecord>* records = run.diagnostics.records;
+  TextSink* out = run.diagnostics.out;
+  const int64_t errors = run.diagnostics.error_count;
+  const int64_t line = s.line_number;
+  const SourceRange stop = run.lookahead_range;
+  run.diagnostics.records = nullptr;
+  run.diagnostics.out = nullptr;
+  SourcePosition end = run.lookahead_range.end;
+  int32_t before = 0, last = 0;
+  for (;;) {
+    const int32_t code = scan_token(s);
+    if (code <= 0) break;
+    mark_token_end(s);
+    const SourceRange where = token_range(s);
+    end = where.end;
+    if (is_name_token(code)) {
+      g.skipped_names.push_back({s.token_value, where});
+      if (before == FUNC && is_type_token(last) && code != LIBRARY_NAME) {
+        g.skipped_definitions.push_back(s.token_value);
+      }
+    }
+    if (g.pending_slash >= 0) {
+      run.diagnostics.records = records;
+      run.lookahead_range = where;
+      guide_token_read(run, code, s.token_value);
+      run.diagnostics.records = nullptr;
+    }
+    before = last;
+    last = code;
+  }
+  run.diagnostics.records = records;
+  run.diagnostics.out = out;
+  run.diagnostics.error_count = errors;
+  s.line_number = line;
+  run.lookahead_range = stop;
+  return end;
+}
+
+std::string stopped_note(int64_t from, int64_t to) {
+  std::string text = "the check stopped here; the rest of line " + std::to_string(from);
+  if (to == from) return text + " was not checked";
+  if (to == from + 1) return text + " and line " + std::to_string(to) + " were not checked";
+  return text + " and lines " + std::to_string(from + 1) + " to " + std::to_string(to) +
+         " were not checked";
+}
+
+bool mentioned(const Guidance& g, int32_t name, const SourceRange* within) {
+  for (const NameMention& m : g.skipped_names) {
+    if (m.name != name) continue;
+    if (!within || (!(m.range.begin < within->begin) && !(within->end < m.range.end))) return true;
+  }
+  return false;
+}
+
+// Whether the skipped text contradicts the record: a name it says is never
+// used stands there, or a function it says is not defined is defined there.
+bool contradicted(const Run& run, const DiagnosticRecord& record) {
+  const Guidance& g = run.guidance;
+  const RuleId rule = record.rule;
+  const bool unused = rule == RuleId::unused_global || rule == RuleId::unused_local ||
+                      rule == RuleId::unused_parameter || rule == RuleId::unused_function;
+  const bool undefined = rule == RuleId::undefined_function;
+  if ((!unused && !undefined) || !run.cross_reference) return false;
+  const std::vector<Declaration>& all = run.cross_reference->declarations;
+  for (const Declaration& decl : all) {
+    if (!(decl.name_range == record.range) || decl.name < 0) continue;
+    if (undefined) {
+      return std::find(g.skipped_definitions.begin(), g.skipped_definitions.end(), decl.name) !=
+             g.skipped_definitions.end();
+    }
+    const bool local =
+        decl.kind == DeclarationKind::local || decl.kind == DeclarationKind::parameter;
+    if (local && decl.scope >= 0 && static_cast<std::size_t>(decl.scope) < all.size()) {
+      return mentioned(g, decl.name, &all[static_cast<std::size_t>(decl.scope)].range);
+    }
+    return mentioned(g, decl.name, nullptr);
+  }
+  return false;
+}
+
+}  // namespace
+
+void finish_guidance(Run& run, int parse_result, std::size_t first) {
+  std::vector<DiagnosticRecord>* records = run.diagnostics.records;
+  if (!records) return;
+  Guidance& g = run.guidance;
+  if (parse_result != 0 && run.lookahead_token > 0) {
+    const SourceRange stop = run.lookahead_range;
+    if (g.head_name >= 0) g.skipped_definitions.push_back(g.head_name);
+    move_statement_names(g);  // the lookahead's own name among them
+    const SourcePosition end = scan_rest(run);
+    skip_text(g, g.statement_begun ? g.statement_start : stop.begin, end);
+    // Said only when something follows the token it stopped at.
+    for (std::size_t i = records->size(); i > first && stop.end < end; --i) {
+      DiagnosticRecord& r = (*records)[i - 1];
+      if (r.rule != RuleId::syntax && r.rule != RuleId::stack_overflow) continue;
+      add_note(r, stopped_note(stop.begin.line, std::max(end.line, stop.begin.line)), stop);
+      break;
+    }
+  }
+  if (g.skipped_names.empty() && g.skipped_definitions.empty()) return;
+  // Left out, they are not counted either, so that the summary and the exit
+  // status speak of what is shown.
+  const auto kept =
+      std::remove_if(records->begin() + static_cast<std::ptrdiff_t>(first), records->end(),
+                     [&](const DiagnosticRecord& r) {
+                       if (!contradicted(run, r)) return false;
+                       --run.diagnostics.error_count;
+                       --run.diagnostics.rule_counts[static_cast<std::size_t>(r.rule)];
+                       return true;
+                     });
+  records->erase(kept, records->end());
+}
+
+}  // namespace talint

@@ -1,0 +1,94 @@
+// What a check that keeps records learns around its syntax errors, for the
+// hints the structured outputs give: the tokens shifted last, the brackets
+// still open, the names in text the parser skipped, and where the parse
+// stopped. The classic run keeps none of it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "src/ground/diagnostic_record.h"
+#include "src/ground/source_range.h"
+#include "src/parser/expected_tokens.h"
+
+namespace talint {
+
+struct Run;
+
+struct ShiftedToken {
+  int32_t code = 0;  // 0: none
+  int32_t value = 0;
+  SourceRange range;
+  std::string text;  // as a message shows it
+};
+
+// A name as it stands in the source: its index in the name pool.
+struct NameMention {
+  int32_t name = -1;
+  SourceRange range;
+};
+
+struct Guidance {
+  // The last tokens shifted, in a ring; see shifted_back.
+  std::array<ShiftedToken, 5> recent;
+  std::size_t shifted = 0;
+  // The names read since the last ';', '{' or '}' was shifted, where the
+  // statement being parsed began, and whether a token of it was shifted.
+  std::vector<NameMention> statement_names;
+  SourcePosition statement_start;
+  bool statement_begun = false;
+  // The '{' and '(' shifted and not yet closed, innermost last.
+  std::vector<ShiftedToken> open;
+  // A function head read as far as its name and not yet defined.
+  int32_t head_name = -1;
+  bool in_parameters = false;
+  // Text the parser read and then dropped, with the names that stand in it.
+  std::vector<SourceRange> skipped;
+  std::vector<NameMention> skipped_names;
+  std::vector<int32_t> skipped_definitions;  // functions whose head stands in it
+  // The record of the last syntax error, when the token after it may still
+  // give a hint ("//" is read as two tokens); -1 for none.
+  std::ptrdiff_t pending_slash = -1;
+  SourcePosition slash_end;
+  // Block declarations ("int k;" in a block): each name, and where it stands.
+  std::vector<NameMention> block_declarations;
+  bool error_shift = false;  // the engine's next token_range is the shift of error
+};
+
+// The token shifted `back` shifts ago (1 the last one); code 0 when none.
+const ShiftedToken& shifted_back(const Guidance& g, std::size_t back);
+
+// Each token as the parse reads it (`code`, the scanner's value).
+void guide_token_read(Run& run, int32_t code, int32_t value);
+// Each token as the parse shifts it.
+void guide_token_shifted(Run& run, int32_t code, int32_t value);
+void guide_recovering(Run& run);
+void guide_discarding(Run& run);
+// What the structured outputs say of a syntax error: the message, when it is
+// not the classic one's, where it stands, when that is not the token at which
+// it showed, and its notes.
+struct SyntaxGuidance {
+  std::string message;
+  bool moved = false;
+  SourceRange range;
+  std::vector<DiagnosticNote> notes;
+};
+// A syntax error about to be reported, with the stack as the offending token
+// found it.
+SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at);
+// The record it was given, or kNoRecord.
+void guide_syntax_reported(Run& run, int32_t record);
+// A use of a variable just checked; `records_before` the count of records before it.
+void guide_variable_use(Run& run, std::size_t records_before);
+void guide_function_defined(Run& run);
+
+// After the listing's totals: when the parse stopped before the end of the
+// source, reads the rest without parsing it and says so on the error that
+// stopped it; then leaves out the "never used" and "not defined" records
+// that the skipped text contradicts. `first` is the run's first record.
+void finish_guidance(Run& run, int parse_result, std::size_t first);
+
+}  // namespace talint

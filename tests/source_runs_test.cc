@@ -1,0 +1,162 @@
+// Runs over many sources, through the built binary: folders as sources,
+// several sources at once (-j), and what is shown of them (--statistics,
+// --quiet, the classic total line).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/binary_run.h"
+#include "tests/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using talint_test::kBannerAndBlank;
+using talint_test::Outcome;
+using talint_test::read_file;
+using talint_test::write_file;
+
+constexpr const char* kClean = "{ }\n";
+constexpr const char* kStray = "x\n";                    // a syntax error, line 1
+constexpr const char* kFaulty = "int g;\n{ x = 1; }\n";  // undefined (line 2), unused-global (3)
+
+using SourceRunsTest = talint_test::BinaryTest;
+
+std::vector<std::string> json_names(const std::string& out) {
+  std::vector<std::string> names;
+  const nlohmann::json doc = nlohmann::json::parse(out);
+  for (const auto& source : doc["sources"]) names.push_back(source["name"]);
+  return names;
+}
+
+// Every *.src below the folder, sorted, with its listing beside it; hidden
+// files and folders are passed over, and no symbolic link leads out.
+TEST_F(SourceRunsTest, AFolderIsEverySourceBelowIt) {
+  fs::create_directories(dir_ / "top" / "sub");
+  fs::create_directories(dir_ / "top" / ".git");
+  fs::create_directories(dir_ / "outside");
+  write_file(dir_ / "top" / "b.src", kClean);
+  write_file(dir_ / "top" / "a.src", kClean);
+  write_file(dir_ / "top" / "sub" / "c.src", kClean);
+  write_file(dir_ / "top" / "notes.txt", kClean);
+  write_file(dir_ / "top" / ".git" / "h.src", kClean);
+  write_file(dir_ / "top" / ".h.src", kClean);
+  write_file(dir_ / "outside" / "o.src", kClean);
+  fs::create_directory(dir_ / "top" / "d.src");  // a folder, walked like any other
+  write_file(dir_ / "top" / "d.src" / "e.src", kClean);
+  fs::create_symlink("a.src", dir_ / "top" / "in.src");
+  fs::create_symlink("../outside/o.src", dir_ / "top" / "out.src");
+  fs::create_symlink("../outside", dir_ / "top" / "outdir");
+  fs::create_symlink("missing.src", dir_ / "top" / "dangling.src");
+
+  const std::vector<std::string> expected = {"top/a.src", "top/b.src", "top/d.src/e.src",
+                                             "top/in.src", "top/sub/c.src"};
+  for (const char* folder : {"top", "top/"}) {
+    const Outcome o = run(std::string("-f json --no-listing ") + folder);
+    EXPECT_EQ(o.status, 0) << folder << o.err;
+    EXPECT_EQ(json_names(o.out), expected) << folder;
+  }
+  const Outcome o = run("-q top");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "\n\tTotal: No error detected in 5 sources.\n");
+  EXPECT_TRUE(fs::exists(dir_ / "top" / "sub" / "c.lst"));
+  EXPECT_FALSE(fs::exists(dir_ / "top" / ".git" / "h.lst"));
+  EXPECT_FALSE(fs::exists(dir_ / "outside" / "o.lst"));
+}
+
+TEST_F(SourceRunsTest, AFolderWithoutSourcesIsAFault) {
+  fs::create_directories(dir_ / "empty" / ".hidden");
+  write_file(dir_ / "empty" / "readme.txt", "");
+  write_file(dir_ / "empty" / ".hidden" / "h.src", kClean);
+  write_file(dir_ / "b.src", kClean);
+  Outcome o = run("empty");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, kBannerAndBlank + std::string("Error: empty holds no source (*.src).\n"));
+  o = run("-f gnu empty b.src");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "talint: empty: a folder that holds no source (*.src)\n");
+  o = run("-f json empty");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(nlohmann::json::parse(o.out)["sources"][0]["problem"],
+            "a folder that holds no source (*.src)");
+}
+
+// The same bytes, the same listings and the same status whatever the number
+// of workers, in every format, with sources that cannot be read among them.
+TEST_F(SourceRunsTest, JobsChangeNothingButTheSpeed) {
+  std::string sources;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "s" + std::to_string(i) + ".src";
+    write_file(dir_ / name, i % 3 == 0 ? kClean : i % 3 == 1 ? kStray : kFaulty);
+    sources += name + (i == 30 ? " missing.src - " : " ");
+  }
+  write_file(dir_ / "stdin.txt", kFaulty);
+  for (const char* format : {"classic", "gnu", "pretty", "json", "sarif"}) {
+    for (const char* extra : {"", " --statistics -q"}) {
+      if (std::string(format) == "sarif" && *extra) continue;
+      const std::string args = std::string("-f ") + format + extra + " " + sources + "<stdin.txt";
+      const Outcome one = run("-j 1 " + args);
+      const std::string listing = read_file(dir_ / "s31.lst");
+      fs::remove(dir_ / "s31.lst");
+      const Outcome many = run("-j 8 " + args);
+      EXPECT_EQ(one.status, 1) << args;
+      EXPECT_EQ(many.status, one.status) << args;
+      EXPECT_EQ(many.out, one.out) << args;
+      EXPECT_EQ(many.err, one.err) << args;
+      EXPECT_EQ(read_file(dir_ / "s31.lst"), listing) << args;
+    }
+  }
+}
+
+TEST_F(SourceRunsTest, StatisticsQuietAndTheTotalLine) {
+  write_file(dir_ / "a.src", kStray);
+  write_file(dir_ / "b.src", kClean);
+  write_file(dir_ / "w.src", kFaulty);
+  write_file(dir_ / "w2.src", kFaulty);
+  const std::string table =
+      "\n"
+      "rule                      count    sources\n"
+      "undefined                     2          2\n"
+      "unused-global                 2          2\n"
+      "syntax                        1          1\n";
+  const std::string w_lines =
+      "Error w.src 2 : Undefined variable. (x)\n"
+      "Error w.src 3 : Global variable never used. (g)\n"
+      "\n\t2 Errors detected in w.src.\n";
+  const struct {
+    const char* args;
+    std::string out;
+  } cases[] = {
+      {"-q b.src w.src", w_lines + "\n\tTotal: 2 Errors detected in 1 of 2 sources.\n"},
+      {"-q b.src", ""},
+      {"-q --ignore=error b.src a.src", "\n\tTotal: No error detected in 2 sources.\n"},
+      {"--statistics --no-listing -q -f gnu a.src b.src w.src w2.src",
+       "a.src:1:1: error: syntax error (near x) [syntax]\n"
+       "w.src:2:3: error: Undefined variable. (x) [undefined]\n"
+       "w.src:1:5: warning: Global variable never used. (g) [unused-global]\n"
+       "w2.src:2:3: error: Undefined variable. (x) [undefined]\n"
+       "w2.src:1:5: warning: Global variable never used. (g) [unused-global]\n" +
+           table},
+      {"--statistics --ignore=syntax,unused-global -f gnu b.src",
+       "\nrule                      count    sources\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run(c.args);
+    EXPECT_EQ(o.out, c.out) << c.args;
+    EXPECT_EQ(o.err, "") << c.args;
+  }
+  const Outcome json = run("--statistics -f json -q a.src b.src w.src");
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["sources"].size(), 2u);  // b.src has nothing to show
+  EXPECT_EQ(doc["statistics"], nlohmann::json::parse(R"([
+      {"rule": "syntax", "count": 1, "sources": 1},
+      {"rule": "undefined", "count": 1, "sources": 1},
+      {"rule": "unused-global", "count": 1, "sources": 1}])"));
+}
+
+}  // namespace
