@@ -67,12 +67,19 @@ struct FixCase {
 
 TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
   const FixCase cases[] = {
-      {"a misspelled name with one close declared name", "int total;\n{ totl = 1; }\n",
-       "undefined", "Replace 'totl' with 'total'", true, {{"2:3-2:7", "total"}},
-       "int total;\n{ total = 1; }\n", {}},
+      {"a misspelled name with one close declared name",
+       "int total;\n{ totl = 1; }\n",
+       "undefined",
+       "Replace 'totl' with 'total'",
+       true,
+       {{"2:3-2:7", "total"}},
+       "int total;\n{ total = 1; }\n",
+       {}},
       {"a call before a later definition, no prototype yet",
        "func int first: { return later(2); }\nfunc int later(int v): { return v; }\n{ first; }\n",
-       "undefined", "Insert the prototype 'proto int later:'", true,
+       "undefined",
+       "Insert the prototype 'proto int later:'",
+       true,
        {{"1:1-1:1", "proto int later:\n"}},
        "proto int later:\nfunc int first: { return later(2); }\n"
        "func int later(int v): { return v; }\n{ first; }\n",
@@ -80,29 +87,61 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
       {"the same after a prototype; two calls share the one insertion",
        "proto char first:\nfunc char first: { later(1); return later(2); }\n"
        "func pnt later(int v): { return v; }\n{ first; }\n",
-       "undefined", "Insert the prototype 'proto pnt later:'", true,
+       "undefined",
+       "Insert the prototype 'proto pnt later:'",
+       true,
        {{"1:18-1:18", "\nproto pnt later:"}},
        "proto char first:\nproto pnt later:\nfunc char first: { later(1); return later(2); }\n"
        "func pnt later(int v): { return v; }\n{ first; }\n",
        {}},
-      {"an unused global alone in its declaration", "int spare;\n{ }\n", "unused-global",
-       "Remove the unused 'spare'", false, {{"1:1-1:11", ""}}, "int spare;\n{ }\n",
+      {"an unused global alone in its declaration",
+       "int spare;\n{ }\n",
+       "unused-global",
+       "Remove the unused 'spare'",
+       false,
+       {{"1:1-1:11", ""}},
+       "int spare;\n{ }\n",
        {"unused-global 1:5"}},
-      {"an unused global before another", "int a, b;\n{ b = 1; }\n", "unused-global",
-       "Remove the unused 'a'", false, {{"1:5-1:8", ""}}, "int a, b;\n{ b = 1; }\n",
+      {"an unused global before another",
+       "int a, b;\n{ b = 1; }\n",
+       "unused-global",
+       "Remove the unused 'a'",
+       false,
+       {{"1:5-1:8", ""}},
+       "int a, b;\n{ b = 1; }\n",
        {"unused-global 1:5"}},
-      {"an unused local after another", "func int f: int a, b; { a = 1; return a; }\n{ f; }\n",
-       "unused-local", "Remove the unused 'b'", false, {{"1:18-1:21", ""}},
-       "func int f: int a, b; { a = 1; return a; }\n{ f; }\n", {"unused-local 1:20"}},
+      {"an unused local after another",
+       "func int f: int a, b; { a = 1; return a; }\n{ f; }\n",
+       "unused-local",
+       "Remove the unused 'b'",
+       false,
+       {{"1:18-1:21", ""}},
+       "func int f: int a, b; { a = 1; return a; }\n{ f; }\n",
+       {"unused-local 1:20"}},
       {"an unused local group before another",
-       "func int f: char c; int a; { a = 1; return a; }\n{ f; }\n", "unused-local",
-       "Remove the unused 'c'", false, {{"1:13-1:21", ""}},
-       "func int f: char c; int a; { a = 1; return a; }\n{ f; }\n", {"unused-local 1:18"}},
-      {"a function never used has none", "func int f: { return 1; }\n{ }\n", "unused-function", "",
-       false, {}, "func int f: { return 1; }\n{ }\n", {"unused-function 1:10"}},
+       "func int f: char c; int a; { a = 1; return a; }\n{ f; }\n",
+       "unused-local",
+       "Remove the unused 'c'",
+       false,
+       {{"1:13-1:21", ""}},
+       "func int f: char c; int a; { a = 1; return a; }\n{ f; }\n",
+       {"unused-local 1:18"}},
+      {"a function never used has none",
+       "func int f: { return 1; }\n{ }\n",
+       "unused-function",
+       "",
+       false,
+       {},
+       "func int f: { return 1; }\n{ }\n",
+       {"unused-function 1:10"}},
       {"an unused parameter has none: its calls would need changing",
-       "func int f(int n): { return 1; }\n{ f(1); }\n", "unused-parameter", "", false, {},
-       "func int f(int n): { return 1; }\n{ f(1); }\n", {"unused-parameter 1:16"}},
+       "func int f(int n): { return 1; }\n{ f(1); }\n",
+       "unused-parameter",
+       "",
+       false,
+       {},
+       "func int f(int n): { return 1; }\n{ f(1); }\n",
+       {"unused-parameter 1:16"}},
   };
   for (const FixCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,8 +177,9 @@ TEST(Fixes, AFixThatBringsANewDiagnosticIsUndone) {
   const talint::FixedSource fixed = talint::fix_source(source, "p.src");
   EXPECT_EQ(fixed.text, source);
   EXPECT_EQ(fixed.applied, 0);
-  EXPECT_EQ(fixed.undone, std::vector<std::string>{"3:10: Replace 'twce' with 'twice': it brings a "
-                                                   "new diagnostic at 3:15: expected ';' after 'twice'"});
+  EXPECT_EQ(fixed.undone,
+            std::vector<std::string>{"3:10: Replace 'twce' with 'twice': it brings a "
+                                     "new diagnostic at 3:15: expected ';' after 'twice'"});
 }
 
 class FixCommandLine : public talint_test::BinaryTest {};
@@ -210,7 +250,8 @@ TEST_F(FixCommandLine, AFailedWriteLeavesTheSourceAsItWas) {
   EXPECT_EQ(talint_test::names_in(folder), std::vector<std::string>{"prog.src"});
 
   talint_test::write_file(dir_ / "prog.src", text);
-  const talint_test::Outcome full = shell("ulimit -f 64 && \"$TALINT\" --fix --no-listing prog.src");
+  const talint_test::Outcome full =
+      shell("ulimit -f 64 && \"$TALINT\" --fix --no-listing prog.src");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err.substr(0, full.err.find('\n')),
             "talint: cannot write prog.src: File too large; it is left as it was");
@@ -223,7 +264,8 @@ TEST_F(FixCommandLine, AFailedWriteLeavesTheSourceAsItWas) {
 // Programs from the golden cases, with names misspelled and ';'s dropped.
 std::vector<std::string> mutated_programs() {
   std::vector<std::string> seeds;
-  for (const auto& entry : fs::directory_iterator(fs::path(TALINT_SOURCE_DIR) / "tests" / "cases")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(TALINT_SOURCE_DIR) / "tests" / "cases")) {
     if (entry.path().extension() == ".src") seeds.push_back(talint_test::read_file(entry.path()));
   }
   std::sort(seeds.begin(), seeds.end());
@@ -244,8 +286,10 @@ std::vector<std::string> mutated_programs() {
       std::string p = seed;
       // From the back, so the offsets found stay true.
       std::vector<std::size_t> cuts;
-      for (int k = 0; k < 1 + n % 3 && !words.empty(); ++k) cuts.push_back(words[random() % words.size()]);
-      if (n % 4 == 3 && !semicolons.empty()) cuts.push_back(semicolons[random() % semicolons.size()]);
+      for (int k = 0; k < 1 + n % 3 && !words.empty(); ++k)
+        cuts.push_back(words[random() % words.size()]);
+      if (n % 4 == 3 && !semicolons.empty())
+        cuts.push_back(semicolons[random() % semicolons.size()]);
       std::sort(cuts.rbegin(), cuts.rend());
       cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
       for (std::size_t at : cuts) p.erase(at, 1);
@@ -270,10 +314,10 @@ TEST_F(FixProperties, FixNeverAddsDiagnosticsIsStableAndIsWhatTheDiffShows) {
     // moved down by the lines the fixes added.
     const Checked after = check(fixed.text);
     std::size_t counted = 0;
-    const int64_t last_line = before.result.stopped_at
-                                  ? before.result.stopped_at->line + lines_of(fixed.text) -
-                                        lines_of(program)
-                                  : INT64_MAX;
+    const int64_t last_line =
+        before.result.stopped_at
+            ? before.result.stopped_at->line + lines_of(fixed.text) - lines_of(program)
+            : INT64_MAX;
     for (const DiagnosticRecord& r : after.records) counted += r.range.begin.line <= last_line;
     EXPECT_LE(counted, before.records.size());
     EXPECT_EQ(talint::fix_source(fixed.text, "p.src").text, fixed.text);

@@ -62,19 +62,19 @@ json code_actions(const Document& document, PositionEncoding encoding, const Lsp
                                        [](const Fix& f) { return f.safe; });
     if (record.fixes.empty() || !wanted(only, "quickfix")) continue;
     if (!overlaps(to_lsp(text, record.range), range)) continue;
-    const json linked = json::array(
-        {diagnostic_json(record, document, text, options.related_information)});
+    const json linked =
+        json::array({diagnostic_json(record, document, text, options.related_information)});
     for (const Fix& fix : record.fixes) {
       json edits = json::array();
       for (const TextEdit& edit : fix.edits) {
         edits.push_back({{"range", to_json(to_lsp(text, edit.range))}, {"newText", edit.new_text}});
       }
-      actions.push_back({{"title", fix.title},
-                         {"kind", "quickfix"},
-                         {"diagnostics", linked},
-                         {"isPreferred", fix.safe},
-                         {"edit", workspace_edit(document, std::move(edits),
-                                                 options.document_changes)}});
+      actions.push_back(
+          {{"title", fix.title},
+           {"kind", "quickfix"},
+           {"diagnostics", linked},
+           {"isPreferred", fix.safe},
+           {"edit", workspace_edit(document, std::move(edits), options.document_changes)}});
     }
   }
   if (any_safe && wanted(only, kFixAllKind)) {

@@ -19,13 +19,15 @@ struct Client {
   Client(const char* encoding, bool document_changes = false) {
     s.server.analyze = check_document;
     json capabilities = {{"general", {{"positionEncodings", {encoding}}}}};
-    if (document_changes) capabilities["workspace"] = {{"workspaceEdit", {{"documentChanges", true}}}};
+    if (document_changes)
+      capabilities["workspace"] = {{"workspaceEdit", {{"documentChanges", true}}}};
     s.request("initialize", {{"processId", nullptr}, {"capabilities", capabilities}});
     s.notify("initialized", json::object());
     s.open(kUri, kText, 7);
   }
   json actions(json range_asked, json only = nullptr) {
-    json params = {{"textDocument", {{"uri", kUri}}}, {"range", std::move(range_asked)},
+    json params = {{"textDocument", {{"uri", kUri}}},
+                   {"range", std::move(range_asked)},
                    {"context", {{"diagnostics", json::array()}}}};
     if (!only.is_null()) params["context"]["only"] = std::move(only);
     return s.request("textDocument/codeAction", params);

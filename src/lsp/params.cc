@@ -77,13 +77,55 @@ std::optional<std::string_view> document_uri(const json& params) {
   return document == nullptr ? std::nullopt : string_member(*document, "uri");
 }
 
-std::optional<DocumentPosition> document_position(const json& params) {
+bool decode(const json& params, DocumentParams& out) {
+  const std::optional<std::string_view> uri = document_uri(params);
+  if (!uri) return false;
+  out.uri = *uri;
+  return true;
+}
+
+bool decode(const json& params, PositionParams& out) {
   const std::optional<std::string_view> uri = document_uri(params);
   const json* position = member(params, "position");
-  if (!uri || position == nullptr) return std::nullopt;
-  const std::optional<LspPosition> p = position_of(*position);
-  if (!p) return std::nullopt;
-  return DocumentPosition{*uri, *p};
+  const std::optional<LspPosition> p = position != nullptr ? position_of(*position) : std::nullopt;
+  if (!uri || !p) return false;
+  out = {*uri, *p};
+  return true;
+}
+
+bool decode(const json& params, ReferenceParams& out) {
+  PositionParams at;
+  if (!decode(params, at)) return false;
+  const json* context = member(params, "context");
+  const json* include = context == nullptr ? nullptr : member(*context, "includeDeclaration");
+  if (include != nullptr && !include->is_boolean()) return false;
+  out = {at.uri, at.position, include != nullptr && include->get<bool>()};
+  return true;
+}
+
+bool decode(const json& params, RenameParams& out) {
+  PositionParams at;
+  const std::optional<std::string_view> new_name = string_member(params, "newName");
+  if (!decode(params, at) || !new_name) return false;
+  out = {at.uri, at.position, *new_name};
+  return true;
+}
+
+bool decode(const json& params, CodeActionParams& out) {
+  const std::optional<std::string_view> uri = document_uri(params);
+  const json* range = member(params, "range");
+  const std::optional<LspRange> at = range != nullptr ? range_of(*range) : std::nullopt;
+  if (!uri || !at) return false;
+  out = {*uri, *at, std::nullopt};
+  if (const json* only = path(params, {"context", "only"})) {
+    if (!only->is_array()) return false;
+    out.only.emplace();
+    for (const json& kind : *only) {
+      if (!kind.is_string()) return false;
+      out.only->push_back(kind.get<std::string>());
+    }
+  }
+  return true;
 }
 
 }  // namespace talint::lsp

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/lsp/json_rpc.h"
 #include "src/lsp/line_index.h"
@@ -33,10 +35,37 @@ std::optional<LspRange> range_of(const json& value);
 // params.textDocument.uri
 std::optional<std::string_view> document_uri(const json& params);
 
-struct DocumentPosition {
+// The params of the requests, each decoded once by the server's routes:
+// `decode` is false when the JSON is not of the type's shape. Texts point
+// into the JSON.
+struct DocumentParams {
+  std::string_view uri;
+};
+struct PositionParams {
   std::string_view uri;
   LspPosition position;
 };
-std::optional<DocumentPosition> document_position(const json& params);
+struct ReferenceParams {
+  std::string_view uri;
+  LspPosition position;
+  bool include_declaration = false;
+};
+struct RenameParams {
+  std::string_view uri;
+  LspPosition position;
+  std::string_view new_name;
+};
+
+struct CodeActionParams {
+  std::string_view uri;
+  LspRange range;
+  std::optional<std::vector<std::string>> only;  // the kinds asked for; none: every kind
+};
+
+bool decode(const json& params, DocumentParams& out);
+bool decode(const json& params, PositionParams& out);
+bool decode(const json& params, ReferenceParams& out);
+bool decode(const json& params, RenameParams& out);
+bool decode(const json& params, CodeActionParams& out);
 
 }  // namespace talint::lsp

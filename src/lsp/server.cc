@@ -1,8 +1,10 @@
 #include "src/lsp/server.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "src/lsp/code_actions.h"
 #include "src/lsp/completion.h"
@@ -24,6 +26,12 @@ struct Reply {
   int error = 0;  // an error code instead of the result when not 0
   std::string message;
 };
+
+Reply answered(json result) {
+  Reply reply;
+  reply.result = std::move(result);
+  return reply;
+}
 
 Reply failure(int code, std::string message) { return {nullptr, code, std::move(message)}; }
 
@@ -96,109 +104,84 @@ const Document* open_document(const Server& server, std::string_view uri, Reply&
   return nullptr;
 }
 
-using PositionFeature = json (*)(const Server&, const Document&, const DocumentPosition&,
-                                 const json& params, Reply& reply);
-
-Reply at_position(const Server& server, const json& params, std::string_view method,
-                  PositionFeature feature) {
-  const std::optional<DocumentPosition> at = document_position(params);
-  if (!at) return bad_params(method);
-  Reply reply;
-  const Document* document = open_document(server, at->uri, reply);
-  if (document != nullptr) reply.result = feature(server, *document, *at, params, reply);
-  return reply;
+Reply answer_rename(RenameAnswer answer) {
+  if (answer.refusal.empty()) return answered(std::move(answer.result));
+  return failure(error_code::request_failed, std::move(answer.refusal));
 }
 
-json definition(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-                Reply&) {
-  return go_to(d, s.encoding, at.position, GoTo::definition);
+// A request's route: its params decoded once into their type, answered
+// InvalidParams here when they are not of it, and the document they name
+// looked up here; the handler gets both.
+struct Route {
+  std::string_view method;
+  std::function<Reply(const Server&, const json& params)> answer;
+};
+
+template <typename Params>
+using DocumentHandler = Reply (*)(const Server&, const Document&, const Params&);
+
+template <typename Params>
+Route on_document(std::string_view method, DocumentHandler<Params> handler) {
+  return {method, [method, handler](const Server& server, const json& raw) {
+            Params params;
+            if (!decode(raw, params)) return bad_params(method);
+            Reply reply;
+            const Document* document = open_document(server, params.uri, reply);
+            return document == nullptr ? reply : handler(server, *document, params);
+          }};
 }
 
-json declaration(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-                 Reply&) {
-  return go_to(d, s.encoding, at.position, GoTo::declaration);
-}
-
-json find_references(const Server& s, const Document& d, const DocumentPosition& at,
-                     const json& params, Reply& reply) {
-  const json* context = member(params, "context");
-  const json* include = context == nullptr ? nullptr : member(*context, "includeDeclaration");
-  if (include != nullptr && !include->is_boolean()) {
-    reply = bad_params("textDocument/references");
-    return nullptr;
-  }
-  return references(d, s.encoding, at.position, include != nullptr && include->get<bool>());
-}
-
-json highlight(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-               Reply&) {
-  return highlights(d, s.encoding, at.position);
-}
-
-json describe(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
-  return hover(d, s.encoding, at.position, s.client.markdown);
-}
-
-json complete(const Server& s, const Document& d, const DocumentPosition& at, const json&, Reply&) {
-  return completion(d, s.encoding, at.position);
-}
-
-json answer_rename(RenameAnswer answer, Reply& reply) {
-  if (answer.refusal.empty()) return std::move(answer.result);
-  reply = failure(error_code::request_failed, std::move(answer.refusal));
-  return nullptr;
-}
-
-json prepare(const Server& s, const Document& d, const DocumentPosition& at, const json&,
-             Reply& reply) {
-  return answer_rename(prepare_rename(d, s.encoding, at.position), reply);
-}
-
-json rename_name(const Server& s, const Document& d, const DocumentPosition& at, const json& params,
-                 Reply& reply) {
-  const std::optional<std::string_view> new_name = string_member(params, "newName");
-  if (!new_name) {
-    reply = bad_params("textDocument/rename");
-    return nullptr;
-  }
-  return answer_rename(rename(d, s.encoding, at.position, *new_name, s.client.document_changes),
-                       reply);
-}
-
-Reply symbols(const Server& server, const json& params) {
-  const std::optional<std::string_view> uri = document_uri(params);
-  if (!uri) return bad_params("textDocument/documentSymbol");
-  Reply reply;
-  const Document* document = open_document(server, *uri, reply);
-  if (document != nullptr) {
-    reply.result = document_symbols(*document, server.encoding, server.client.hierarchical_symbols);
-  }
-  return reply;
-}
-
-Reply actions(const Server& server, const json& params) {
-  const std::optional<std::string_view> uri = document_uri(params);
-  const json* given_range = member(params, "range");
-  const std::optional<LspRange> range =
-      given_range != nullptr ? range_of(*given_range) : std::nullopt;
-  const json* only_given = path(params, {"context", "only"});
-  std::vector<std::string> only;
-  if (only_given != nullptr) {
-    if (!only_given->is_array()) return bad_params("textDocument/codeAction");
-    for (const json& kind : *only_given) {
-      if (!kind.is_string()) return bad_params("textDocument/codeAction");
-      only.push_back(kind.get<std::string>());
-    }
-  }
-  if (!uri || !range) return bad_params("textDocument/codeAction");
-  Reply reply;
-  const Document* document = open_document(server, *uri, reply);
-  if (document != nullptr) {
-    reply.result = code_actions(*document, server.encoding, *range,
-                                only_given != nullptr ? &only : nullptr,
-                                {server.client.related_information, server.client.document_changes});
-  }
-  return reply;
+const std::vector<Route>& routes() {
+  using P = PositionParams;
+  static const std::vector<Route> table = {
+      on_document<P>("textDocument/definition",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(go_to(d, s.encoding, p.position, GoTo::definition));
+                     }),
+      on_document<P>("textDocument/declaration",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(go_to(d, s.encoding, p.position, GoTo::declaration));
+                     }),
+      on_document<ReferenceParams>(
+          "textDocument/references",
+          [](const Server& s, const Document& d, const ReferenceParams& p) {
+            return answered(references(d, s.encoding, p.position, p.include_declaration));
+          }),
+      on_document<P>("textDocument/documentHighlight",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(highlights(d, s.encoding, p.position));
+                     }),
+      on_document<P>("textDocument/hover",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(hover(d, s.encoding, p.position, s.client.markdown));
+                     }),
+      on_document<P>("textDocument/completion",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(completion(d, s.encoding, p.position));
+                     }),
+      on_document<P>("textDocument/prepareRename",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answer_rename(prepare_rename(d, s.encoding, p.position));
+                     }),
+      on_document<RenameParams>("textDocument/rename",
+                                [](const Server& s, const Document& d, const RenameParams& p) {
+                                  return answer_rename(rename(d, s.encoding, p.position, p.new_name,
+                                                              s.client.document_changes));
+                                }),
+      on_document<DocumentParams>("textDocument/documentSymbol",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(document_symbols(
+                                        d, s.encoding, s.client.hierarchical_symbols));
+                                  }),
+      on_document<CodeActionParams>(
+          "textDocument/codeAction",
+          [](const Server& s, const Document& d, const CodeActionParams& p) {
+            return answered(
+                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
+                             {s.client.related_information, s.client.document_changes}));
+          }),
+  };
+  return table;
 }
 
 Reply request(Server& server, std::string_view method, const json& params) {
@@ -216,25 +199,9 @@ Reply request(Server& server, std::string_view method, const json& params) {
     server.phase = Phase::shutting_down;
     return {};
   }
-  struct Route {
-    std::string_view method;
-    PositionFeature feature;
-  };
-  static constexpr Route kRoutes[] = {
-      {"textDocument/definition", definition},
-      {"textDocument/declaration", declaration},
-      {"textDocument/references", find_references},
-      {"textDocument/documentHighlight", highlight},
-      {"textDocument/hover", describe},
-      {"textDocument/completion", complete},
-      {"textDocument/prepareRename", prepare},
-      {"textDocument/rename", rename_name},
-  };
-  for (const Route& route : kRoutes) {
-    if (route.method == method) return at_position(server, params, method, route.feature);
+  for (const Route& route : routes()) {
+    if (route.method == method) return route.answer(server, params);
   }
-  if (method == "textDocument/documentSymbol") return symbols(server, params);
-  if (method == "textDocument/codeAction") return actions(server, params);
   return failure(error_code::method_not_found, "unknown method " + std::string(method));
 }
 

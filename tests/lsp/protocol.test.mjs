@@ -357,7 +357,8 @@ describe('features with the checker\'s analysis', () => {
       diagnostic(4, 10, 16, 1, 'undefined-function', 'Function not defined. (median)'),
       diagnostic(5, 37, 40, 2, 'unused-local', 'Local variable never used. (tmp)', unnecessary),
       diagnostic(11, 9, 14, 2, 'unused-function', 'Function never used. (reset)', unnecessary),
-      diagnostic(11, 23, 24, 1, 'redeclared', 'Variable redeclaration. (i)', {
+      // The main note joins the message too, for clients that show no related information.
+      diagnostic(11, 23, 24, 1, 'redeclared', 'Variable redeclaration. (i)\nfirst declared here', {
         relatedInformation: [{ location: place(11, 20, 21), message: 'first declared here' }],
       }),
       diagnostic(11, 23, 24, 2, 'unused-local', 'Local variable never used. (i)', unnecessary),
