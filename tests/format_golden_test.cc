@@ -40,6 +40,16 @@ const GoldenRun kRuns[] = {
     {"ends", "comment.src string.src character.src", 2, {"comment", "string", "character"}, ""},
     // The parser's stack, filled by the statements of one block.
     {"overflow", "overflow.src", 2, {"overflow"}, ""},
+    // A learner's mistakes: where the check stopped, nothing false after a
+    // syntax error, the habits of other languages, a missing ';' or '}'
+    // where it belongs, notes that tell the truth.
+    {"guidance",
+     "--no-listing stop.src cascade.src semicolon.src slashes.src forloop.src increment.src "
+     "bare_return.src block_decl.src empty_params.src empty_args.src param_groups.src "
+     "unclosed.src prototype_twice.src control.src library_case.src",
+     2,
+     {},
+     ""},
     // A clean source, one that cannot be opened, and standard input.
     {"mixed",
      "clean.src missing.src - <character.src",

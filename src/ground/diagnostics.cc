@@ -54,8 +54,12 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view hea
                     std::string_view middle, std::string_view tail, std::string_view name,
                     Fault& fault) {
   if (!diagnostics.records) return kNoRecord;
-  std::string message = joined(head, middle, tail);
-  std::string classic = message;
+  std::string classic = joined(head, middle, tail);
+  // The classic line calls a parameter a local variable; the other outputs
+  // name what the rule is about.
+  std::string message = fault.rule == RuleId::unused_parameter
+                            ? joined("Parameter never used. (", middle, tail)
+                            : classic;
   return keep_record(diagnostics, line, std::move(message), std::move(classic), name, fault);
 }
 

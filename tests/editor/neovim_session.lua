@@ -107,7 +107,7 @@ local function session()
       'talint',
       { 'first declared here' } },
     { 'unused-global', 'WARN', 3, 19, 3, 24, 'Global variable never used. (steps)', 'talint', {} },
-    { 'unused-parameter', 'WARN', 4, 30, 4, 36, unused .. '(unused)', 'talint', {} },
+    { 'unused-parameter', 'WARN', 4, 30, 4, 36, 'Parameter never used. (unused)', 'talint', {} },
     { 'unused-local', 'WARN', 4, 48, 4, 53, unused .. '(spare)', 'talint', {} },
     { 'unused-function', 'WARN', 9, 10, 9, 16, 'Function never used. (report)', 'talint', {} },
     { 'undefined', 'ERROR', 15, 19, 15, 24, "Undefined variable. (stesp)\ndid you mean 'steps'?",

@@ -10,7 +10,7 @@ names.src:6:16: error: Undefined variable. (totl) [undefined]
 names.src:6:16: note: did you mean 'total'?
 names.src:7:9: error: Undefined variable. (second) [undefined]
 names.src:9:10: note: 'second' is a function defined on line 9; declare it before this use with a prototype
-names.src:5:27: warning: Local variable never used. (flag) [unused-parameter]
+names.src:5:27: warning: Parameter never used. (flag) [unused-parameter]
 names.src:5:41: warning: Local variable never used. (n) [unused-local]
 names.src:11:10: error: Function redeclaration. (twice) [redeclared]
 names.src:10:10: note: first declared here
