@@ -105,15 +105,13 @@ json signature_help(const Document& document, PositionEncoding encoding, LspPosi
       label += parameters.empty() ? "(" : "; ";
       const std::size_t begin = label.size();
       label += d.type + " " + std::string(spelling(xref, d.name)) + (d.array ? "[]" : "");
-      parameters.push_back(
-          {{"label", label_offsets ? json::array({begin, label.size()})
-                                   : json(label.substr(begin))}});
+      parameters.push_back({{"label", label_offsets ? json::array({begin, label.size()})
+                                                    : json(label.substr(begin))}});
     }
     if (!parameters.empty()) label += ")";
-    return {{"signatures",
-             json::array({{{"label", label},
-                           {"parameters", std::move(parameters)},
-                           {"activeParameter", o.commas}}})},
+    return {{"signatures", json::array({{{"label", label},
+                                         {"parameters", std::move(parameters)},
+                                         {"activeParameter", o.commas}}})},
             {"activeSignature", 0},
             {"activeParameter", o.commas}};
   }
