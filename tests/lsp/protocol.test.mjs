@@ -544,4 +544,39 @@ describe('features with the checker\'s analysis', () => {
       assert.equal(await stop(s), 0);
     }
   });
+
+  // "totl" after an astral character: a quick fix at its diagnostic, and
+  // fix-all as one edit of what changed, versioned when the client takes it.
+  test('code actions in either encoding', async () => {
+    const text = 'int total;\n{ /*\u{1F600}*/ total = totl; }\n';
+    for (const [encoding, name] of [['utf-16', 17], ['utf-8', 19]]) {
+      const s = start();
+      const params = initializeParams([encoding]);
+      params.capabilities.workspace = { workspaceEdit: { documentChanges: true } };
+      const init = await s.request('initialize', params);
+      assert.deepEqual(init.capabilities.codeActionProvider,
+        { codeActionKinds: ['quickfix', 'source.fixAll.talint'] });
+      await s.notify('initialized', {});
+      const first = s.published();
+      await s.notify('textDocument/didOpen',
+        { textDocument: { uri: URI, languageId: 'talon', version: 3, text } });
+      const [diagnostic] = (await first).diagnostics;
+      const ask = (only) => s.request('textDocument/codeAction', {
+        textDocument: { uri: URI }, range: range(1, name + 2, 1, name + 2),
+        context: { diagnostics: [diagnostic], only },
+      });
+      const versioned = (edits) =>
+        ({ documentChanges: [{ textDocument: { uri: URI, version: 3 }, edits }] });
+      assert.deepEqual(await ask(['quickfix']), [{
+        title: "Replace 'totl' with 'total'", kind: 'quickfix', diagnostics: [diagnostic],
+        isPreferred: true,
+        edit: versioned([{ range: range(1, name, 1, name + 4), newText: 'total' }]),
+      }], encoding);
+      assert.deepEqual(await ask(['source.fixAll']), [{
+        title: 'Apply every safe talint fix', kind: 'source.fixAll.talint',
+        edit: versioned([{ range: range(1, name + 3, 1, name + 3), newText: 'a' }]),
+      }], encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
 });
