@@ -95,7 +95,7 @@ int32_t scan_token(RangedHost& host) {
   run.lookahead_range = token_range(s);
   run.lookahead_token = host.token;
   if (run.depth == CheckDepth::analysis && host.token > 0) {
-    run.tokens.push_back({host.token, run.lookahead_range});
+    run.tokens.push_back({host.token, s.token_value, run.lookahead_range});
   }
   guide_token_read(run, host.token, s.token_value);
   // A constant's name scans as a number.

@@ -47,6 +47,7 @@ describe('lifecycle', () => {
       assert.equal(c[p], true, p);
     }
     assert.deepEqual(c.completionProvider, { resolveProvider: false });
+    assert.deepEqual(c.signatureHelpProvider, { triggerCharacters: ['(', ','] });
     assert.deepEqual(c.renameProvider, { prepareProvider: true });
     await s.notify('initialized', {});
     await refused(s.request('initialize', initializeParams()), -32600);
@@ -529,6 +530,27 @@ describe('features with the checker\'s analysis', () => {
     assert.equal(await stop(s), 0);
   });
 
+  // "é" (two bytes, one unit) and an astral character (four bytes, two
+  // units) before the call.
+  test('signature help in either encoding', async () => {
+    const text = 'func int add(int a; int b): { return a; }\n{ /*\u00e9\u{1F600}*/ add(1, 2); }\n';
+    const offsets = { signatureHelp: { signatureInformation:
+      { parameterInformation: { labelOffsetSupport: true } } } };
+    for (const [encoding, second, paren, end] of [['utf-16', 17, 14, 20], ['utf-8', 20, 17, 23]]) {
+      const s = await startWith(text, [encoding], offsets);
+      const help = await s.request('textDocument/signatureHelp', at(1, second));
+      assert.deepEqual(help, {
+        signatures: [{ label: 'int add(int a; int b)', parameters: [{ label: [8, 13] }, { label: [15, 20] }],
+          activeParameter: 1 }],
+        activeSignature: 0,
+        activeParameter: 1,
+      }, encoding);
+      assert.equal((await s.request('textDocument/signatureHelp', at(1, paren))).activeParameter, 0);
+      assert.equal(await s.request('textDocument/signatureHelp', at(1, end)), null, encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
+
   // Before the names: an astral character (two UTF-16 units, four bytes) on
   // the first line and an "é" (one unit, two bytes) on the second.
   test('names and diagnostics in either encoding', async () => {
@@ -541,6 +563,41 @@ describe('features with the checker\'s analysis', () => {
       assert.deepEqual(await s.request('textDocument/references',
         { ...at(0, a), context: { includeDeclaration: true } }),
       [place(0, a, a + 1), place(1, use, use + 1)], encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
+
+  // "totl" after an astral character: a quick fix at its diagnostic, and
+  // fix-all as one edit of what changed, versioned when the client takes it.
+  test('code actions in either encoding', async () => {
+    const text = 'int total;\n{ /*\u{1F600}*/ total = totl; }\n';
+    for (const [encoding, name] of [['utf-16', 17], ['utf-8', 19]]) {
+      const s = start();
+      const params = initializeParams([encoding]);
+      params.capabilities.workspace = { workspaceEdit: { documentChanges: true } };
+      const init = await s.request('initialize', params);
+      assert.deepEqual(init.capabilities.codeActionProvider,
+        { codeActionKinds: ['quickfix', 'source.fixAll.talint'] });
+      await s.notify('initialized', {});
+      const first = s.published();
+      await s.notify('textDocument/didOpen',
+        { textDocument: { uri: URI, languageId: 'talon', version: 3, text } });
+      const [diagnostic] = (await first).diagnostics;
+      const ask = (only) => s.request('textDocument/codeAction', {
+        textDocument: { uri: URI }, range: range(1, name + 2, 1, name + 2),
+        context: { diagnostics: [diagnostic], only },
+      });
+      const versioned = (edits) =>
+        ({ documentChanges: [{ textDocument: { uri: URI, version: 3 }, edits }] });
+      assert.deepEqual(await ask(['quickfix']), [{
+        title: "Replace 'totl' with 'total'", kind: 'quickfix', diagnostics: [diagnostic],
+        isPreferred: true,
+        edit: versioned([{ range: range(1, name, 1, name + 4), newText: 'total' }]),
+      }], encoding);
+      assert.deepEqual(await ask(['source.fixAll']), [{
+        title: 'Apply every safe talint fix', kind: 'source.fixAll.talint',
+        edit: versioned([{ range: range(1, name + 3, 1, name + 3), newText: 'a' }]),
+      }], encoding);
       assert.equal(await stop(s), 0);
     }
   });

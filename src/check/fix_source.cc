@@ -1,4 +1,4 @@
-#include "src/driver/fix_source.h"
+#include "src/check/fix_source.h"
 
 #include <map>
 #include <optional>
