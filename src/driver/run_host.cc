@@ -130,7 +130,8 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
   const int32_t record = report_syntax_error(
       host.run.diagnostics, s.line_number, message, s.token_text,
       {overflow ? RuleId::stack_overflow : RuleId::syntax,
-       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
+       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes),
+       std::move(guided.fixes)},
       host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
   guide_syntax_reported(host.run, record);
 }
