@@ -74,7 +74,9 @@ Fix single_edit(std::string title, const SourceRange& range, std::string text) {
   return {std::move(title), {{range, std::move(text)}}, true};
 }
 
-bool begins_statement(int32_t code) { return code == 0 || code == ';' || code == '{' || code == '}'; }
+bool begins_statement(int32_t code) {
+  return code == 0 || code == ';' || code == '{' || code == '}';
+}
 
 // The hints for a habit brought from another language, recognised from the
 // tokens shifted last and the one at which the error showed, and the fix of
