@@ -138,10 +138,11 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
   ScannerState& s = host.classic.scanner;
   settle_token_text(s);
   SyntaxGuidance guided = guide_syntax_error(run, at);
-  const int32_t record = report_syntax_error(
-      run.diagnostics, s.line_number, message, s.token_text,
-      {RuleId::syntax, guided.moved ? guided.range : run.lookahead_range, std::move(guided.notes)},
-      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  const int32_t record =
+      report_syntax_error(run.diagnostics, s.line_number, message, s.token_text,
+                          {RuleId::syntax, guided.moved ? guided.range : run.lookahead_range,
+                           std::move(guided.notes), std::move(guided.fixes)},
+                          host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
   guide_syntax_reported(run, record);
 }
 // The stack overflow, which has no hint.
