@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
+#include "src/lsp/xref_index.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint::lsp {
@@ -14,6 +15,7 @@ namespace talint::lsp {
 struct Analysis {
   std::vector<DiagnosticRecord> records;
   CrossReference cross_reference;
+  XrefIndex index;  // made by the server when it takes the analysis (see set_text)
 };
 
 // Checks a document's text in memory; `name` is the file name the records
