@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "src/format/github.h"
 #include "src/format/gnu.h"
 #include "src/format/json.h"
+#include "src/format/junit.h"
 #include "src/format/sarif.h"
 #include "src/ground/escaped_text.h"
 
@@ -27,6 +29,9 @@ void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o)
       return sink_printf(out, "Error: %s not found.\n", shown_name.c_str());
     case SourceRefusal::would_overwrite:
       return sink_printf(out, "Error: %s would overwrite the source.\n", listing);
+    case SourceRefusal::listing_taken:
+      return sink_printf(out, "Error: %s is already the listing of %s.\n", listing,
+                         escape_controls(job.listing_owner).c_str());
     case SourceRefusal::cannot_create:
       return sink_printf(out, "Error: %s cannot create.\n", listing);
     case SourceRefusal::empty_folder:
@@ -55,6 +60,8 @@ std::string problem_of(const SourceJob& job, const SourceOutcome& o) {
       return "cannot open: " + error_text(o.refusal_error);
     case SourceRefusal::would_overwrite:
       return "the listing " + listing + " would overwrite the source";
+    case SourceRefusal::listing_taken:
+      return "the listing " + listing + " is already the listing of " + job.listing_owner;
     case SourceRefusal::cannot_create:
       return "cannot create the listing " + listing + ": " + error_text(o.refusal_error);
     case SourceRefusal::empty_folder:
@@ -137,8 +144,11 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
       }
       return;
     }
+    case OutputFormat::github:
+      return write_github(result_of(job, outcome), out);
     case OutputFormat::json:
     case OutputFormat::sarif:
+    case OutputFormat::junit:
       output.results.push_back(result_of(job, outcome));
       output.texts.push_back(std::move(outcome.text));
       output.results.back().text = output.texts.back();
@@ -170,7 +180,10 @@ void end_output(RunOutput& output) {
       if (output.several) write_total_line(output.run_totals, out);
       break;
     case OutputFormat::gnu:
+    case OutputFormat::github:
       break;
+    case OutputFormat::junit:
+      return write_junit(output.results, output.warnings_fail, out);
     case OutputFormat::pretty:
       write_pretty_totals(output.totals, out);
       break;

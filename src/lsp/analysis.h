@@ -8,6 +8,7 @@
 
 #include "src/ground/diagnostic_record.h"
 #include "src/lsp/xref_index.h"
+#include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint::lsp {
@@ -15,7 +16,8 @@ namespace talint::lsp {
 struct Analysis {
   std::vector<DiagnosticRecord> records;
   CrossReference cross_reference;
-  XrefIndex index;  // made by the server when it takes the analysis (see set_text)
+  std::vector<ScannedToken> tokens;  // every token the check read, in order
+  XrefIndex index;                   // made by the server when it takes the analysis (see set_text)
 };
 
 // Checks a document's text in memory; `name` is the file name the records
@@ -24,6 +26,10 @@ using AnalyzeDocument = std::function<Analysis(std::string_view text, std::strin
 
 // The checker's answer: the whole check in memory, with no listing and no output.
 Analysis check_document(std::string_view text, std::string_view name);
+
+// What the parse could take where `text` ends: the token codes, none when
+// the text ends inside a comment or a literal.
+std::vector<int32_t> tokens_fitting_after(std::string_view text);
 
 // No records, no names: for tests of the server's own paths.
 Analysis placeholder_analysis(std::string_view text, std::string_view name);

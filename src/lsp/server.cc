@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/lsp/code_actions.h"
 #include "src/lsp/completion.h"
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
@@ -16,6 +17,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/signature_help.h"
 
 namespace talint::lsp {
 namespace {
@@ -63,6 +65,9 @@ json capabilities(const Server& server) {
       {"documentHighlightProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+      {"codeActionProvider",
+       {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
       {"renameProvider",
        server.client.prepare_rename ? json{{"prepareProvider", true}} : json(true)},
@@ -90,6 +95,10 @@ Reply initialize(Server& server, const json& params) {
   server.client.hierarchical_symbols =
       symbols != nullptr &&
       bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  const json* parameters =
+      path(c, {"textDocument", "signatureHelp", "signatureInformation", "parameterInformation"});
+  server.client.signature_label_offsets =
+      parameters != nullptr && bool_member(*parameters, "labelOffsetSupport").value_or(false);
   const json* edits = path(c, {"workspace", "workspaceEdit"});
   server.client.document_changes =
       edits != nullptr && bool_member(*edits, "documentChanges").value_or(false);
@@ -168,6 +177,11 @@ const std::vector<Route>& routes() {
                      [](const Server& s, const Document& d, const P& p) {
                        return answered(completion(d, s.encoding, p.position));
                      }),
+      on_document<P>("textDocument/signatureHelp",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(signature_help(d, s.encoding, p.position,
+                                                      s.client.signature_label_offsets));
+                     }),
       on_document<P>("textDocument/prepareRename",
                      [](const Server& s, const Document& d, const P& p) {
                        return answer_rename(prepare_rename(d, s.encoding, p.position));
@@ -182,6 +196,13 @@ const std::vector<Route>& routes() {
                                     return answered(document_symbols(
                                         d, s.encoding, s.client.hierarchical_symbols));
                                   }),
+      on_document<CodeActionParams>(
+          "textDocument/codeAction",
+          [](const Server& s, const Document& d, const CodeActionParams& p) {
+            return answered(
+                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
+                             {s.client.related_information, s.client.document_changes}));
+          }),
   };
   return table;
 }
