@@ -82,7 +82,8 @@ TEST(CodeActions, UnsafeFixesAreOfferedNotPreferredAndFixAllTakesOnlySafeOnes) {
 // start of the line finds its fix through the diagnostic it names.
 TEST(CodeActions, TheContextsDiagnosticsAreFoundWhereverTheRangeIs) {
   Client c("utf-16", false, "int a, b;\n{\n  a = 1\n  b = 2;\n}\n");
-  const json missing = {{"range", range(2, 7, 2, 7)}, {"code", "syntax"}, {"message", "expected ';'"}};
+  const json missing = {
+      {"range", range(2, 7, 2, 7)}, {"code", "syntax"}, {"message", "expected ';'"}};
   EXPECT_EQ(c.actions(range(2, 0, 2, 0), json::array({"quickfix"})), json::array());
   const json got = c.actions(range(2, 0, 2, 0), json::array({"quickfix"}), json::array({missing}));
   ASSERT_EQ(got.size(), 1u) << got.dump(1);
