@@ -37,8 +37,9 @@ struct CheckInput {
   std::vector<DiagnosticRecord>* records = nullptr;
   // When set, every declaration and use of a name is kept here.
   CrossReference* cross_reference = nullptr;
-  // When set with a cross-reference: every token read, in order, and the
-  // tokens the parse could have taken where the text ends.
+  // When set with a cross-reference: every token read, in order, ending
+  // with END_OF_INPUT when the scan reached the end; and the tokens the
+  // parse could have taken where the text ends.
   std::vector<ScannedToken>* tokens = nullptr;
   std::vector<int32_t>* accepted_at_end = nullptr;
 };
