@@ -93,10 +93,11 @@ void check_whole_run(std::string_view text) {
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  talint_test::check_in_memory({.source_name = "fuzz.src",
-                                .text = text,
-                                .classic_output = false,
-                                .records = &result.records});
+  result.records = talint_test::check_in_memory({.source_name = "fuzz.src",
+                                                 .text = text,
+                                                 .depth = talint::CheckDepth::diagnostics,
+                                                 .classic_output = false})
+                       .result.records;
   require(static_cast<int64_t>(result.records.size()) == error_count,
           "one record per classic diagnostic");
   std::string document;
