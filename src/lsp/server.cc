@@ -212,7 +212,7 @@ const std::vector<Route>& routes() {
           "textDocument/codeAction",
           [](const Server& s, const Document& d, const CodeActionParams& p) {
             return answered(
-                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
+                code_actions(d, s.encoding, p.range, p.diagnostics, p.only ? &*p.only : nullptr,
                              {s.client.related_information, s.client.document_changes, s.rules}));
           }),
   };
