@@ -11,6 +11,7 @@
 #include "src/format/json.h"
 #include "src/format/source_result.h"
 #include "tests/check_in_memory.h"
+#include "tests/skipped_text_property.h"
 
 namespace talint_fuzz {
 
@@ -97,8 +98,11 @@ void check_whole_run(std::string_view text) {
                                 .text = text,
                                 .classic_output = false,
                                 .records = &result.records});
-  require(static_cast<int64_t>(result.records.size()) == error_count,
-          "one record per classic diagnostic");
+  require(static_cast<int64_t>(result.records.size()) <= error_count,
+          "no more records than classic diagnostics");
+  require(talint_test::skipped_text_violation(text).empty(),
+          "every classic diagnostic has its record, but for warnings that skipped text "
+          "contradicts");
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);

@@ -77,8 +77,10 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   CheckResult result{run->diagnostics.error_count,
                      run->diagnostics.rule_counts,
                      run->scanner.source.read_error,
+                     {},
                      {}};
   if (!accepted && run->cross_reference) result.stopped_at = run->lookahead_range.begin;
+  if (input.records) result.skipped = std::move(run->guidance.skipped);
   return result;
 }
 

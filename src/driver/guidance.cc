@@ -199,7 +199,8 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
     g.in_parameters = true;
   }
   if (code == ')' || code == ':') g.in_parameters = false;
-  if (code == ';' || code == '{' || code == '}') {
+  // A function head is one piece, with the ';' between its parameter groups.
+  if ((code == ';' && !g.in_parameters) || code == '{' || code == '}') {
     g.statement_names.clear();
     g.statement_begun = false;
   } else if (!g.statement_begun) {

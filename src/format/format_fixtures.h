@@ -59,12 +59,14 @@ inline std::vector<talint::SourceResult> four_sources() {
   prog.records.push_back(
       record("undefined", range(3, 20, 3, 24), 3, "Undefined variable. (totl)", "totl"));
   prog.records.back().notes.push_back(note("did you mean 'total'?"));
-  prog.records.back().fixes.push_back({"Replace 'totl' with 'total'", {{range(3, 20, 3, 24), "total"}}, true});
+  prog.records.back().fixes.push_back(
+      {"Replace 'totl' with 'total'", {{range(3, 20, 3, 24), "total"}}, true});
   prog.records.push_back(
       record("unclosed-comment", range(6, 1, 7, 1), 7, "Comment not closed. (line 6)"));
   prog.records.push_back(record("unused-global", range(1, 12, 1, 17), 7,
                                 "Global variable never used. (spare)", "spare"));
-  prog.records.back().fixes.push_back({"Remove the unused 'spare'", {{range(1, 10, 1, 17), ""}}, false});
+  prog.records.back().fixes.push_back(
+      {"Remove the unused 'spare'", {{range(1, 10, 1, 17), ""}}, false});
 
   talint::SourceResult& b = sources[1];
   b.name = "sub/b.src";

@@ -48,8 +48,8 @@ ordered_json fixes_json(const Place& place, const DiagnosticRecord& record) {
   for (const Fix& fix : record.fixes) {
     ordered_json replacements = ordered_json::array();
     for (const TextEdit& edit : fix.edits) {
-      replacements.push_back(
-          {{"deletedRegion", region(place, edit.range)}, {"insertedContent", text_json(edit.new_text)}});
+      replacements.push_back({{"deletedRegion", region(place, edit.range)},
+                              {"insertedContent", text_json(edit.new_text)}});
     }
     fixes.push_back({
         {"description", text_json(fix.title)},

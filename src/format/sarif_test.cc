@@ -103,19 +103,17 @@ TEST(SarifTest, OneRunWithEveryRuleAndOneResultPerDiagnostic) {
   // whether a tool may apply one unasked is a property.
   const auto fix = [&](const char* title, bool safe, const char* uri, json region,
                        const char* text) {
-    return json{{"description", {{"text", title}}},
-                {"artifactChanges",
-                 json::array({{{"artifactLocation", {{"uri", uri}}},
-                               {"replacements",
-                                json::array({{{"deletedRegion", region},
-                                              {"insertedContent", {{"text", text}}}}})}}})},
-                {"properties", {{"safe", safe}}}};
+    return json{
+        {"description", {{"text", title}}},
+        {"artifactChanges",
+         json::array({{{"artifactLocation", {{"uri", uri}}},
+                       {"replacements", json::array({{{"deletedRegion", region},
+                                                      {"insertedContent", {{"text", text}}}}})}}})},
+        {"properties", {{"safe", safe}}}};
   };
   const auto region = [](int line, int column, int end_column) {
-    return json{{"startLine", line},
-                {"startColumn", column},
-                {"endLine", line},
-                {"endColumn", end_column}};
+    return json{
+        {"startLine", line}, {"startColumn", column}, {"endLine", line}, {"endColumn", end_column}};
   };
   expected[0]["fixes"] = json::array(
       {fix("Replace 'totl' with 'total'", true, "prog.src", region(3, 20, 24), "total")});

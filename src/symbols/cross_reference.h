@@ -27,8 +27,8 @@ struct Declaration {
   bool array = false;
   bool used = false;       // as the checks count it (a call, a use in a body)
   SourceRange name_range;  // the name where it is declared
-  SourceRange range;       // the whole declarator ("t[4]"); a function from `func` to its closing brace
-  int32_t scope = -1;      // -1 program-wide, else the index of the function's Declaration
+  SourceRange range;   // the whole declarator ("t[4]"); a function from `func` to its closing brace
+  int32_t scope = -1;  // -1 program-wide, else the index of the function's Declaration
   // The declaration it stands in with the others of its type: "int a, t[4];"
   // for globals, ';' included, "int a, b" for parameters or locals.
   SourceRange statement = {};
