@@ -225,6 +225,31 @@ TEST_F(ListingFileTest, FullFileSystemLeavesTheOldListing) {
   EXPECT_EQ(names_in(small), (std::vector<std::string>{"big.lst", "big.src"}));
 }
 
+// A listing that is a file mounted over another (as a container mounts one
+// in) cannot be renamed over: it is written in place, whole.
+TEST_F(ListingFileTest, MountedListingIsWrittenInPlace) {
+  write_file(dir_ / "prog.src", "{ }");
+  write_file(dir_ / "prog.lst", kOldListing);
+  write_file(dir_ / "outside.lst", kOldListing);
+  if (mount((dir_ / "outside.lst").c_str(), (dir_ / "prog.lst").c_str(), nullptr, MS_BIND,
+            nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind-mount a file here (" << std::strerror(errno)
+                 << "): written in place through a failing rename instead, in ListingFileUnitTest";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir_ / "prog.lst"};
+
+  Outcome o = run("prog.src");
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::string listing = std::string("Source file = \"prog.src\"\n") + kListingOfEmptyMain;
+  EXPECT_EQ(read_file(dir_ / "prog.lst"), listing);
+  EXPECT_EQ(read_file(dir_ / "outside.lst"), listing);
+  EXPECT_EQ(names_in(dir_),
+            (std::vector<std::string>{"io", "outside.lst", "prog.lst", "prog.src"}));
+}
+
 // Reading a process's own memory at offset 0 fails: the source is a link to
 // /proc/self/mem, which in talint is talint's.
 TEST_F(ListingFileTest, ReadErrorLeavesTheOldListing) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/binary_run.h"
@@ -148,6 +149,97 @@ TEST_F(ListingNameTest, FindOverATreeLeavesEachListingBesideItsSource) {
     EXPECT_EQ(o.err, "") << top;
     EXPECT_EQ(snapshot(root), expected) << top;
   }
+}
+
+// The listing names of a run are all worked out before anything is written:
+// a source's listing that is another source of the run, or the listing of an
+// earlier source, is refused for that source, and the other sources go on.
+TEST_F(ListingNameTest, NoSourceTakesAnotherSourceOrItsListing) {
+  const std::string stray_checked =
+      "Error a.src 1 : syntax error (near x)\n\n\t1 Error detected in a.src.\n";
+  const std::string one_of_two = "\n\tTotal: 1 Error detected in 1 of 2 sources; 1 not checked.\n";
+  const std::string clean_of_two = "\n\tTotal: No error detected in 2 sources; 1 not checked.\n";
+  struct Case {
+    const char* args;
+    std::string out;                             // after the banner
+    std::map<std::string, std::string> written;  // the files that change, and what they hold
+  } cases[] = {
+      {"notes notes.lst",
+       "Error: notes.lst would overwrite the source.\n"
+       "Error: notes.lst would overwrite the source.\n"
+       "\n\tTotal: No error detected in 2 sources; 2 not checked.\n",
+       {}},
+      {"a.src a.b.src",
+       stray_checked + "Error: a.lst is already the listing of a.src.\n" + one_of_two,
+       {{"a.lst", "Source file = \"a.src\"\n"}}},
+      {"a.src ./a.b.src",
+       stray_checked + "Error: ./a.lst is already the listing of a.src.\n" + one_of_two,
+       {{"a.lst", "Source file = \"a.src\"\n"}}},
+      // c.lst is a link to b.src: written in place, it would replace b.src.
+      {"c.src b.src",
+       "Error: c.lst would overwrite the source.\n\n\tNo error detected in b.src.\n" + clean_of_two,
+       {{"b.lst", "Source file = \"b.src\"\n"}}},
+      // A source that is not there writes no listing, so it takes none.
+      {"gone.src gone.b.src",
+       "Error: gone.src not found.\n\n\tNo error detected in gone.b.src.\n" + clean_of_two,
+       {{"gone.lst", "Source file = \"gone.b.src\"\n"}}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const fs::path root = dir_ / ("run" + std::to_string(number++));
+    fs::create_directory(root);
+    for (const char* name : {"notes", "notes.lst", "a.b.src", "b.src", "c.src", "gone.b.src"}) {
+      write_file(root / name, "{ }\n");
+    }
+    write_file(root / "a.src", "x\n");
+    fs::create_symlink("b.src", root / "c.lst");
+    std::map<std::string, std::string> expected = snapshot(root);
+    for (const auto& [name, first_line] : c.written)
+      expected[name] = first_line + kListingOfEmptyMain;
+
+    Outcome o = run(c.args, root);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, kBannerAndBlank + c.out);
+    EXPECT_EQ(snapshot(root), expected);
+  }
+
+  // Each format tells the refused source as it tells any other.
+  const fs::path root = dir_ / "run1";
+  const auto source = nlohmann::json::parse(run("-f json a.src a.b.src", root).out)["sources"];
+  EXPECT_EQ(source[0]["listing"], "a.lst");
+  EXPECT_EQ(source[1], nlohmann::json::parse(R"({"name": "a.b.src", "listing": null,
+      "checked": false, "problem": "the listing a.lst is already the listing of a.src",
+      "diagnostics": []})"));
+  Outcome gnu = run("-f gnu a.src a.b.src", root);
+  EXPECT_EQ(gnu.status, 1);
+  EXPECT_EQ(gnu.err, "talint: a.b.src: the listing a.lst is already the listing of a.src\n");
+}
+
+// Standard input by any name, or a device, has no folder of its own to take
+// a listing: none is written unless --listing names one.
+TEST_F(ListingNameTest, NoListingBesideADeviceOrADescriptor) {
+  write_file(dir_ / "a.src", "x\n");
+  for (const char* source : {"/dev/stdin", "/dev/fd/0", "/proc/self/fd/0"}) {
+    SCOPED_TRACE(source);
+    const std::string name = source;
+    for (const std::string& args : {name + " <a.src", "cat a.src | \"$TALINT\" " + name}) {
+      Outcome o = shell(args.starts_with("cat") ? args : "\"$TALINT\" " + args);
+      EXPECT_EQ(o.status, 2) << o.err;
+      EXPECT_EQ(o.out, kBannerAndBlank + ("Error " + name + " 1 : syntax error (near x)\n") +
+                           "\n\t1 Error detected.\n");
+    }
+    EXPECT_FALSE(fs::exists(name + ".lst"));
+    fs::remove(name + ".lst");  // should a broken talint have made one in /dev
+  }
+  Outcome device = run("/dev/null");
+  EXPECT_EQ(device.status, 2);
+  EXPECT_FALSE(fs::exists("/dev/null.lst"));
+
+  Outcome listed = run("--listing=in.lst /dev/stdin <a.src");
+  EXPECT_EQ(listed.status, 2);
+  EXPECT_EQ(read_file(dir_ / "in.lst"),
+            "Source file = \"/dev/stdin\"\n" + std::string(kListingOfEmptyMain));
 }
 
 }  // namespace

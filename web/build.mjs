@@ -19,7 +19,7 @@ const vocabulary = (await loadTalint(wasm)).check('', '', ['vocabulary']).vocabu
 const examples = readdirSync(examplesDir)
   .filter((file) => file.endsWith('.src'))
   .sort()
-  .map((file) => ({ name: file, text: readFileSync(path.join(examplesDir, file), 'latin1') }));
+  .map((file) => ({ name: file, text: readFileSync(path.join(examplesDir, file), 'utf8') }));
 
 // Modules that the build makes: `talint:NAME` with their contents.
 function made(modules) {

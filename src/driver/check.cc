@@ -48,6 +48,10 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
                                                : nullptr;
   run->files.listing = &listing;
   run->scanner.track_positions = run->cross_reference != nullptr;
+  if (run->cross_reference) {
+    run->tokens = input.tokens;
+    run->accepted_at_end = input.accepted_at_end;
+  }
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {

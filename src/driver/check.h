@@ -14,6 +14,7 @@
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
+#include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint {
@@ -36,6 +37,10 @@ struct CheckInput {
   std::vector<DiagnosticRecord>* records = nullptr;
   // When set, every declaration and use of a name is kept here.
   CrossReference* cross_reference = nullptr;
+  // When set with a cross-reference: every token read, in order, and the
+  // tokens the parse could have taken where the text ends.
+  std::vector<ScannedToken>* tokens = nullptr;
+  std::vector<int32_t>* accepted_at_end = nullptr;
 };
 
 struct CheckResult {

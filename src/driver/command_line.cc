@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/driver/fix_run.h"
+#include "src/driver/listing_plan.h"
 #include "src/driver/options.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_folders.h"
@@ -41,7 +42,7 @@ SourceJob file_job(const Options& options, const std::string& path) {
   job.name = job.path = path;
   if (options.listing) {
     job.listing = options.listing;
-  } else if (!options.no_listing) {
+  } else if (!options.no_listing && !is_device_path(path)) {
     job.listing = derive_listing_name(path);
   }
   return job;
@@ -76,6 +77,7 @@ std::vector<SourceJob> jobs_of(const Options& options) {
       jobs.push_back(file_job(options, source));
     }
   }
+  plan_listings(jobs);
   return jobs;
 }
 

@@ -87,6 +87,39 @@ int open_in_place(const std::string& name) {
   return fd;
 }
 
+// Copies the complete temporary file into the listing, for a listing that
+// cannot be replaced by renaming (a file mounted over, another file system):
+// written in place, as such a listing always was. 0 or the errno.
+int copy_in_place(const std::string& temporary, const std::string& name) {
+  const int from = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  const int to = open_in_place(name);
+  if (to < 0) {
+    const int error = errno;
+    close(from);
+    return error;
+  }
+  int error = 0;
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(from, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      const ssize_t put = write(to, block + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno != EINTR) error = errno;
+      if (put > 0) done += put;
+    }
+    if (error != 0) break;
+  }
+  close(from);
+  if (close(to) != 0 && error == 0) error = errno;
+  return error;
+}
+
 }  // namespace
 
 bool open_listing(ListingFile& listing) {
@@ -139,11 +172,14 @@ int close_listing(ListingFile& listing, bool keep) {
   if (keep && error == 0) {
     // No longer the handler's to remove: from here on it may be the listing.
     pending_temporary[listing.slot].store(nullptr);
-    if (rename(listing.temporary.c_str(), listing.name.c_str()) == 0) {
+    if (listing.rename_file(listing.temporary.c_str(), listing.name.c_str()) == 0) {
       listing.temporary.clear();
       return 0;
     }
     error = errno;
+    if ((error == EBUSY || error == EXDEV) && !listing.whole_or_nothing) {
+      error = copy_in_place(listing.temporary, listing.name);
+    }
   }
   discard_temporary(listing);
   return error;

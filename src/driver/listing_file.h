@@ -22,14 +22,18 @@ struct ListingFile {
   // its folder takes no new file: a failed write would leave it cut short.
   bool whole_or_nothing = false;
   unsigned slot = 0;  // below kMaxListingsAtOnce, one for each listing written at the same time
+  // How the temporary file becomes the listing; a test puts in a failing one.
+  int (*rename_file)(const char* from, const char* to) = std::rename;
 };
 
 // Opens `listing.name` for writing. False, with errno set, when it cannot be created.
 bool open_listing(ListingFile& listing);
 
 // Closes the listing. With `keep`, a temporary file becomes the listing;
-// without, or when closing fails, it is removed. Returns 0, or the errno of a
-// failed close or rename.
+// without, or when closing fails, it is removed. Where the listing cannot be
+// renamed over (EBUSY: a file mounted there; EXDEV), the temporary file is
+// copied into it in place, unless `whole_or_nothing`. Returns 0, or the errno
+// of a failed close, rename or copy.
 int close_listing(ListingFile& listing, bool keep);
 
 // Removes the temporary files of the listings in progress, as a signal

@@ -2,6 +2,9 @@
 // many checks in one process.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "src/driver/guidance.h"
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
@@ -32,12 +35,14 @@ struct Run {
   ScannerState scanner;
   NamePool names;
   SymbolTables symbols;
-  Suggestions suggestions;                    // for the records' hints
-  CrossReference* cross_reference = nullptr;  // every declaration and use, when kept
-  SourceRange lookahead_range;                // where the last token read stands, when kept
-  int32_t lookahead_token = 0;                // and which token it is
-  SourcePosition shifted_end;                 // where the last token shifted ends, when kept
-  Guidance guidance;                          // the hints after syntax errors, when ranges are kept
+  Suggestions suggestions;                          // for the records' hints
+  CrossReference* cross_reference = nullptr;        // every declaration and use, when kept
+  SourceRange lookahead_range;                      // where the last token read stands, when kept
+  int32_t lookahead_token = 0;                      // and which token it is
+  SourcePosition shifted_end;                       // where the last token shifted ends, when kept
+  std::vector<ScannedToken>* tokens = nullptr;      // every token read, when kept
+  std::vector<int32_t>* accepted_at_end = nullptr;  // what the parse could take where the text ends
+  Guidance guidance;  // the hints after syntax errors, when ranges are kept
 };
 
 }  // namespace talint

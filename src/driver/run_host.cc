@@ -96,6 +96,7 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   host.run.lookahead_range = token_range(s);
   host.run.lookahead_token = host.token;
+  if (host.run.tokens && host.token > 0) host.run.tokens->push_back({host.token, token_range(s)});
   guide_token_read(host.run, host.token, s.token_value);
   // A constant's name scans as a number; its text tells it from a literal.
   if (host.token == NUMBER) {
@@ -132,6 +133,12 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
        guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
       host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
   guide_syntax_reported(host.run, record);
+}
+void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
+  // The first time only: after a syntax error at the end, recovery reads it again.
+  if (host.run.accepted_at_end && host.run.accepted_at_end->empty()) {
+    *host.run.accepted_at_end = accepted_tokens(at);
+  }
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   const std::size_t records =

@@ -27,6 +27,9 @@ void report_classic(TextSink& out, const SourceJob& job, const SourceOutcome& o)
       return sink_printf(out, "Error: %s not found.\n", shown_name.c_str());
     case SourceRefusal::would_overwrite:
       return sink_printf(out, "Error: %s would overwrite the source.\n", listing);
+    case SourceRefusal::listing_taken:
+      return sink_printf(out, "Error: %s is already the listing of %s.\n", listing,
+                         escape_controls(job.listing_owner).c_str());
     case SourceRefusal::cannot_create:
       return sink_printf(out, "Error: %s cannot create.\n", listing);
     case SourceRefusal::empty_folder:
@@ -55,6 +58,8 @@ std::string problem_of(const SourceJob& job, const SourceOutcome& o) {
       return "cannot open: " + error_text(o.refusal_error);
     case SourceRefusal::would_overwrite:
       return "the listing " + listing + " would overwrite the source";
+    case SourceRefusal::listing_taken:
+      return "the listing " + listing + " is already the listing of " + job.listing_owner;
     case SourceRefusal::cannot_create:
       return "cannot create the listing " + listing + ": " + error_text(o.refusal_error);
     case SourceRefusal::empty_folder:

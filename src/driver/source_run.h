@@ -20,7 +20,8 @@ namespace talint {
 enum class SourceRefusal : uint8_t {
   none,
   not_found,        // it cannot be opened for reading
-  would_overwrite,  // its listing would replace it
+  would_overwrite,  // its listing would replace it, or another source of the run
+  listing_taken,    // its listing is that of an earlier source of the run
   cannot_create,    // its listing cannot be created
   empty_folder,     // a folder given as a source holds none
   folder_unread,    // a folder given as a source cannot be read
@@ -31,10 +32,11 @@ struct SourceJob {
   std::string path;                    // the file to read; empty for standard input
   std::optional<std::string> listing;  // the listing to write, if any
   const std::string* text = nullptr;   // the source's bytes when read already, else none
-  // A folder's fault, known before the run: empty_folder or folder_unread,
-  // with its errno.
+  // Known before the run: a folder's fault (empty_folder or folder_unread,
+  // with its errno), or a listing that may not be written (plan_listings).
   SourceRefusal refused = SourceRefusal::none;
   int refused_error = 0;
+  std::string listing_owner;  // listing_taken: the name of the source that writes it
 };
 
 struct SourceRunMode {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
+#include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint::lsp {
@@ -14,6 +15,7 @@ namespace talint::lsp {
 struct Analysis {
   std::vector<DiagnosticRecord> records;
   CrossReference cross_reference;
+  std::vector<ScannedToken> tokens;  // every token the check read, in order
 };
 
 // Checks a document's text in memory; `name` is the file name the records
@@ -22,6 +24,10 @@ using AnalyzeDocument = std::function<Analysis(std::string_view text, std::strin
 
 // The checker's answer: the whole check in memory, with no listing and no output.
 Analysis check_document(std::string_view text, std::string_view name);
+
+// What the parse could take where `text` ends: the token codes, none when
+// the text ends inside a comment or a literal.
+std::vector<int32_t> tokens_fitting_after(std::string_view text);
 
 // No records, no names: for tests of the server's own paths.
 Analysis placeholder_analysis(std::string_view text, std::string_view name);

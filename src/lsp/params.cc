@@ -111,4 +111,21 @@ bool decode(const json& params, RenameParams& out) {
   return true;
 }
 
+bool decode(const json& params, CodeActionParams& out) {
+  const std::optional<std::string_view> uri = document_uri(params);
+  const json* range = member(params, "range");
+  const std::optional<LspRange> at = range != nullptr ? range_of(*range) : std::nullopt;
+  if (!uri || !at) return false;
+  out = {*uri, *at, std::nullopt};
+  if (const json* only = path(params, {"context", "only"})) {
+    if (!only->is_array()) return false;
+    out.only.emplace();
+    for (const json& kind : *only) {
+      if (!kind.is_string()) return false;
+      out.only->push_back(kind.get<std::string>());
+    }
+  }
+  return true;
+}
+
 }  // namespace talint::lsp

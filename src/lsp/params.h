@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/lsp/json_rpc.h"
 #include "src/lsp/line_index.h"
@@ -54,9 +56,16 @@ struct RenameParams {
   std::string_view new_name;
 };
 
+struct CodeActionParams {
+  std::string_view uri;
+  LspRange range;
+  std::optional<std::vector<std::string>> only;  // the kinds asked for; none: every kind
+};
+
 bool decode(const json& params, DocumentParams& out);
 bool decode(const json& params, PositionParams& out);
 bool decode(const json& params, ReferenceParams& out);
 bool decode(const json& params, RenameParams& out);
+bool decode(const json& params, CodeActionParams& out);
 
 }  // namespace talint::lsp

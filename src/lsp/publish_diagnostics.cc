@@ -22,8 +22,10 @@ bool is_unused_rule(RuleId rule) {
   }
 }
 
-json diagnostic(const DiagnosticRecord& record, const Document& document, const DocumentText& text,
-                bool related_information) {
+}  // namespace
+
+json diagnostic_json(const DiagnosticRecord& record, const Document& document,
+                     const DocumentText& text, bool related_information) {
   const LspRange range = to_lsp(text, record.range);
   json d = {
       {"range", to_json(range)},
@@ -57,14 +59,12 @@ json diagnostic(const DiagnosticRecord& record, const Document& document, const 
   return d;
 }
 
-}  // namespace
-
 json diagnostics_params(const Document& document, PositionEncoding encoding,
                         bool related_information) {
   const DocumentText text = text_of(document, encoding);
   json diagnostics = json::array();
   for (const DiagnosticRecord& record : document.analysis.records) {
-    diagnostics.push_back(diagnostic(record, document, text, related_information));
+    diagnostics.push_back(diagnostic_json(record, document, text, related_information));
   }
   return {{"uri", document.uri}, {"version", document.version}, {"diagnostics", diagnostics}};
 }

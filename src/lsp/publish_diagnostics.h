@@ -11,6 +11,10 @@ namespace talint::lsp {
 json diagnostics_params(const Document& document, PositionEncoding encoding,
                         bool related_information);
 
+// One record as a Diagnostic, as published: what a code action names.
+json diagnostic_json(const DiagnosticRecord& record, const Document& document,
+                     const DocumentText& text, bool related_information);
+
 // What clears a closed document's diagnostics.
 json cleared_diagnostics_params(std::string_view uri);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/lsp/code_actions.h"
 #include "src/lsp/completion.h"
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
@@ -51,6 +52,8 @@ json capabilities(const Server& server) {
       {"documentHighlightProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"codeActionProvider",
+       {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
       {"renameProvider",
        server.client.prepare_rename ? json{{"prepareProvider", true}} : json(true)},
@@ -170,6 +173,13 @@ const std::vector<Route>& routes() {
                                     return answered(document_symbols(
                                         d, s.encoding, s.client.hierarchical_symbols));
                                   }),
+      on_document<CodeActionParams>(
+          "textDocument/codeAction",
+          [](const Server& s, const Document& d, const CodeActionParams& p) {
+            return answered(
+                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
+                             {s.client.related_information, s.client.document_changes}));
+          }),
   };
   return table;
 }

@@ -79,6 +79,16 @@ bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tok
     if (!top.empty()) return top.back();
     return below > 0 ? at.below[below - 1] : -1;
   };
+  auto pop = [&] {
+    if (!top.empty()) {
+      top.pop_back();
+    } else if (below > 0) {
+      --below;
+    } else {
+      return false;
+    }
+    return true;
+  };
   auto token = tokens.begin();
   // Each step reduces or decides; a stack of states bounds the reductions.
   const std::size_t steps = 4 * (at.below_size + at.window_size) + 64 * tokens.size();
@@ -98,8 +108,7 @@ bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tok
       }
       if (action == direct_error) return false;
       if (action <= direct_quiet) {
-        top.empty() ? top.push_back(0) : void();
-        top.pop_back();
+        if (!pop()) return false;
         const int under = state_at_top();
         if (under < 0) return false;
         top.push_back(direct_goto[static_cast<std::size_t>(quiet_goto_row(action)) +
@@ -109,13 +118,7 @@ bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tok
       rule = direct_rule[-action];
     }
     for (std::size_t k = rule.shape & shape_length; k > 0; --k) {
-      if (!top.empty()) {
-        top.pop_back();
-      } else if (below > 0) {
-        --below;
-      } else {
-        return false;
-      }
+      if (!pop()) return false;
     }
     const int under = state_at_top();
     if (under < 0) return false;
@@ -145,14 +148,17 @@ bool is_fixed_token(int32_t code) {
 
 }  // namespace
 
-std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) {
+std::vector<int32_t> accepted_tokens(const ReadConfiguration& at, std::size_t most) {
   std::vector<int32_t> accepted;
-  for (int32_t code = 0; code <= kLastToken; ++code) {
-    if (code == ERROR_TOKEN || !accepts(at, code)) continue;
-    if (accepted.size() == most) return {};
-    accepted.push_back(code);
+  for (int32_t code = 0; code <= kLastToken && accepted.size() <= most; ++code) {
+    if (code != ERROR_TOKEN && accepts(at, code)) accepted.push_back(code);
   }
-  if (accepted.empty()) return {};
+  return accepted;
+}
+
+std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) {
+  const std::vector<int32_t> accepted = accepted_tokens(at, most);
+  if (accepted.empty() || accepted.size() > most) return {};
   std::string hint = "expected ";
   for (std::size_t i = 0; i < accepted.size(); ++i) {
     if (i > 0) hint += i + 1 == accepted.size() ? " or " : ", ";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace talint {
 
@@ -17,6 +18,10 @@ struct ReadConfiguration {
   const uint8_t* window = nullptr;
   std::size_t window_size = 0;
 };
+
+// The tokens the configuration accepts (the error token aside), in the order
+// of their codes; once more than `most` are found, the first `most` + 1.
+std::vector<int32_t> accepted_tokens(const ReadConfiguration& at, std::size_t most = SIZE_MAX);
 
 // "expected ';' or ')'" for the tokens the configuration accepts, or "" when
 // it accepts more than `most` of them: a list that long says nothing.

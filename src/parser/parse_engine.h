@@ -18,6 +18,10 @@
 //   SourceRange token_range(const Host&) where the token just read stands; then
 //                                        run_action takes a fifth argument, the
 //                                        ranges of the right side, as it takes the values
+// and, to know what could follow the text:
+//   void end_of_input_read(Host&, const ReadConfiguration&)
+//                                        when the end of input is read, with the
+//                                        whole state stack as it stands then
 // and, to know what recovery skips:
 //   void recovering(Host&)               as an error pops the stack back to a block
 //   void discarding(Host&)               as recovery drops the token just read
@@ -216,8 +220,15 @@ without_token:
 read : {
   const int32_t token = scan_token(host);
   auto code = static_cast<uint32_t>(token);
-  if (code > kLastToken) [[unlikely]]
+  if (code > kLastToken) [[unlikely]] {
     code = token <= 0 ? 0 : kTokenSymbolCount;
+    if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
+      if (code == 0) {
+        end_of_input_read(
+            host, {stacks.states.data(), static_cast<std::size_t>(top - stacks.states.data()) + 1});
+      }
+    }
+  }
   column = direct_action[code];
   if constexpr (hints) {
     read_depth = static_cast<std::size_t>(top - stacks.states.data());

@@ -46,6 +46,12 @@ struct ScannerState {
 
 inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s.token_end}; }
 
+// A token as it was read, for a caller that keeps them all.
+struct ScannedToken {
+  int32_t code = 0;
+  SourceRange range;
+};
+
 // Sets token_end where the reader stands, just past the token read last.
 void mark_token_end(ScannerState& s);
 

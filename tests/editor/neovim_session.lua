@@ -190,6 +190,29 @@ local function session()
   local moved = diagnostics(buf)[1] or {}
   check('the redeclaration after the rename', { moved[1], moved[3], moved[4], moved[6] },
     { 'redeclared', 3, 21, 26 })
+
+  -- The quick fix of the misspelled name, asked for at it and applied as
+  -- the client applies an edit; its diagnostic goes.
+  local name = { start = { line = 14, character = after }, ['end'] = { line = 14, character = after } }
+  local answers = vim.lsp.buf_request_sync(buf, 'textDocument/codeAction', {
+    textDocument = { uri = vim.uri_from_bufnr(buf) },
+    range = name,
+    context = { diagnostics = { raw_diagnostic('undefined') }, only = { 'quickfix' } },
+  }, TIMEOUT_MS)
+  local fix
+  for _, answer in pairs(answers or {}) do
+    for _, action in ipairs(answer.result or {}) do
+      if action.title == "Replace 'stesp' with 'steps'" then fix = action end
+    end
+  end
+  check('the quick fix of the misspelled name',
+    fix and { fix.kind, fix.isPreferred, fix.diagnostics[1].code }, { 'quickfix', true, 'undefined' })
+  before = #published
+  vim.lsp.util.apply_workspace_edit(fix.edit, encoding)
+  check('the line after the quick fix', vim.api.nvim_buf_get_lines(buf, 14, 15, false),
+    { '  return /* é */ steps;' })
+  wait(function() return #published > before and raw_diagnostic('undefined') == nil end)
+  check('the undefined name is gone', raw_diagnostic('undefined'), nil)
 end
 
 local ok, err = xpcall(session, debug.traceback)

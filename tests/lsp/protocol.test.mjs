@@ -442,16 +442,37 @@ describe('features with the checker\'s analysis', () => {
     for (const [name, kind] of Object.entries({ ...program, n: K.Variable, sum: K.Variable,
       i: K.Variable, tmp: K.Variable })) assert.equal(inAverage[name], kind, name);
     assert.equal(inAverage.reset, undefined);
-    assert.equal(Object.keys(inAverage).length, 10 + 15 + 78);
+    // A statement begins there: ten of the keywords, and no func, const or proto.
+    assert.equal(Object.keys(inAverage).length, 10 + 10 + 78);
+    for (const word of ['func', 'const', 'proto', 'else', 'until']) assert.equal(inAverage[word], undefined);
     // In the main body: every name of the program, no function's local.
     const inMain = await offered(16, 2);
     for (const [name, kind] of Object.entries({ ...program, reset: K.Function })) {
       assert.equal(inMain[name], kind, name);
     }
-    assert.equal(Object.keys(inMain).length, 7 + 15 + 78);
+    assert.equal(Object.keys(inMain).length, 7 + 10 + 78);
     assert.equal(inMain.while, K.Keyword);
     assert.equal(inMain.PRINTF, K.Function);
+    // After "func" only a type fits; after "int" in a declaration, a new name.
+    assert.deepEqual(Object.keys(await offered(11, 5)), ['char', 'int', 'pnt']);
+    assert.deepEqual(await offered(2, 4), {});
     assert.equal(await stop(s), 0);
+  });
+
+  // Just after a comment a statement begins; inside it nothing fits.
+  test('completion by context in either encoding', async () => {
+    const text = 'int g;\n{ /*\u{1F600}*/ g = 1; }\n';
+    for (const [encoding, after, inside] of [['utf-16', 8, 6], ['utf-8', 10, 8]]) {
+      const s = await startWith(text, [encoding]);
+      const labels = async (character) =>
+        (await s.request('textDocument/completion', at(1, character))).items.map((i) => i.label);
+      const there = await labels(after);
+      assert.deepEqual(there.slice(0, 11), ['g', 'if', 'while', 'do', 'inline', 'exit', 'return',
+        'break', 'char', 'int', 'pnt'], encoding);
+      assert.equal(there.length, 11 + 78, encoding);
+      assert.deepEqual(await labels(inside), [], encoding);
+      assert.equal(await stop(s), 0);
+    }
   });
 
   test('hover says what a name is, of what type, where declared and whether used', async () => {
@@ -520,6 +541,41 @@ describe('features with the checker\'s analysis', () => {
       assert.deepEqual(await s.request('textDocument/references',
         { ...at(0, a), context: { includeDeclaration: true } }),
       [place(0, a, a + 1), place(1, use, use + 1)], encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
+
+  // "totl" after an astral character: a quick fix at its diagnostic, and
+  // fix-all as one edit of what changed, versioned when the client takes it.
+  test('code actions in either encoding', async () => {
+    const text = 'int total;\n{ /*\u{1F600}*/ total = totl; }\n';
+    for (const [encoding, name] of [['utf-16', 17], ['utf-8', 19]]) {
+      const s = start();
+      const params = initializeParams([encoding]);
+      params.capabilities.workspace = { workspaceEdit: { documentChanges: true } };
+      const init = await s.request('initialize', params);
+      assert.deepEqual(init.capabilities.codeActionProvider,
+        { codeActionKinds: ['quickfix', 'source.fixAll.talint'] });
+      await s.notify('initialized', {});
+      const first = s.published();
+      await s.notify('textDocument/didOpen',
+        { textDocument: { uri: URI, languageId: 'talon', version: 3, text } });
+      const [diagnostic] = (await first).diagnostics;
+      const ask = (only) => s.request('textDocument/codeAction', {
+        textDocument: { uri: URI }, range: range(1, name + 2, 1, name + 2),
+        context: { diagnostics: [diagnostic], only },
+      });
+      const versioned = (edits) =>
+        ({ documentChanges: [{ textDocument: { uri: URI, version: 3 }, edits }] });
+      assert.deepEqual(await ask(['quickfix']), [{
+        title: "Replace 'totl' with 'total'", kind: 'quickfix', diagnostics: [diagnostic],
+        isPreferred: true,
+        edit: versioned([{ range: range(1, name, 1, name + 4), newText: 'total' }]),
+      }], encoding);
+      assert.deepEqual(await ask(['source.fixAll']), [{
+        title: 'Apply every safe talint fix', kind: 'source.fixAll.talint',
+        edit: versioned([{ range: range(1, name + 3, 1, name + 3), newText: 'a' }]),
+      }], encoding);
       assert.equal(await stop(s), 0);
     }
   });

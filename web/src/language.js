@@ -4,14 +4,31 @@
 import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
 import { tags } from '@lezer/highlight';
 
+// The rest of a string or character literal on this line: it may go on over
+// line ends, and `^` takes the character after it as it is.
+function quoted(stream, state) {
+  while (!stream.eol()) {
+    const c = stream.next();
+    if (c === '^') {
+      stream.next();
+    } else if (c === state.quote) {
+      state.quote = null;
+      break;
+    }
+  }
+  return 'string';
+}
+
 export function talonLanguage(vocabulary) {
   const keywords = new Set(vocabulary.keywords.map((k) => k.toLowerCase()));
   const library = new Set(vocabulary.library.map((k) => k.toLowerCase()));
   const types = new Set(['char', 'int', 'pnt']);
   const language = StreamLanguage.define({
     name: 'talon',
-    startState: () => ({ inComment: false }),
+    startState: () => ({ inComment: false, quote: null }),
+    copyState: (state) => ({ ...state }),
     token(stream, state) {
+      if (state.quote) return quoted(stream, state);
       if (state.inComment) {
         if (stream.skipTo('*/')) {
           stream.pos += 2;
@@ -26,8 +43,10 @@ export function talonLanguage(vocabulary) {
         state.inComment = true;
         return 'comment';
       }
-      if (stream.match(/^"[^"\n]*"?/)) return 'string';
-      if (stream.match(/^'(?:[^'\n]|'')*'?/)) return 'string';
+      if (stream.peek() === '"' || stream.peek() === "'") {
+        state.quote = stream.next();
+        return quoted(stream, state);
+      }
       if (stream.match(/^(?:0x[0-9a-fA-F]*|0b[01]*|\$[0-9a-fA-F]*|[0-9]+)/)) return 'number';
       const word = stream.match(/^[A-Za-z_][A-Za-z0-9_]*/);
       if (word) {

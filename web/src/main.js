@@ -57,7 +57,7 @@ async function moduleBytes() {
 }
 moduleBytes().then(
   (wasm) => worker.postMessage({ wasm }, [wasm.buffer]),
-  (error) => ($('status').textContent = `The checker could not be loaded: ${error.message}`),
+  (error) => worker.postMessage({ wasmError: `the checker could not be loaded: ${error.message}` }),
 );
 
 function ask(source, name, outputs) {
@@ -240,7 +240,10 @@ const view = new EditorView({
         'aria-describedby': 'status editor-help',
       }),
       EditorView.updateListener.of((update) => {
-        if (update.docChanged) refresh();
+        if (!update.docChanged) return;
+        refresh();
+        const example = examples.find((e) => e.name === exampleMenu.value);
+        if (example && update.state.doc.toString() !== example.text) exampleMenu.value = '';
       }),
     ],
   }),
@@ -261,7 +264,9 @@ function setSource(text) {
 
 // --- Examples, outputs, sharing -----------------------------------------------
 
+// "your program" once the text is no example's.
 const exampleMenu = $('examples');
+exampleMenu.append(el('option', { value: '' }, 'your program'));
 for (const example of examples) {
   exampleMenu.append(el('option', { value: example.name }, example.name));
 }

@@ -12,6 +12,10 @@ self.onmessage = async (event) => {
     giveModule(WebAssembly.compile(event.data.wasm));
     return;
   }
+  if (event.data.wasmError) {
+    giveModule(Promise.reject(new Error(event.data.wasmError)));
+    return;
+  }
   const { id, source, name, outputs } = event.data;
   try {
     const talint = await instance;

@@ -191,6 +191,49 @@ test('the keyboard reaches the diagnostics, and one moves the cursor to its plac
   await page.close();
 });
 
+test('the examples menu opens each example, and edits make it "your program"', async () => {
+  const page = await openPage(base);
+  const names = await page.$$eval('#examples option', (o) => o.map((n) => n.value).filter(Boolean));
+  const files = readdirSync(path.join(root, 'examples')).filter((f) => f.endsWith('.src')).sort();
+  assert.deepEqual(names, files);
+  assert.equal(await page.$eval('#examples', (n) => n.value), 'demo.src');
+  await page.select('#examples', 'syntax.src');
+  const syntax = readFileSync(path.join(root, 'examples/syntax.src'), 'utf8');
+  await page.waitForFunction((t) => window.talint.source() === t, {}, syntax);
+  await page.evaluate(() => window.talint.idle);
+  const shown = await page.$$eval('#diagnostics .message', (m) => m.map((n) => n.textContent));
+  assert.deepEqual(shown, JSON.parse(nativeJson(syntax)).sources[0].diagnostics.map((r) => r.message));
+  await page.click('.cm-content');
+  await page.keyboard.type(' ');
+  assert.equal(await page.$eval('#examples', (n) => n.value), '');
+  await page.close();
+});
+
+test('highlighting: keywords, library names, numbers, comments, literals over lines', async () => {
+  const page = await openPage(base);
+  await typeInEditor(page, '/* note */ int x;\n{ WHILE (x) x = 0x1F; puts("two\nlines ^" on"); }\n');
+  const colours = await page.evaluate(() => {
+    const colourOf = (value) => {
+      const probe = document.body.appendChild(document.createElement('span'));
+      probe.style.color = value;
+      const c = getComputedStyle(probe).color;
+      probe.remove();
+      return c;
+    };
+    const token = (text) => {
+      const spans = [...document.querySelectorAll('.cm-line span')];
+      const span = spans.find((s) => s.textContent === text);
+      return span ? getComputedStyle(span).color : `no token "${text}"`;
+    };
+    const kinds = { keyword: 'WHILE', type: 'int', library: 'puts', number: '0x1F',
+                    comment: '/* note */', string: 'lines ^" on"' };
+    return Object.entries(kinds).map(([kind, text]) =>
+      [kind, token(text), colourOf(`var(--syntax-${kind})`)]);
+  });
+  for (const [kind, got, want] of colours) assert.equal(got, want, kind);
+  await page.close();
+});
+
 // Every text on the page, the highlighted source included, against the
 // background it stands on: at least 4.5:1 (WCAG AA) in either theme.
 test('text contrast in the light and the dark theme', async () => {
