@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "src/driver/check.h"
@@ -29,37 +32,36 @@ inline std::string lower(std::string_view text) {
 }
 
 // The source as the scanner sees it: no carriage returns, nothing from a
-// byte 26 on; and where each of its lines starts.
+// byte 26 on.
 struct ReadText {
   std::string text;
-  std::vector<std::size_t> line_starts{0};
   explicit ReadText(std::string_view source) {
     for (char c : source) {
       if (c == '\x1a') break;
-      if (c == '\r') continue;
-      text += c;
-      if (c == '\n') line_starts.push_back(text.size());
+      if (c != '\r') text += c;
     }
-  }
-  std::size_t offset(talint::SourcePosition p) const {
-    const auto line = static_cast<std::size_t>(p.line - 1);
-    if (line >= line_starts.size()) return text.size();
-    const std::size_t at = line_starts[line] + static_cast<std::size_t>(p.column - 1);
-    return at < text.size() ? at : text.size();
   }
 };
 
-// The names the scanner reads in `text`, in lower case.
-inline std::set<std::string> names_in(std::string_view text) {
+// The names the scanner reads in `text`, in lower case, with where each
+// stands, in order.
+struct ReadName {
+  std::string name;
+  talint::SourceRange range;
+};
+inline std::vector<ReadName> names_in(std::string_view text) {
   RunFixture f{std::string(text)};
   f.run.diagnostics.out = nullptr;
-  std::set<std::string> names;
+  f.run.scanner.track_positions = true;
+  std::vector<ReadName> names;
   for (;;) {
     const int32_t token = talint::scan_token(f.run.scanner);
     if (token <= 0) break;
+    talint::mark_token_end(f.run.scanner);
     if (token == talint::IDENTIFIER || token == talint::FUNCTION_NAME ||
         token == talint::LIBRARY_NAME) {
-      names.insert(lower(talint::name_text(f.run.names, f.run.scanner.token_value)));
+      names.push_back({lower(talint::name_text(f.run.names, f.run.scanner.token_value)),
+                       talint::token_range(f.run.scanner)});
     }
   }
   return names;
@@ -90,50 +92,49 @@ inline std::vector<std::string> classic_diagnostics(const std::string& out,
 
 }  // namespace skipped_detail
 
-// Empty when the property holds for `text`, else what is wrong.
-inline std::string skipped_text_violation(std::string_view text) {
+// Empty when the property holds, else what is wrong: `classic` is the classic
+// check of `text` as the source `source`, `structured` the check that kept
+// `records` and `xref`.
+inline std::string skipped_text_violation(std::string_view text, const std::string& source,
+                                          const Checked& classic, const Checked& structured,
+                                          const std::vector<talint::DiagnosticRecord>& records,
+                                          const talint::CrossReference& xref) {
   using namespace skipped_detail;
-  const Checked classic = check_in_memory({.source_name = "p.src", .text = text});
-  std::vector<talint::DiagnosticRecord> records;
-  talint::CrossReference xref;
-  const Checked structured = check_in_memory({.source_name = "p.src",
-                                              .text = text,
-                                              .classic_output = false,
-                                              .records = &records,
-                                              .cross_reference = &xref});
   if (structured.result.error_count != static_cast<int64_t>(records.size())) {
     return "the count is not that of the records kept";
   }
-  const ReadText read(text);
-  // The names of the skipped text, and of each piece with where it stands.
-  struct Piece {
-    talint::SourceRange range;
-    std::set<std::string> names;
-  };
-  std::vector<Piece> pieces;
-  for (const talint::SourceRange& r : structured.result.skipped) {
-    const std::size_t from = read.offset(r.begin), to = read.offset(r.end);
-    pieces.push_back({r, names_in(std::string_view(read.text).substr(from, to - from))});
+  // The names of the skipped text, each piece with where it stands. The
+  // pieces begin and end at tokens, so the source is read once, whole.
+  const std::vector<talint::SourceRange>& pieces = structured.result.skipped;
+  std::unordered_map<std::string, std::vector<std::size_t>> pieces_of;  // by name
+  std::size_t piece = 0;
+  for (const ReadName& n : names_in(ReadText(text).text)) {
+    while (piece < pieces.size() && pieces[piece].end < n.range.end) ++piece;
+    if (piece == pieces.size()) break;
+    if (!(n.range.begin < pieces[piece].begin)) pieces_of[n.name].push_back(piece);
   }
   // Whether `name` stands in skipped text, within `scope` when one is given.
   auto skipped = [&](const std::string& name, const talint::SourceRange* scope) {
-    for (const Piece& p : pieces) {
-      if (scope && (p.range.begin < scope->begin || scope->end < p.range.end)) continue;
-      if (p.names.count(lower(name))) return true;
+    const auto found = pieces_of.find(lower(name));
+    if (found == pieces_of.end()) return false;
+    for (std::size_t p : found->second) {
+      if (!scope || !(pieces[p].begin < scope->begin || scope->end < pieces[p].end)) return true;
     }
     return false;
   };
   // The function a parameter or local belongs to, by its declaration's range.
+  std::map<std::pair<int64_t, int64_t>, const talint::SourceRange*> scopes;
+  for (const talint::Declaration& d : xref.declarations) {
+    if (d.scope < 0) continue;
+    scopes[{d.name_range.begin.line, d.name_range.begin.column}] =
+        &xref.declarations[static_cast<std::size_t>(d.scope)].range;
+  }
   auto scope_of = [&](const talint::DiagnosticRecord& r) -> const talint::SourceRange* {
     if (r.rule != talint::RuleId::unused_local && r.rule != talint::RuleId::unused_parameter) {
       return nullptr;
     }
-    for (const talint::Declaration& d : xref.declarations) {
-      if (d.name_range == r.range && d.scope >= 0) {
-        return &xref.declarations[static_cast<std::size_t>(d.scope)].range;
-      }
-    }
-    return nullptr;
+    const auto found = scopes.find({r.range.begin.line, r.range.begin.column});
+    return found == scopes.end() ? nullptr : found->second;
   };
   for (const talint::DiagnosticRecord& r : records) {
     if (leaves_out(r.rule) && r.rule != talint::RuleId::undefined_function &&
@@ -142,7 +143,7 @@ inline std::string skipped_text_violation(std::string_view text) {
     }
   }
   // Every classic diagnostic in order, but for those left out.
-  const std::vector<std::string> lines = classic_diagnostics(classic.out, "p.src");
+  const std::vector<std::string> lines = classic_diagnostics(classic.out, source);
   std::size_t kept = 0;
   for (const std::string& line : lines) {
     if (kept < records.size() && line == std::to_string(records[kept].classic_line) + " : " +
@@ -160,6 +161,19 @@ inline std::string skipped_text_violation(std::string_view text) {
   }
   if (kept != records.size()) return "a record that no classic line has";
   return {};
+}
+
+// The same, with both checks made here.
+inline std::string skipped_text_violation(std::string_view text) {
+  const Checked classic = check_in_memory({.source_name = "p.src", .text = text});
+  std::vector<talint::DiagnosticRecord> records;
+  talint::CrossReference xref;
+  const Checked structured = check_in_memory({.source_name = "p.src",
+                                              .text = text,
+                                              .classic_output = false,
+                                              .records = &records,
+                                              .cross_reference = &xref});
+  return skipped_text_violation(text, "p.src", classic, structured, records, xref);
 }
 
 }  // namespace talint_test

@@ -16,8 +16,9 @@ struct DiagnosticTotals {
   int64_t errors = 0;
   int64_t warnings = 0;
   int64_t files = 0;  // the sources checked
-  // Whether warnings alone make the exit status 2, as the summary then says.
-  bool warnings_fail = false;
+  // Whether warnings alone make the exit status 2, as the summary then says;
+  // they do unless --fail-on says otherwise.
+  bool warnings_fail = true;
 };
 
 void add_to_totals(DiagnosticTotals& totals, const SourceResult& source);
