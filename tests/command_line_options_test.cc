@@ -69,7 +69,8 @@ TEST_F(OptionsRunTest, WrongCommandLineIsOneLineOnStandardError) {
   } cases[] = {
       {"--bogus a.src", "unknown option '--bogus'"},
       {"-x a.src", "unknown option '-x'"},
-      {"-f xml a.src", "bad value 'xml' for -f (classic, gnu, pretty, json or sarif)"},
+      {"-f xml a.src",
+       "bad value 'xml' for -f (classic, gnu, pretty, json, sarif, github or junit)"},
       {"--color=red -f pretty a.src", "bad value 'red' for --color (auto, always or never)"},
       {"a.src --format", "option '--format' needs a value"},
       {"--no-listing", "no source given"},

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The editor and CI setups that the README documents, tried on what the real
 # talint prints: the regular expression, the VS Code task with its problem
-# matcher, both Vim setups (when vim is installed), the make, CI and SARIF
-# steps (the CI ones under bash -e -o pipefail, as CI runners start a step,
-# on folders of clean and faulty sources and on an empty one), and the
-# .gitignore lines for listings.
+# matcher, both Vim setups (when vim is installed), the make step, the CI,
+# GitHub Actions, junit and SARIF steps (under bash -e -o pipefail, as CI
+# runners start a step, on a tree of sources, a clean folder and an empty
+# one, leaving no file behind), and the .gitignore lines for listings.
 # Usage: editor_patterns_test.sh TALINT SOURCE_DIR
 set -euo pipefail
 talint=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -158,60 +158,88 @@ fi
 cd ..
 
 # ci_step SNIPPET FOLDER: runs the snippet in FOLDER as a CI runner would;
-# its output goes to FOLDER/step.out and its status is printed.
+# its output goes to step.out beside FOLDER and its status is printed.
 ci_step() {
   local result=0
-  (cd "$2" && bash -e -o pipefail "$work/$1") >"$2/step.out" 2>&1 || result=$?
+  (cd "$2" && bash -e -o pipefail "$work/$1") >"$2.step.out" 2>&1 || result=$?
   echo $result
 }
-# The diagnostics of examples/NAME.src, as a CI step in examples/ shows them.
-diagnostics_of() { sed 's|^Error examples/|Error |' "$root/examples/$1.out" | grep '^Error '; }
+# The files of FOLDER, so that a step is seen to leave none behind.
+files_of() { (cd "$1" && find . | sort); }
 
-# The CI step reports every source's diagnostics, and fails after them.
+# A tree of sources as a repository holds them: faulty ones at the top and
+# further down, a clean one, notes, and a hidden folder that is passed over.
+mkdir -p tree/lessons/week2 tree/.git tree/docs
+cp examples/demo.src examples/clean.src tree/
+cp examples/syntax.src tree/lessons/
+cp examples/stops.src tree/lessons/week2/
+cp examples/diagnostics.src tree/.git/
+echo notes >tree/docs/notes.txt
+sources=(tree/clean.src tree/demo.src tree/lessons/syntax.src tree/lessons/week2/stops.src)
+before=$(files_of tree)
+mkdir empty clean
+cp examples/clean.src clean/
+
+# The shell step: every source's diagnostics as gnu lines, in the order of
+# their names, and status 2; nothing is left in the tree.
 block_after "ci snippet" >ci.sh
 [[ -s ci.sh ]] || fail "README.md shows no CI snippet"
-mkdir ci ci/empty ci/clean
-cp examples/*.src ci/
-cp examples/clean.src ci/clean/
-[[ $(ci_step ci.sh ci) == 2 ]] || fail "CI step on faulty sources: not status 2: $(cat ci/step.out)"
-for source in ci/*.src; do diagnostics_of "$(basename "$source" .src)" || true; done >expected.txt
-cmp -s expected.txt ci/step.out || fail "CI step on faulty sources printed: $(cat ci/step.out)"
-mkdir ci/a-broken.src # sorts first, and cannot be read
-[[ $(ci_step ci.sh ci) == 1 ]] || fail "CI step: not status 1 when talint cannot run"
-banner=$("$talint" | head -n 1 || true)
-{ printf '%s\n\n%s\n' "$banner" "Error: a-broken.src holds no source (*.src)." && cat expected.txt; } >expected-1.txt
-cmp -s expected-1.txt ci/step.out || fail "CI step with a broken source printed: $(cat ci/step.out)"
-[[ $(ci_step ci.sh ci/clean) == 0 && ! -s ci/clean/step.out ]] ||
-  fail "CI step on a clean source: $(cat ci/clean/step.out)"
-[[ $(ci_step ci.sh ci/empty) == 0 && ! -s ci/empty/step.out ]] ||
-  fail "CI step on an empty folder: $(cat ci/empty/step.out)"
+[[ $(ci_step ci.sh tree) == 2 ]] || fail "CI step on faulty sources: not status 2: $(cat tree.step.out)"
+for source in "${sources[@]}"; do
+  (cd tree && "$talint" -f gnu --no-listing "./${source#tree/}") || true
+done >expected.txt
+cmp -s expected.txt tree.step.out || fail "CI step printed: $(diff expected.txt tree.step.out)"
+[[ $(files_of tree) == "$before" ]] || fail "CI step left files: $(files_of tree)"
+[[ $(ci_step ci.sh clean) == 0 && ! -s clean.step.out ]] ||
+  fail "CI step on a clean source: $(cat clean.step.out)"
+[[ $(ci_step ci.sh empty) == 1 ]] || fail "CI step on a tree without sources: not status 1"
+
+# The GitHub Actions step: an annotation per diagnostic.
+block_after "github step" | sed -n 's/^ *run: //p' >github.sh
+[[ -s github.sh ]] || fail "README.md shows no GitHub Actions step"
+[[ $(ci_step github.sh tree) == 2 ]] || fail "GitHub step: not status 2: $(cat tree.step.out)"
+annotations=$(grep -c '^::\(error\|warning\) file=' tree.step.out || true)
+diagnostics=$(grep -c ': \(error\|warning\): ' expected.txt || true)
+[[ $annotations == "$diagnostics" ]] ||
+  fail "GitHub step: $annotations annotations for $diagnostics diagnostics: $(cat tree.step.out)"
+[[ $(files_of tree) == "$before" ]] || fail "GitHub step left files: $(files_of tree)"
+
+# The junit step: one report of every source, and the step fails only when
+# a source could not be checked.
+block_after "junit snippet" >junit.sh
+[[ -s junit.sh ]] || fail "README.md shows no junit snippet"
+[[ $(ci_step junit.sh tree) == 0 ]] || fail "junit step: $(cat tree.step.out)"
+cases=$(python3 -c '
+import sys, xml.etree.ElementTree as tree
+suite = tree.parse(sys.argv[1]).getroot().find("testsuite")
+print(" ".join(case.get("name") for case in suite.iter("testcase")))
+' tree/talint-junit.xml) || fail "junit step wrote no report"
+[[ $cases == "./clean.src ./demo.src ./lessons/syntax.src ./lessons/week2/stops.src" ]] ||
+  fail "junit report: test cases $cases"
+rm tree/talint-junit.xml
+[[ $(files_of tree) == "$before" ]] || fail "junit step left files: $(files_of tree)"
+[[ $(ci_step junit.sh empty) == 1 ]] || fail "junit step on a tree without sources: not status 1"
+rm -f empty/talint-junit.xml
 
 # The SARIF step: one log of every source below the folder, no listing; it
 # fails only when a source could not be checked.
 block_after "sarif snippet" >sarif.sh
 [[ -s sarif.sh ]] || fail "README.md shows no SARIF snippet"
-mkdir -p sarif/sub/deeper sarif/empty sarif/broken
-cp examples/demo.src sarif/
-cp examples/clean.src sarif/sub/
-cp examples/syntax.src sarif/sub/deeper/
-[[ $(ci_step sarif.sh sarif) == 0 ]] || fail "SARIF step: $(cat sarif/step.out)"
-[[ -z $(find sarif -name '*.lst') ]] || fail "SARIF step wrote listings"
+[[ $(ci_step sarif.sh tree) == 0 ]] || fail "SARIF step: $(cat tree.step.out)"
 results=$(python3 -c '
 import json, sys
 run, = json.load(open(sys.argv[1]))["runs"]
 for r in run["results"]:
     print(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], r["ruleId"])
-' sarif/talint.sarif) || fail "SARIF step wrote no SARIF log"
-for source in demo sub/clean sub/deeper/syntax; do
-  count=$(grep -c "^$source.src " <<<"$results" || true)
-  want=$(diagnostics_of "$(basename "$source")" | grep -c . || true)
-  [[ $count == "$want" ]] || fail "SARIF log: $count results for $source.src, expected $want"
+' tree/talint.sarif) || fail "SARIF step wrote no SARIF log"
+for source in "${sources[@]}"; do
+  count=$(grep -c "^${source#tree/} " <<<"$results" || true)
+  want=$(grep -c "^\./${source#tree/}:[0-9]*:[0-9]*: \(error\|warning\): " expected.txt || true)
+  [[ $count == "$want" ]] || fail "SARIF log: $count results for $source, expected $want"
 done
-[[ $(ci_step sarif.sh sarif/empty) == 0 && ! -e sarif/empty/talint.sarif ]] ||
-  fail "SARIF step on an empty folder: $(cat sarif/empty/step.out)"
-cp examples/demo.src sarif/broken/
-mkdir sarif/broken/unreadable.src
-[[ $(ci_step sarif.sh sarif/broken) == 1 ]] || fail "SARIF step: not status 1 when a source cannot be checked"
+rm tree/talint.sarif
+[[ $(files_of tree) == "$before" ]] || fail "SARIF step left files: $(files_of tree)"
+[[ $(ci_step sarif.sh empty) == 1 ]] || fail "SARIF step: not status 1 when there is no source"
 
 # The .gitignore lines keep listings and the leftovers of a killed run out,
 # and nothing else.

@@ -146,6 +146,7 @@ int check_sources(const Options& options) {
   output.several = jobs.size() > 1;
   output.quiet = options.quiet;
   output.statistics = options.statistics;
+  output.warnings_fail = options.fail_on == FailOn::warning;
   SourceRunMode mode = run_mode(options.format);
   mode.rules = reported_rules(options);
   mode.summary_names_source = output.several;

@@ -104,12 +104,14 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
     case OptionId::version:
       return p.finish(CommandAction::version);
     case OptionId::format: {
-      static constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormats = {{
+      static constexpr std::array<std::pair<std::string_view, OutputFormat>, 7> kFormats = {{
           {"classic", OutputFormat::classic},
           {"gnu", OutputFormat::gnu},
           {"pretty", OutputFormat::pretty},
           {"json", OutputFormat::json},
           {"sarif", OutputFormat::sarif},
+          {"github", OutputFormat::github},
+          {"junit", OutputFormat::junit},
       }};
       for (const auto& [name, format] : kFormats) {
         if (value == name) {
@@ -118,7 +120,7 @@ void apply(Parser& p, OptionId id, std::string_view spelling, std::string_view v
         }
       }
       return p.fail("bad value " + quoted(value) + " for " + std::string(spelling) +
-                    " (classic, gnu, pretty, json or sarif)");
+                    " (classic, gnu, pretty, json, sarif, github or junit)");
     }
     case OptionId::no_listing:
       o.no_listing = true;
@@ -287,8 +289,9 @@ Options parse_options(std::span<const std::string_view> args) {
     p.fail("no source given");
   } else if (p.options.listing && sources.size() != 1) {
     p.fail("--listing writes the listing of one source, not " + std::to_string(sources.size()));
-  } else if (p.options.statistics && p.options.format == OutputFormat::sarif) {
-    p.fail("--statistics is not for the sarif format");
+  } else if (p.options.statistics &&
+             (p.options.format == OutputFormat::sarif || p.options.format == OutputFormat::junit)) {
+    p.fail("--statistics is not for the sarif and junit formats");
   } else if (std::count(sources.begin(), sources.end(), kStdinSource) > 1) {
     // Standard input can be read only once.
     p.fail("'-' (standard input) given more than once");
@@ -319,7 +322,8 @@ std::string_view help_text() {
   return "Usage: talint [OPTION]... [--] SOURCE...\n"
          "Check TALON-- sources and write a listing of each next to it.\n"
          "\n"
-         "  -f, --format=FORMAT   classic (the default), gnu, pretty, json or sarif\n"
+         "  -f, --format=FORMAT   classic (the default), gnu, pretty, json, sarif, github\n"
+         "                        or junit\n"
          "      --no-listing      write no listing\n"
          "      --listing=FILE    write the listing to FILE (one source only)\n"
          "      --stdin-name=NAME the name of standard input in the output (<stdin>)\n"

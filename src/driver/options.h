@@ -14,7 +14,7 @@
 
 namespace talint {
 
-enum class OutputFormat : uint8_t { classic, gnu, pretty, json, sarif };
+enum class OutputFormat : uint8_t { classic, gnu, pretty, json, sarif, github, junit };
 enum class ColorMode : uint8_t { automatic, always, never };
 // What makes the exit status 2: any diagnostic reported (the default), an
 // error, a warning or error (which the junit output tells from the

@@ -13,7 +13,8 @@ Options parse(const std::vector<std::string_view>& args) { return parse_options(
 
 // The parts of a check that the cases below look at, in one line.
 std::string summary(const Options& o) {
-  static constexpr const char* kFormats[] = {"classic", "gnu", "pretty", "json", "sarif"};
+  static constexpr const char* kFormats[] = {"classic", "gnu",    "pretty", "json",
+                                             "sarif",   "github", "junit"};
   static constexpr const char* kColors[] = {"auto", "always", "never"};
   std::ostringstream s;
   s << kFormats[static_cast<int>(o.format)] << " color=" << kColors[static_cast<int>(o.color)];
@@ -93,11 +94,12 @@ TEST(OptionsTest, WrongCommandLinesNameTheFault) {
       {{"--bogus=1", "a.src"}, "unknown option '--bogus'"},
       {{"-x", "a.src"}, "unknown option '-x'"},
       {{"-hx"}, nullptr},  // help comes first
-      {{"-fgnux", "a.src"}, "bad value 'gnux' for -f (classic, gnu, pretty, json or sarif)"},
+      {{"-fgnux", "a.src"},
+       "bad value 'gnux' for -f (classic, gnu, pretty, json, sarif, github or junit)"},
       {{"--format=xml", "a.src"},
-       "bad value 'xml' for --format (classic, gnu, pretty, json or sarif)"},
+       "bad value 'xml' for --format (classic, gnu, pretty, json, sarif, github or junit)"},
       {{"--format=GNU", "a.src"},
-       "bad value 'GNU' for --format (classic, gnu, pretty, json or sarif)"},
+       "bad value 'GNU' for --format (classic, gnu, pretty, json, sarif, github or junit)"},
       {{"a.src", "-f"}, "option '-f' needs a value"},
       {{"a.src", "--format"}, "option '--format' needs a value"},
       {{"--format=", "a.src"}, "option '--format' needs a value"},
@@ -115,7 +117,8 @@ TEST(OptionsTest, WrongCommandLinesNameTheFault) {
       {{"-j", "x", "a.src"}, "bad value 'x' for -j (1 to 256, or 0 for one per core)"},
       {{"--jobs=257", "a.src"}, "bad value '257' for --jobs (1 to 256, or 0 for one per core)"},
       {{"-j-1", "a.src"}, "bad value '-1' for -j (1 to 256, or 0 for one per core)"},
-      {{"--statistics", "-f", "sarif", "a.src"}, "--statistics is not for the sarif format"},
+      {{"--statistics", "-f", "sarif", "a.src"},
+       "--statistics is not for the sarif and junit formats"},
       {{"--fail-on=warnings", "a.src"},
        "bad value 'warnings' for --fail-on (error, warning or never)"},
   };

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "src/format/github.h"
 #include "src/format/gnu.h"
 #include "src/format/json.h"
+#include "src/format/junit.h"
 #include "src/format/sarif.h"
 #include "src/ground/escaped_text.h"
 
@@ -142,8 +144,11 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
       }
       return;
     }
+    case OutputFormat::github:
+      return write_github(result_of(job, outcome), out);
     case OutputFormat::json:
     case OutputFormat::sarif:
+    case OutputFormat::junit:
       output.results.push_back(result_of(job, outcome));
       output.texts.push_back(std::move(outcome.text));
       output.results.back().text = output.texts.back();
@@ -175,7 +180,10 @@ void end_output(RunOutput& output) {
       if (output.several) write_total_line(output.run_totals, out);
       break;
     case OutputFormat::gnu:
+    case OutputFormat::github:
       break;
+    case OutputFormat::junit:
+      return write_junit(output.results, output.warnings_fail, out);
     case OutputFormat::pretty:
       write_pretty_totals(output.totals, out);
       break;

@@ -33,9 +33,10 @@ struct RunOutput {
   std::vector<SourceResult> results;     // json and sarif: every source, until the end
   std::deque<std::string> texts;         // the bytes that `results` show; a deque never moves them
   DiagnosticTotals totals;               // pretty
-  bool several = false;     // several sources: the classic summaries name theirs, a total ends
-  bool quiet = false;       // nothing for a source without a diagnostic, and no banner
-  bool statistics = false;  // a count per rule at the end
+  bool several = false;        // several sources: the classic summaries name theirs, a total ends
+  bool quiet = false;          // nothing for a source without a diagnostic, and no banner
+  bool statistics = false;     // a count per rule at the end
+  bool warnings_fail = false;  // junit: a warning is a failure
   RuleStatistics rule_statistics;
   RunTotals run_totals;  // the classic total line's figures
 };

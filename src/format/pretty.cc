@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "src/format/display_width.h"
 #include "src/format/source_lines.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
@@ -61,7 +62,7 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
     return {1, 4};
   }
   out.append(text.substr(at, length));
-  return {length, 1};  // wide characters count as one column
+  return {length, display_width(text, at, length)};
 }
 
 // A message or note, shown as its characters are; tabs stay tabs.

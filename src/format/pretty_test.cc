@@ -131,6 +131,14 @@ TEST(PrettyTest, LinesAsTheTerminalShowsThem) {
       {"x = \x01\xff y;", range(1, 5, 1, 7), "    1 | x = <01><ff> y;\n      |     ^~~~~~~~\n"},
       {"s = \"\xc2\x85\xe2\x82\xac\";", range(1, 11, 1, 12),
        "    1 | s = \"<c2><85>\xe2\x82\xac\";\n      |" + std::string(15, ' ') + "^\n"},
+      // Emoji and CJK characters take two columns, as the terminal shows them.
+      {"/* \xf0\x9f\x98\x80\xf0\x9f\x98\x80 */ x;", range(1, 16, 1, 17),
+       "    1 | /* \xf0\x9f\x98\x80\xf0\x9f\x98\x80 */ x;\n      |" + std::string(12, ' ') + "^\n"},
+      {"s = \"\xe6\xbc\xa2\xe5\xad\x97\"; \xef\xbc\xa1 x", range(1, 6, 1, 12),
+       "    1 | s = \"\xe6\xbc\xa2\xe5\xad\x97\"; \xef\xbc\xa1 x\n      |      ^~~~\n"},
+      {"s = \"\xe6\xbc\xa2\xe5\xad\x97\"; \xef\xbc\xa1 x", range(1, 19, 1, 20),
+       "    1 | s = \"\xe6\xbc\xa2\xe5\xad\x97\"; \xef\xbc\xa1 x\n      |" + std::string(16, ' ') +
+           "^\n"},
       // At the end of a line or of the input the caret stands after the text.
       {"{ x = 1", range(1, 8, 1, 8), "    1 | { x = 1\n      |        ^\n"},
       {"{ }\x1a junk", range(1, 4, 1, 4), "    1 | { }\n      |    ^\n"},
