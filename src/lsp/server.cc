@@ -17,6 +17,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/semantic_tokens.h"
 #include "src/lsp/settings.h"
 #include "src/lsp/signature_help.h"
 
@@ -25,7 +26,8 @@ namespace {
 
 struct Reply {
   json result;
-  int error = 0;  // an error code instead of the result when not 0
+  std::string result_text;  // the result as JSON text instead, when not empty
+  int error = 0;            // an error code instead of the result when not 0
   std::string message;
 };
 
@@ -35,7 +37,18 @@ Reply answered(json result) {
   return reply;
 }
 
-Reply failure(int code, std::string message) { return {nullptr, code, std::move(message)}; }
+Reply answered(JsonText result) {
+  Reply reply;
+  reply.result_text = std::move(result.text);
+  return reply;
+}
+
+Reply failure(int code, std::string message) {
+  Reply reply;
+  reply.error = code;
+  reply.message = std::move(message);
+  return reply;
+}
 
 Reply bad_params(std::string_view method) {
   return failure(error_code::invalid_params, "invalid params for " + std::string(method));
@@ -55,6 +68,7 @@ json capabilities(const Server& server) {
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+      {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
       {"codeActionProvider",
        {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
@@ -185,6 +199,10 @@ const std::vector<Route>& routes() {
                                   return answer_rename(rename(d, s.encoding, p.position, p.new_name,
                                                               s.client.document_changes));
                                 }),
+      on_document<DocumentParams>("textDocument/semanticTokens/full",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(semantic_tokens(d, s.encoding));
+                                  }),
       on_document<DocumentParams>("textDocument/documentSymbol",
                                   [](const Server& s, const Document& d, const DocumentParams&) {
                                     return answered(document_symbols(
@@ -195,7 +213,7 @@ const std::vector<Route>& routes() {
           [](const Server& s, const Document& d, const CodeActionParams& p) {
             return answered(
                 code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
-                             {s.client.related_information, s.client.document_changes}));
+                             {s.client.related_information, s.client.document_changes, s.rules}));
           }),
   };
   return table;
@@ -380,8 +398,13 @@ void handle_message(Server& server, std::string_view body, std::vector<std::stri
   } catch (const std::exception& e) {
     reply = failure(error_code::internal_error, name + ": " + e.what());
   }
-  out.push_back(reply.error != 0 ? error_message(*id, reply.error, reply.message)
-                                 : result_message(*id, std::move(reply.result)));
+  if (reply.error != 0) {
+    out.push_back(error_message(*id, reply.error, reply.message));
+  } else if (!reply.result_text.empty()) {
+    out.push_back(result_text_message(*id, reply.result_text));
+  } else {
+    out.push_back(result_message(*id, std::move(reply.result)));
+  }
 }
 
 }  // namespace talint::lsp
