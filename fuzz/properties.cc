@@ -94,19 +94,17 @@ void check_whole_run(std::string_view text) {
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  talint::CrossReference xref;
-  const talint_test::Checked structured = talint_test::check_in_memory({.source_name = "fuzz.src",
-                                                                        .text = text,
-                                                                        .classic_output = false,
-                                                                        .records = &result.records,
-                                                                        .cross_reference = &xref});
+  const talint_test::Checked structured =
+      talint_test::check_in_memory({.source_name = "fuzz.src",
+                                    .text = text,
+                                    .depth = talint::CheckDepth::diagnostics,
+                                    .classic_output = false});
+  result.records = structured.result.records;
   require(static_cast<int64_t>(result.records.size()) <= error_count,
           "no more records than classic diagnostics");
-  require(
-      talint_test::skipped_text_violation(text, "fuzz.src", first, structured, result.records, xref)
-          .empty(),
-      "every classic diagnostic has its record, but for warnings that skipped text "
-      "contradicts");
+  require(talint_test::skipped_text_violation(text, "fuzz.src", first, structured).empty(),
+          "every classic diagnostic has its record, but for warnings that skipped text "
+          "contradicts");
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
-#include "src/driver/fix_source.h"
+#include "src/check/check.h"
+#include "src/check/fix_source.h"
 #include "src/format/unified_diff.h"
 #include "tests/binary_run.h"
 #include "tests/test_files.h"
@@ -32,10 +32,11 @@ Checked check(std::string_view text) {
   talint::CheckInput input;
   input.source_name = "p.src";
   input.text = text;
+  input.depth = talint::CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &c.records;
   talint::TextSink out = talint::sink_to_nothing(), listing = talint::sink_to_nothing();
   c.result = talint::check_source(input, out, listing);
+  c.records = c.result.records;
   return c;
 }
 

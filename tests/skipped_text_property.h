@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/scanner/token.h"
 #include "tests/check_in_memory.h"
 #include "tests/run_fixture.h"
@@ -52,10 +52,9 @@ struct ReadName {
 inline std::vector<ReadName> names_in(std::string_view text) {
   RunFixture f{std::string(text)};
   f.run.diagnostics.out = nullptr;
-  f.run.scanner.track_positions = true;
   std::vector<ReadName> names;
   for (;;) {
-    const int32_t token = talint::scan_token(f.run.scanner);
+    const int32_t token = talint::scan_token<true>(f.run.scanner);
     if (token <= 0) break;
     talint::mark_token_end(f.run.scanner);
     if (token == talint::IDENTIFIER || token == talint::FUNCTION_NAME ||
@@ -96,10 +95,10 @@ inline std::vector<std::string> classic_diagnostics(const std::string& out,
 // check of `text` as the source `source`, `structured` the check that kept
 // `records` and `xref`.
 inline std::string skipped_text_violation(std::string_view text, const std::string& source,
-                                          const Checked& classic, const Checked& structured,
-                                          const std::vector<talint::DiagnosticRecord>& records,
-                                          const talint::CrossReference& xref) {
+                                          const Checked& classic, const Checked& structured) {
   using namespace skipped_detail;
+  const std::vector<talint::DiagnosticRecord>& records = structured.result.records;
+  const talint::CrossReference& xref = structured.result.cross_reference;
   if (structured.result.error_count != static_cast<int64_t>(records.size())) {
     return "the count is not that of the records kept";
   }
@@ -166,14 +165,11 @@ inline std::string skipped_text_violation(std::string_view text, const std::stri
 // The same, with both checks made here.
 inline std::string skipped_text_violation(std::string_view text) {
   const Checked classic = check_in_memory({.source_name = "p.src", .text = text});
-  std::vector<talint::DiagnosticRecord> records;
-  talint::CrossReference xref;
   const Checked structured = check_in_memory({.source_name = "p.src",
                                               .text = text,
-                                              .classic_output = false,
-                                              .records = &records,
-                                              .cross_reference = &xref});
-  return skipped_text_violation(text, "p.src", classic, structured, records, xref);
+                                              .depth = talint::CheckDepth::diagnostics,
+                                              .classic_output = false});
+  return skipped_text_violation(text, "p.src", classic, structured);
 }
 
 }  // namespace talint_test

@@ -141,9 +141,12 @@ TEST(SkippedTextPropertyTest, TheWarningsLeftOutAndKept) {
        {"syntax", "unused-parameter"}},
   };
   for (const Case& c : cases) {
-    std::vector<talint::DiagnosticRecord> records;
-    talint_test::check_in_memory(
-        {.source_name = "t.src", .text = c.source, .classic_output = false, .records = &records});
+    const std::vector<talint::DiagnosticRecord> records =
+        talint_test::check_in_memory({.source_name = "t.src",
+                                      .text = c.source,
+                                      .depth = talint::CheckDepth::diagnostics,
+                                      .classic_output = false})
+            .result.records;
     std::vector<std::string> rules;
     for (const talint::DiagnosticRecord& r : records) rules.emplace_back(talint::rule_name(r));
     EXPECT_EQ(rules, c.rules) << c.source;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/driver/fix_source.h"
+#include "src/check/fix_source.h"
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/workspace_edit.h"

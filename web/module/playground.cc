@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/format/gnu.h"
 #include "src/format/json.h"
 #include "src/format/pretty.h"
@@ -107,13 +107,16 @@ void run_check(std::size_t name_size, std::size_t source_size, uint32_t outputs)
   input.source_name = result.name;
   input.text = result.text;
   input.classic_output = wants(classic);
-  input.records = &result.records;
+  // Every output but the classic one and the listing reads the records.
+  const bool records = (outputs & ~((1u << classic) | (1u << listing) | (1u << vocabulary))) != 0;
+  input.depth = records ? CheckDepth::diagnostics : CheckDepth::classic;
   TextSink classic_out = sink_to_memory(p.outputs[classic]);
   TextSink listing_out = wants(listing) ? sink_to_memory(p.outputs[listing]) : sink_to_nothing();
   if (wants(classic)) {
     sink_write(classic_out, "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n\n");
   }
-  const CheckResult checked = check_source(input, classic_out, listing_out);
+  CheckResult checked = check_source(input, classic_out, listing_out);
+  result.records = std::move(checked.records);
 
   if (wants(editor)) p.outputs[editor] = editor_answer(result.records, checked.error_count);
   if (wants(json)) {

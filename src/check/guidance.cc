@@ -1,4 +1,4 @@
-#include "src/driver/guidance.h"
+#include "src/check/guidance.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "src/driver/run.h"
+#include "src/check/run.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 #include "src/scanner/token.h"
@@ -163,9 +163,9 @@ std::string taken_name(Run& run, int32_t next, SourceRange& where) {
   if (next == LIBRARY_NAME) {
     return "'" + std::string(text) + "' is the name of a library function; choose another name";
   }
-  if (!run.cross_reference) return {};
+  if (run.depth == CheckDepth::classic) return {};
   const int32_t name = run.scanner.token_value;
-  for (const Declaration& decl : run.cross_reference->declarations) {
+  for (const Declaration& decl : run.cross_reference.declarations) {
     if (decl.name != name) continue;
     const std::string line = std::to_string(decl.name_range.begin.line);
     where = decl.name_range;
@@ -407,7 +407,7 @@ SourcePosition scan_rest(Run& run) {
   SourcePosition end = run.lookahead_range.end;
   int32_t before = 0, last = 0;
   for (;;) {
-    const int32_t code = scan_token(s);
+    const int32_t code = scan_token<true>(s);
     if (code <= 0) break;
     mark_token_end(s);
     const SourceRange where = token_range(s);
@@ -521,8 +521,11 @@ void finish_guidance(Run& run, int parse_result, std::size_t first) {
     }
   }
   if (g.comment_fix >= 0) end_comment_fix(run);  // its line ends the source
-  if ((g.skipped_names.empty() && g.skipped_definitions.empty()) || !run.cross_reference) return;
-  const std::vector<Declaration>& all = run.cross_reference->declarations;
+  if ((g.skipped_names.empty() && g.skipped_definitions.empty()) ||
+      run.depth == CheckDepth::classic) {
+    return;
+  }
+  const std::vector<Declaration>& all = run.cross_reference.declarations;
   const SkippedIndex index(g, all);
   // Left out, they are not counted either, so that the summary and the exit
   // status speak of what is shown.
