@@ -23,7 +23,11 @@ Analysis check_document_reporting(std::string_view text, std::string_view name, 
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
   CheckResult result = check_source(input, nothing, listing);
-  return {std::move(result.records), std::move(result.cross_reference), std::move(result.tokens)};
+  Analysis analysis;
+  analysis.records = std::move(result.records);
+  analysis.cross_reference = std::move(result.cross_reference);
+  analysis.tokens = std::move(result.tokens);
+  return analysis;
 }
 
 std::vector<int32_t> tokens_fitting_after(std::string_view text) {
