@@ -193,8 +193,8 @@ TEST(LanguageDocTest, EveryExamplePrintsWhatItShows) {
       EXPECT_EQ(read_file(dir / "prog.lst"), *example.listing);
     }
     if (example.pretty) {
-      command = "cd '" + dir.string() + "' && '" TALINT_BINARY
-                "' -f pretty --no-listing prog.src >out.txt 2>err.txt";
+      command = "cd '" + dir.string() +
+                "' && '" TALINT_BINARY "' -f pretty --no-listing prog.src >out.txt 2>err.txt";
       raw = std::system(command.c_str());
       EXPECT_EQ(read_file(dir / "out.txt"), *example.pretty);
       EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, status);

@@ -272,11 +272,11 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
     g.statement_begun = true;
   }
   if (code == '{' || code == '(') {
-    g.open.push_back(t);
+    g.open.push_back({code, t.range});
   } else if (code == '}') {
-    while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+    while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
     if (!g.open.empty()) g.open.pop_back();
-  } else if (code == ')' && !g.open.empty() && g.open.back().code == '(') {
+  } else if (code == ')' && !g.open.empty() && g.open.back().name == '(') {
     g.open.pop_back();
   }
 }
@@ -288,7 +288,7 @@ void guide_recovering(Run& run) {
   move_statement_names(g);
   g.statement_begun = false;
   // What recovery pops lies inside the innermost block.
-  while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+  while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
   g.error_shift = true;
 }
 
@@ -305,6 +305,10 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   const int32_t next = run.lookahead_token;
   const SourceRange here = run.lookahead_range;
   const ShiftedToken& last = shifted_back(g, 1);
+  // Past the first hundred, syntax errors are the cascade of a few: their
+  // hints would help nobody, and would cost a hostile source time and memory.
+  constexpr int64_t kGuidedErrors = 100;
+  if (++g.syntax_errors > kGuidedErrors) return out;
   if (habit_hint(run, notes, out.fixes)) return out;
   const int32_t missing = at.window && last.code != 0 ? missing_token(at, next) : 0;
   if (missing != 0) {
@@ -323,8 +327,9 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
     add_note(notes, "found " + found + " here", here);
     const int32_t opener = missing == ')' ? '(' : missing == '}' ? '{' : 0;
     for (auto open = g.open.rbegin(); opener != 0 && open != g.open.rend(); ++open) {
-      if (open->code != opener) continue;
-      add_note(notes, "to match this " + quoted(*open), open->range);
+      if (open->name != opener) continue;
+      add_note(notes, std::string("to match this '") + static_cast<char>(opener) + "'",
+               open->range);
       break;
     }
     return out;
@@ -341,8 +346,12 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
     notes.push_back({std::move(hint), false, {}});
   }
   if (next <= 0) {
-    for (auto open = g.open.rbegin(); open != g.open.rend(); ++open) {
-      add_note(notes, "this " + quoted(*open) + " is never closed", open->range);
+    // The innermost few: a source of nothing but '{' has no use for more.
+    constexpr std::ptrdiff_t kMostOpen = 3;
+    for (auto open = g.open.rbegin(); open != g.open.rend() && open - g.open.rbegin() < kMostOpen;
+         ++open) {
+      add_note(notes, std::string("this '") + static_cast<char>(open->name) + "' is never closed",
+               open->range);
     }
   }
   return out;
