@@ -10,6 +10,7 @@
 
 #include "src/format/json.h"
 #include "src/format/source_result.h"
+#include "src/ground/text_edit.h"
 #include "tests/check_in_memory.h"
 #include "tests/skipped_text_property.h"
 
@@ -89,7 +90,8 @@ void check_whole_run(std::string_view text) {
   require(first.out == second.out && first.listing == second.listing,
           "two runs of one input give the same output, however it is read");
 
-  // The structured outputs: one record per classic diagnostic, and a json
+  // The structured outputs: a record per classic diagnostic but those the
+  // skipped text contradicts, and a json
   // document that parses, whatever bytes the names hold.
   talint::SourceResult result;
   result.name = "fuzz.src";
@@ -105,6 +107,27 @@ void check_whole_run(std::string_view text) {
   require(talint_test::skipped_text_violation(text, "fuzz.src", first, structured).empty(),
           "every classic diagnostic has its record, but for warnings that skipped text "
           "contradicts");
+  // Each fix is edits in order that do not overlap, and a safe one applied
+  // gives a text that checks like any other.
+  const talint::LineStarts lines = talint::index_line_starts(text);
+  int applied = 0;
+  for (const talint::DiagnosticRecord& r : result.records) {
+    for (const talint::Fix& fix : r.fixes) {
+      require(!fix.edits.empty() && !fix.title.empty(), "a fix has a title and edits");
+      for (const talint::TextEdit& e : fix.edits) {
+        require(!(e.range.end < e.range.begin), "an edit ends where it begins or after");
+      }
+      std::vector<talint::ByteEdit> edits = talint::byte_edits(text, lines, fix);
+      require(talint::settle_edits(edits), "the edits of a fix do not overlap");
+      if (fix.safe && applied++ < 4) {
+        const std::string fixed = talint::apply_edits(text, edits);
+        talint_test::check_in_memory({.source_name = "fuzz.src",
+                                      .text = fixed,
+                                      .depth = talint::CheckDepth::diagnostics,
+                                      .classic_output = false});
+      }
+    }
+  }
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);

@@ -368,6 +368,10 @@ int64_t lines_of(const std::string& text) { return std::count(text.begin(), text
 class FixProperties : public talint_test::BinaryTest {};
 
 TEST_F(FixProperties, FixNeverAddsDiagnosticsIsStableAndIsWhatTheDiffShows) {
+  if (shell("command -v patch").status != 0) {
+    if (std::getenv("CI")) FAIL() << "patch is missing; .ci/run installs it";
+    GTEST_SKIP() << "needs patch (apt-get install patch)";
+  }
   int changed = 0;
   for (const std::string& program : mutated_programs()) {
     SCOPED_TRACE(program);

@@ -48,7 +48,9 @@ struct CheckResult {
   // At the analysis depth: every declaration and use of a name. At the
   // diagnostics depth only the declarations.
   CrossReference cross_reference;
-  std::vector<ScannedToken> tokens;  // at the analysis depth: every token read, in order
+  // At the analysis depth: every token read, in order, ending with
+  // END_OF_INPUT when the scan reached the end.
+  std::vector<ScannedToken> tokens;
   // Where the parse gave up before the end of the source, beyond the
   // classic depth: what follows was not checked.
   std::optional<SourcePosition> stopped_at;

@@ -94,7 +94,10 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   run.lookahead_range = token_range(s);
   run.lookahead_token = host.token;
-  if (run.depth == CheckDepth::analysis && host.token > 0) {
+  // The end of input once, where the scan reached it.
+  if (run.depth == CheckDepth::analysis &&
+      (host.token > 0 || (host.token == END_OF_INPUT &&
+                          (run.tokens.empty() || run.tokens.back().code != END_OF_INPUT)))) {
     run.tokens.push_back({host.token, s.token_value, run.lookahead_range});
   }
   guide_token_read(run, host.token, s.token_value);
