@@ -96,7 +96,8 @@ int32_t scan_token(RangedHost& host) {
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
   host.run.lookahead_range = token_range(s);
   host.run.lookahead_token = host.token;
-  if (host.run.tokens && host.token > 0) host.run.tokens->push_back({host.token, token_range(s)});
+  if (host.run.tokens && host.token > 0)
+    host.run.tokens->push_back({host.token, s.token_value, token_range(s)});
   guide_token_read(host.run, host.token, s.token_value);
   // A constant's name scans as a number; its text tells it from a literal.
   if (host.token == NUMBER) {

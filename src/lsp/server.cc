@@ -17,6 +17,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/signature_help.h"
 
 namespace talint::lsp {
 namespace {
@@ -52,6 +53,7 @@ json capabilities(const Server& server) {
       {"documentHighlightProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"codeActionProvider",
        {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
@@ -81,6 +83,10 @@ Reply initialize(Server& server, const json& params) {
   server.client.hierarchical_symbols =
       symbols != nullptr &&
       bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  const json* parameters =
+      path(c, {"textDocument", "signatureHelp", "signatureInformation", "parameterInformation"});
+  server.client.signature_label_offsets =
+      parameters != nullptr && bool_member(*parameters, "labelOffsetSupport").value_or(false);
   const json* edits = path(c, {"workspace", "workspaceEdit"});
   server.client.document_changes =
       edits != nullptr && bool_member(*edits, "documentChanges").value_or(false);
@@ -158,6 +164,11 @@ const std::vector<Route>& routes() {
       on_document<P>("textDocument/completion",
                      [](const Server& s, const Document& d, const P& p) {
                        return answered(completion(d, s.encoding, p.position));
+                     }),
+      on_document<P>("textDocument/signatureHelp",
+                     [](const Server& s, const Document& d, const P& p) {
+                       return answered(signature_help(d, s.encoding, p.position,
+                                                      s.client.signature_label_offsets));
                      }),
       on_document<P>("textDocument/prepareRename",
                      [](const Server& s, const Document& d, const P& p) {

@@ -20,7 +20,8 @@ struct ClientSupport {
   bool markdown = true;
   bool prepare_rename = false;
   bool hierarchical_symbols = false;
-  bool document_changes = false;  // versioned edits in a WorkspaceEdit
+  bool signature_label_offsets = false;  // a parameter's label as its place in the signature's
+  bool document_changes = false;         // versioned edits in a WorkspaceEdit
 };
 
 enum class Phase : uint8_t { starting, running, shutting_down, exited };

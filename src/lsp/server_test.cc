@@ -44,6 +44,7 @@ TEST(ServerTest, InitializeAnnouncesEveryFeature) {
     EXPECT_EQ(caps[provider], true) << provider;
   }
   EXPECT_TRUE(caps["completionProvider"].is_object());
+  EXPECT_EQ(caps["signatureHelpProvider"], json({{"triggerCharacters", {"(", ","}}}));
   EXPECT_EQ(caps["renameProvider"], json({{"prepareProvider", true}}));
   // Rename options only for a client that can prepare a rename.
   TestSession plain;
@@ -138,7 +139,7 @@ TEST(ServerTest, ParamsOfTheWrongShapeAreInvalidParams) {
   for (const char* method :
        {"textDocument/definition", "textDocument/declaration", "textDocument/references",
         "textDocument/documentHighlight", "textDocument/hover", "textDocument/completion",
-        "textDocument/prepareRename", "textDocument/rename"}) {
+        "textDocument/prepareRename", "textDocument/rename", "textDocument/signatureHelp"}) {
     for (const json& params : bad) {
       EXPECT_EQ(s.error_of(method, params), -32602) << method << " " << params;
     }

@@ -49,6 +49,7 @@ inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s
 // A token as it was read, for a caller that keeps them all.
 struct ScannedToken {
   int32_t code = 0;
+  int32_t value = 0;  // a name's index, a literal's value
   SourceRange range;
 };
 

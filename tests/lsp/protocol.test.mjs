@@ -47,6 +47,7 @@ describe('lifecycle', () => {
       assert.equal(c[p], true, p);
     }
     assert.deepEqual(c.completionProvider, { resolveProvider: false });
+    assert.deepEqual(c.signatureHelpProvider, { triggerCharacters: ['(', ','] });
     assert.deepEqual(c.renameProvider, { prepareProvider: true });
     await s.notify('initialized', {});
     await refused(s.request('initialize', initializeParams()), -32600);
@@ -527,6 +528,27 @@ describe('features with the checker\'s analysis', () => {
     const edit = await s.request('textDocument/rename', { ...at(1, 7), newName: 'LENGTH' });
     assert.deepEqual(edited(edit), uses);
     assert.equal(await stop(s), 0);
+  });
+
+  // "é" (two bytes, one unit) and an astral character (four bytes, two
+  // units) before the call.
+  test('signature help in either encoding', async () => {
+    const text = 'func int add(int a; int b): { return a; }\n{ /*\u00e9\u{1F600}*/ add(1, 2); }\n';
+    const offsets = { signatureHelp: { signatureInformation:
+      { parameterInformation: { labelOffsetSupport: true } } } };
+    for (const [encoding, second, paren, end] of [['utf-16', 17, 14, 20], ['utf-8', 20, 17, 23]]) {
+      const s = await startWith(text, [encoding], offsets);
+      const help = await s.request('textDocument/signatureHelp', at(1, second));
+      assert.deepEqual(help, {
+        signatures: [{ label: 'int add(int a; int b)', parameters: [{ label: [8, 13] }, { label: [15, 20] }],
+          activeParameter: 1 }],
+        activeSignature: 0,
+        activeParameter: 1,
+      }, encoding);
+      assert.equal((await s.request('textDocument/signatureHelp', at(1, paren))).activeParameter, 0);
+      assert.equal(await s.request('textDocument/signatureHelp', at(1, end)), null, encoding);
+      assert.equal(await stop(s), 0);
+    }
   });
 
   // Before the names: an astral character (two UTF-16 units, four bytes) on

@@ -221,6 +221,10 @@ async function refresh() {
 
 // --- The editor -------------------------------------------------------------
 
+// What a saved page may hold of an earlier run goes first.
+$('editor').replaceChildren();
+$('examples').replaceChildren();
+
 const view = new EditorView({
   parent: $('editor'),
   state: EditorState.create({
