@@ -30,9 +30,7 @@ int read_source(const SourceJob& job, std::string& text) {
 }
 
 // One line on standard error; a name's control bytes in it show as "<0a>".
-void tell(const std::string& text) {
-  std::fprintf(stderr, "%s\n", escape_controls(text).c_str());
-}
+void tell(const std::string& text) { std::fprintf(stderr, "%s\n", escape_controls(text).c_str()); }
 
 void tell_undone(const SourceJob& job, const FixedSource& fixed) {
   for (const std::string& undone : fixed.undone) tell(job.name + ":" + undone + ", undone");
