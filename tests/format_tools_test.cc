@@ -50,11 +50,13 @@ TEST_F(FormatToolsTest, JsonOfARealRunValidatesAgainstTheSchema) {
                       "node with ajv (tests/npm/install.sh)");
   run_into("-f json", "run.json");
   run_into("-f json --no-listing", "unlisted.json");
+  run_into("-f json --no-listing --statistics", "statistics.json");
   std::string log;
   EXPECT_EQ(talint_test::run_shell(
                 "node '" TALINT_SOURCE_DIR "/tests/npm/validate_json.js' '" + modules.string() +
                     "' '" TALINT_SOURCE_DIR "/doc/talint-output.schema.json' '" +
-                    (dir_ / "run.json").string() + "' '" + (dir_ / "unlisted.json").string() + "'",
+                    (dir_ / "run.json").string() + "' '" + (dir_ / "unlisted.json").string() +
+                    "' '" + (dir_ / "statistics.json").string() + "'",
                 log),
             0)
       << log;

@@ -173,3 +173,22 @@ TEST(RuleTablesTest, TheReadmeAndTheManualPageListEveryRuleAsTheTableDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The VS Code extension's talint.select and talint.ignore offer every rule,
+// and error and warning, and nothing else.
+TEST(RuleTablesTest, TheEditorsSettingsOfferEveryRule) {
+  const nlohmann::json package = nlohmann::json::parse(talint_test::read_file(
+      std::filesystem::path(TALINT_SOURCE_DIR) / "editors/vscode/package.json"));
+  std::vector<std::string> expected;
+  for (const talint::RuleInfo& rule : talint::RULES) expected.emplace_back(rule.id);
+  expected.insert(expected.end(), {"error", "warning"});
+  for (const char* setting : {"talint.select", "talint.ignore"}) {
+    const nlohmann::json& items =
+        package["contributes"]["configuration"]["properties"][setting]["items"];
+    EXPECT_EQ(items["enum"].get<std::vector<std::string>>(), expected) << setting;
+  }
+}
+
+}  // namespace

@@ -10,8 +10,13 @@ namespace talint::lsp {
 Analysis placeholder_analysis(std::string_view, std::string_view) { return {}; }
 
 Analysis check_document(std::string_view text, std::string_view name) {
+  return check_document_reporting(text, name, kEveryRule);
+}
+
+Analysis check_document_reporting(std::string_view text, std::string_view name, RuleMask rules) {
   Analysis analysis;
   CheckInput input;
+  input.rules = rules;
   input.source_name = std::string(name);
   input.text = text;
   input.classic_output = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
+#include "src/ground/rules.h"
 #include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
@@ -24,6 +25,8 @@ using AnalyzeDocument = std::function<Analysis(std::string_view text, std::strin
 
 // The checker's answer: the whole check in memory, with no listing and no output.
 Analysis check_document(std::string_view text, std::string_view name);
+// The same, with the diagnostics of the rules in `rules` only.
+Analysis check_document_reporting(std::string_view text, std::string_view name, RuleMask rules);
 
 // What the parse could take where `text` ends: the token codes, none when
 // the text ends inside a comment or a literal.

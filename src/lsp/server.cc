@@ -17,6 +17,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/settings.h"
 #include "src/lsp/signature_help.h"
 
 namespace talint::lsp {
@@ -90,6 +91,11 @@ Reply initialize(Server& server, const json& params) {
   const json* edits = path(c, {"workspace", "workspaceEdit"});
   server.client.document_changes =
       edits != nullptr && bool_member(*edits, "documentChanges").value_or(false);
+  if (const json* options = member(params, "initializationOptions")) {
+    std::string problems;
+    server.rules = reported_rules(*options, problems);
+    if (!problems.empty()) server.log("initializationOptions: " + problems);
+  }
   server.phase = Phase::running;
   Reply reply;
   reply.result = {{"capabilities", capabilities(server)},
@@ -239,6 +245,39 @@ void drop(Server& server, std::string_view uri, const std::string& why,
       notification_message("textDocument/publishDiagnostics", cleared_diagnostics_params(uri)));
 }
 
+AnalyzeDocument analyzer(const Server& server) {
+  if (server.analyze) return server.analyze;
+  return [rules = server.rules](std::string_view text, std::string_view name) {
+    return check_document_reporting(text, name, rules);
+  };
+}
+
+constexpr int kMessageWarning = 2;
+
+// New settings: the rules they choose, and every open document checked again
+// and published when the choice changed.
+void configure(Server& server, const json& params, std::vector<std::string>& out) {
+  const json* settings = member(params, "settings");
+  if (settings == nullptr) return;
+  std::string problems;
+  const RuleMask rules = reported_rules(*settings, problems);
+  if (!problems.empty()) {
+    server.log("workspace/didChangeConfiguration: " + problems);
+    out.push_back(notification_message("window/logMessage",
+                                       {{"type", kMessageWarning}, {"message", problems}}));
+  }
+  if (rules == server.rules) return;
+  server.rules = rules;
+  const AnalyzeDocument analyze = analyzer(server);
+  for (auto& [uri, document] : server.documents) {
+    std::string text = document.text;
+    set_text(document, std::move(text), analyze);
+    out.push_back(notification_message(
+        "textDocument/publishDiagnostics",
+        diagnostics_params(document, server.encoding, server.client.related_information)));
+  }
+}
+
 void notification(Server& server, std::string_view method, json& params,
                   std::vector<std::string>& out) {
   if (method == "exit") {
@@ -250,10 +289,10 @@ void notification(Server& server, std::string_view method, json& params,
   std::string problem;
   const Document* changed = nullptr;
   if (method == "textDocument/didOpen") {
-    changed = open(server.documents, params, server.analyze, problem);
+    changed = open(server.documents, params, analyzer(server), problem);
     if (changed != nullptr) server.dropped.erase(changed->uri);
   } else if (method == "textDocument/didChange") {
-    ChangeResult result = change(server.documents, params, server.encoding, server.analyze);
+    ChangeResult result = change(server.documents, params, server.encoding, analyzer(server));
     if (result.out_of_step) {
       drop(server, *document_uri(params), "a change that could not be applied: " + result.problem,
            out);
@@ -261,6 +300,8 @@ void notification(Server& server, std::string_view method, json& params,
     }
     changed = result.document;
     problem = std::move(result.problem);
+  } else if (method == "workspace/didChangeConfiguration") {
+    return configure(server, params, out);
   } else if (method == "textDocument/didClose") {
     const std::optional<std::string_view> uri = document_uri(params);
     const auto dropped = uri ? server.dropped.find(*uri) : server.dropped.end();

@@ -27,7 +27,9 @@ struct ClientSupport {
 enum class Phase : uint8_t { starting, running, shutting_down, exited };
 
 struct Server {
-  AnalyzeDocument analyze = check_document;
+  // How a document is analysed; when empty, by the checker, reporting `rules`.
+  AnalyzeDocument analyze;
+  RuleMask rules = kEveryRule;  // as the client's settings choose them
   std::function<void(std::string_view)> log = [](std::string_view) {};
   Phase phase = Phase::starting;
   int exit_status = 1;  // set by exit: 0 after shutdown, else 1

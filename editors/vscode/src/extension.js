@@ -17,6 +17,18 @@ function serverPath() {
   return (typeof value === 'string' && value.trim()) || defaultServer;
 }
 
+// The rules reported, as talint's --select and --ignore choose them. The
+// server reads them at its start, and again from each change of the
+// settings, which the client sends it.
+function ruleChoice() {
+  const settings = vscode.workspace.getConfiguration('talint');
+  const list = (key) => {
+    const value = settings.get(key, []);
+    return Array.isArray(value) ? value.filter((rule) => typeof rule === 'string') : [];
+  };
+  return { select: list('select'), ignore: list('ignore') };
+}
+
 async function start() {
   const command = serverPath();
   startedWith = command;
@@ -24,7 +36,12 @@ async function start() {
     'talint',
     'talint',
     { command, transport: TransportKind.stdio },
-    { documentSelector: [{ language: 'talon' }], outputChannel: output },
+    {
+      documentSelector: [{ language: 'talon' }],
+      outputChannel: output,
+      initializationOptions: ruleChoice(),
+      synchronize: { configurationSection: 'talint' },
+    },
   );
   try {
     await client.start();

@@ -57,6 +57,9 @@ function makeEditor(serverPath) {
   class LanguageClient {
     constructor(id, name, server, options) {
       assert.deepEqual(options.documentSelector, [{ language: 'talon' }]);
+      // Settings changes reach the server as didChangeConfiguration.
+      assert.deepEqual(options.synchronize, { configurationSection: 'talint' });
+      editor.initializationOptions = options.initializationOptions;
       this.command = server.command;
       this.started = false;
     }
@@ -165,4 +168,13 @@ test('the manifest has the restart command, and untrusted workspaces cannot choo
   assert.ok(manifest.contributes.commands.some((c) => c.command === 'talint.restartServer'));
   assert.deepEqual(manifest.capabilities.untrustedWorkspaces.restrictedConfigurations, ['talint.serverPath']);
   assert.equal(manifest.contributes.languages[0].id, 'talon');
+});
+
+test('the rules chosen in the settings are the server\'s initialization options', async () => {
+  const editor = makeEditor('talint-lsp');
+  editor.settings.select = ['warning', 3];
+  editor.settings.ignore = 'unused-local';
+  await activate(editor);
+  assert.deepEqual(editor.initializationOptions, { select: ['warning'], ignore: [] });
+  await editor.extension.deactivate();
 });
