@@ -94,6 +94,54 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        "proto char first:\nproto pnt later:\nfunc char first: { later(1); return later(2); }\n"
        "func pnt later(int v): { return v; }\n{ first; }\n",
        {}},
+      {"a missing ';', inserted after the token before it",
+       "int a, b;\n{\n  a = 1\n  b = 2;\n}\n",
+       "syntax",
+       "Insert ';'",
+       true,
+       {{"3:8-3:8", ";"}},
+       "int a, b;\n{\n  a = 1;\n  b = 2;\n}\n",
+       {}},
+      {"a '//' comment",
+       "// count\n{ }\n",
+       "syntax",
+       "Write the comment as '/* ... */'",
+       true,
+       {{"1:1-1:3", "/*"}, {"1:9-1:9", " */"}},
+       "/* count */\n{ }\n",
+       {}},
+      {"x++ as a statement",
+       "int i;\n{\n  i++;\n}\n",
+       "syntax",
+       "Write 'i += 1'",
+       true,
+       {{"3:4-3:6", " += 1"}},
+       "int i;\n{\n  i += 1;\n}\n",
+       {}},
+      {"'()' on a function without parameters",
+       "func int f(): { return 1; }\n{ f; }\n",
+       "syntax",
+       "Remove the '()'",
+       true,
+       {{"1:11-1:13", ""}},
+       "func int f: { return 1; }\n{ f; }\n",
+       {}},
+      {"'()' on a call without arguments",
+       "func int ready: { return 1; }\n{ ready(); }\n",
+       "syntax",
+       "Remove the '()'",
+       true,
+       {{"2:8-2:10", ""}},
+       "func int ready: { return 1; }\n{ ready; }\n",
+       {}},
+      {"'int a, int b' in a parameter list",
+       "func int add(int a, int b): { return a + b; }\n{ add(1, 2); }\n",
+       "syntax",
+       "Separate the parameter groups with ';'",
+       true,
+       {{"1:19-1:20", ";"}},
+       "func int add(int a; int b): { return a + b; }\n{ add(1, 2); }\n",
+       {}},
       {"an unused global alone in its declaration",
        "int spare;\n{ }\n",
        "unused-global",
@@ -310,15 +358,15 @@ TEST_F(FixProperties, FixNeverAddsDiagnosticsIsStableAndIsWhatTheDiffShows) {
     const Checked before = check(program);
     const talint::FixedSource fixed = talint::fix_source(program, "p.src");
     changed += fixed.text != program;
-    // Counted in the text the first check read: up to its stop, if any,
+    // Counted in the text the first check read: before its stop, if any,
     // moved down by the lines the fixes added.
     const Checked after = check(fixed.text);
     std::size_t counted = 0;
-    const int64_t last_line =
-        before.result.stopped_at
-            ? before.result.stopped_at->line + lines_of(fixed.text) - lines_of(program)
-            : INT64_MAX;
-    for (const DiagnosticRecord& r : after.records) counted += r.range.begin.line <= last_line;
+    const int64_t added = lines_of(fixed.text) - lines_of(program);
+    for (const DiagnosticRecord& r : after.records) {
+      const talint::SourcePosition at{r.range.begin.line - added, r.range.begin.column};
+      counted += !before.result.stopped_at || at < *before.result.stopped_at;
+    }
     EXPECT_LE(counted, before.records.size());
     EXPECT_EQ(talint::fix_source(fixed.text, "p.src").text, fixed.text);
 

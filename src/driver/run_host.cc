@@ -128,11 +128,12 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
   SyntaxGuidance guided;
   if (keeps_records(host.run.diagnostics)) guided = guide_syntax_error(host.run, at);
   const bool overflow = std::string_view(message) == "parser stack overflow";
-  const int32_t record = report_syntax_error(
-      host.run.diagnostics, s.line_number, message, s.token_text,
-      {overflow ? RuleId::stack_overflow : RuleId::syntax,
-       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
-      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  const int32_t record =
+      report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
+                          {overflow ? RuleId::stack_overflow : RuleId::syntax,
+                           guided.moved ? guided.range : host.run.lookahead_range,
+                           std::move(guided.notes), std::move(guided.fixes)},
+                          host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
   guide_syntax_reported(host.run, record);
 }
 void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
