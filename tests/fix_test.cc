@@ -228,6 +228,17 @@ TEST(Fixes, AFixThatBringsANewDiagnosticIsUndone) {
   EXPECT_EQ(fixed.undone,
             std::vector<std::string>{"3:10: Replace 'twce' with 'twice': it brings a "
                                      "new diagnostic at 3:15: expected ';' after 'twice'"});
+
+  // Among others, it is found and undone alone; the others are kept.
+  const talint::FixedSource among = talint::fix_source(
+      "int total;\nfunc int twice: { return 2; }\n{ totl = 1; twce[1] = 2; total = 1\n}\n",
+      "p.src");
+  EXPECT_EQ(among.text,
+            "int total;\nfunc int twice: { return 2; }\n{ total = 1; twce[1] = 2; total = 1;\n}\n");
+  EXPECT_EQ(among.applied, 2);
+  ASSERT_EQ(among.undone.size(), 1u);
+  EXPECT_TRUE(among.undone[0].starts_with("3:13: Replace 'twce' with 'twice': "))
+      << among.undone[0];
 }
 
 class FixCommandLine : public talint_test::BinaryTest {};
@@ -272,6 +283,10 @@ TEST_F(FixCommandLine, DiffShowsTheSafeFixesAndWritesNothing) {
   EXPECT_EQ(talint_test::read_file(dir_ / "prog.src"), text);
   EXPECT_EQ(talint_test::names_in(dir_), (std::vector<std::string>{"io", "prog.src"}));
   EXPECT_EQ(run("--diff prog.src --fix").status, 1);  // one or the other
+  // Only what is reported is fixed.
+  const talint_test::Outcome ignored = run("--diff --ignore=undefined prog.src");
+  EXPECT_EQ(ignored.out, "");
+  EXPECT_EQ(ignored.status, 0);
 }
 
 // A folder that takes no new file and a file size limit: the source stays

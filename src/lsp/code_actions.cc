@@ -78,7 +78,7 @@ json code_actions(const Document& document, PositionEncoding encoding, const Lsp
     }
   }
   if (any_safe && wanted(only, kFixAllKind)) {
-    const FixedSource fixed = fix_source(document.text, document.name);
+    const FixedSource fixed = fix_source(document.text, document.name, options.rules);
     if (fixed.text != document.text) {
       actions.push_back(
           {{"title", "Apply every safe talint fix"},

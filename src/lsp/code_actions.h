@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ground/rules.h"
 #include "src/lsp/documents.h"
 #include "src/lsp/json_rpc.h"
 #include "src/lsp/line_index.h"
@@ -17,6 +18,7 @@ inline constexpr std::string_view kFixAllKind = "source.fixAll.talint";
 struct CodeActionOptions {
   bool related_information = false;  // as the diagnostics were published
   bool document_changes = false;     // the client takes versioned edits
+  RuleMask rules = kEveryRule;       // the rules reported, whose fixes fix-all applies
 };
 
 // `only` holds the kinds asked for; none asks for every kind.

@@ -17,6 +17,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/semantic_tokens.h"
 #include "src/lsp/settings.h"
 #include "src/lsp/signature_help.h"
 
@@ -55,6 +56,7 @@ json capabilities(const Server& server) {
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+      {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
       {"codeActionProvider",
        {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
@@ -185,6 +187,10 @@ const std::vector<Route>& routes() {
                                   return answer_rename(rename(d, s.encoding, p.position, p.new_name,
                                                               s.client.document_changes));
                                 }),
+      on_document<DocumentParams>("textDocument/semanticTokens/full",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(semantic_tokens(d, s.encoding));
+                                  }),
       on_document<DocumentParams>("textDocument/documentSymbol",
                                   [](const Server& s, const Document& d, const DocumentParams&) {
                                     return answered(document_symbols(
@@ -195,7 +201,7 @@ const std::vector<Route>& routes() {
           [](const Server& s, const Document& d, const CodeActionParams& p) {
             return answered(
                 code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
-                             {s.client.related_information, s.client.document_changes}));
+                             {s.client.related_information, s.client.document_changes, s.rules}));
           }),
   };
   return table;
