@@ -26,7 +26,8 @@ namespace {
 
 struct Reply {
   json result;
-  int error = 0;  // an error code instead of the result when not 0
+  std::string result_text;  // the result as JSON text instead, when not empty
+  int error = 0;            // an error code instead of the result when not 0
   std::string message;
 };
 
@@ -36,7 +37,18 @@ Reply answered(json result) {
   return reply;
 }
 
-Reply failure(int code, std::string message) { return {nullptr, code, std::move(message)}; }
+Reply answered(JsonText result) {
+  Reply reply;
+  reply.result_text = std::move(result.text);
+  return reply;
+}
+
+Reply failure(int code, std::string message) {
+  Reply reply;
+  reply.error = code;
+  reply.message = std::move(message);
+  return reply;
+}
 
 Reply bad_params(std::string_view method) {
   return failure(error_code::invalid_params, "invalid params for " + std::string(method));
@@ -386,8 +398,13 @@ void handle_message(Server& server, std::string_view body, std::vector<std::stri
   } catch (const std::exception& e) {
     reply = failure(error_code::internal_error, name + ": " + e.what());
   }
-  out.push_back(reply.error != 0 ? error_message(*id, reply.error, reply.message)
-                                 : result_message(*id, std::move(reply.result)));
+  if (reply.error != 0) {
+    out.push_back(error_message(*id, reply.error, reply.message));
+  } else if (!reply.result_text.empty()) {
+    out.push_back(result_text_message(*id, reply.result_text));
+  } else {
+    out.push_back(result_message(*id, std::move(reply.result)));
+  }
 }
 
 }  // namespace talint::lsp

@@ -39,7 +39,7 @@ inline int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind
   use.declaration = declaration;
   use.call = call;
   use.library = library;
-  use.range = where;
+  use.set_range(where);
   use.scope = d.tables.open_function;
   d.xref->uses.push_back(use);
 }
