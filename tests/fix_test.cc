@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
-#include "src/driver/fix_source.h"
+#include "src/check/check.h"
+#include "src/check/fix_source.h"
 #include "src/format/unified_diff.h"
 #include "tests/binary_run.h"
 #include "tests/test_files.h"
@@ -32,10 +32,11 @@ Checked check(std::string_view text) {
   talint::CheckInput input;
   input.source_name = "p.src";
   input.text = text;
+  input.depth = talint::CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &c.records;
   talint::TextSink out = talint::sink_to_nothing(), listing = talint::sink_to_nothing();
   c.result = talint::check_source(input, out, listing);
+  c.records = c.result.records;
   return c;
 }
 
@@ -367,6 +368,10 @@ int64_t lines_of(const std::string& text) { return std::count(text.begin(), text
 class FixProperties : public talint_test::BinaryTest {};
 
 TEST_F(FixProperties, FixNeverAddsDiagnosticsIsStableAndIsWhatTheDiffShows) {
+  if (shell("command -v patch").status != 0) {
+    if (std::getenv("CI")) FAIL() << "patch is missing; .ci/run installs it";
+    GTEST_SKIP() << "needs patch (apt-get install patch)";
+  }
   int changed = 0;
   for (const std::string& program : mutated_programs()) {
     SCOPED_TRACE(program);

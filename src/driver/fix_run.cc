@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/check/fix_source.h"
 #include "src/driver/command_line.h"
-#include "src/driver/fix_source.h"
 #include "src/driver/listing_file.h"
 #include "src/format/unified_diff.h"
 #include "src/ground/escaped_text.h"

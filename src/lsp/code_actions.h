@@ -21,8 +21,10 @@ struct CodeActionOptions {
   RuleMask rules = kEveryRule;       // the rules reported, whose fixes fix-all applies
 };
 
-// `only` holds the kinds asked for; none asks for every kind.
+// The actions of the diagnostics that touch `range` or stand at one of
+// `named` (the context's); `only` holds the kinds asked for, none every kind.
 json code_actions(const Document& document, PositionEncoding encoding, const LspRange& range,
-                  const std::vector<std::string>* only, const CodeActionOptions& options);
+                  const std::vector<LspRange>& named, const std::vector<std::string>* only,
+                  const CodeActionOptions& options);
 
 }  // namespace talint::lsp

@@ -65,10 +65,10 @@ json semantic_tokens(const Document& document, PositionEncoding encoding) {
   }
   for (const NameUse& u : xref.uses) {
     if (u.library) {
-      pieces.push_back({u.range, kFunction, kDefaultLibrary});
+      pieces.push_back({u.range(), kFunction, kDefaultLibrary});
     } else if (const Declaration* d = declaration_at(xref, u.declaration);
                d != nullptr && d->kind != DeclarationKind::main_body) {
-      pieces.push_back(named(*d, u.range));
+      pieces.push_back(named(*d, u.range()));
     }
   }
   std::stable_sort(pieces.begin(), pieces.end(),

@@ -10,6 +10,7 @@
 #include "src/lsp/completion.h"
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
+#include "src/lsp/folding_ranges.h"
 #include "src/lsp/hover.h"
 #include "src/lsp/json_reader.h"
 #include "src/lsp/json_rpc.h"
@@ -69,6 +70,7 @@ json capabilities(const Server& server) {
       {"completionProvider", {{"resolveProvider", false}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
+      {"foldingRangeProvider", true},
       {"codeActionProvider",
        {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
@@ -98,6 +100,10 @@ Reply initialize(Server& server, const json& params) {
   server.client.hierarchical_symbols =
       symbols != nullptr &&
       bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  const json* folding = path(c, {"textDocument", "foldingRange"});
+  const std::optional<int64_t> limit =
+      folding == nullptr ? std::nullopt : count_member(*folding, "rangeLimit");
+  server.client.folding_limit = limit ? static_cast<std::size_t>(*limit) : SIZE_MAX;
   const json* parameters =
       path(c, {"textDocument", "signatureHelp", "signatureInformation", "parameterInformation"});
   server.client.signature_label_offsets =
@@ -199,6 +205,11 @@ const std::vector<Route>& routes() {
                                   return answer_rename(rename(d, s.encoding, p.position, p.new_name,
                                                               s.client.document_changes));
                                 }),
+      on_document<DocumentParams>("textDocument/foldingRange",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(
+                                        folding_ranges(d, s.encoding, s.client.folding_limit));
+                                  }),
       on_document<DocumentParams>("textDocument/semanticTokens/full",
                                   [](const Server& s, const Document& d, const DocumentParams&) {
                                     return answered(semantic_tokens(d, s.encoding));
@@ -212,7 +223,7 @@ const std::vector<Route>& routes() {
           "textDocument/codeAction",
           [](const Server& s, const Document& d, const CodeActionParams& p) {
             return answered(
-                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
+                code_actions(d, s.encoding, p.range, p.diagnostics, p.only ? &*p.only : nullptr,
                              {s.client.related_information, s.client.document_changes, s.rules}));
           }),
   };

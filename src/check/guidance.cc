@@ -1,9 +1,9 @@
-#include "src/driver/guidance.h"
+#include "src/check/guidance.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "src/driver/run.h"
+#include "src/check/run.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 #include "src/scanner/token.h"
@@ -160,9 +160,9 @@ std::string taken_name(Run& run, int32_t next, SourceRange& where) {
   if (next == LIBRARY_NAME) {
     return "'" + std::string(text) + "' is the name of a library function; choose another name";
   }
-  if (!run.cross_reference) return {};
+  if (run.depth == CheckDepth::classic) return {};
   const int32_t name = run.scanner.token_value;
-  for (const Declaration& decl : run.cross_reference->declarations) {
+  for (const Declaration& decl : run.cross_reference.declarations) {
     if (decl.name != name) continue;
     const std::string line = std::to_string(decl.name_range.begin.line);
     where = decl.name_range;
@@ -403,7 +403,7 @@ SourcePosition scan_rest(Run& run) {
   SourcePosition end = run.lookahead_range.end;
   int32_t before = 0, last = 0;
   for (;;) {
-    const int32_t code = scan_token(s);
+    const int32_t code = scan_token<true>(s);
     if (code <= 0) break;
     mark_token_end(s);
     const SourceRange where = token_range(s);
@@ -461,8 +461,8 @@ bool contradicted(const Run& run, const DiagnosticRecord& record) {
   const bool unused = rule == RuleId::unused_global || rule == RuleId::unused_local ||
                       rule == RuleId::unused_parameter || rule == RuleId::unused_function;
   const bool undefined = rule == RuleId::undefined_function;
-  if ((!unused && !undefined) || !run.cross_reference) return false;
-  const std::vector<Declaration>& all = run.cross_reference->declarations;
+  if ((!unused && !undefined) || run.depth == CheckDepth::classic) return false;
+  const std::vector<Declaration>& all = run.cross_reference.declarations;
   for (const Declaration& decl : all) {
     if (!(decl.name_range == record.range) || decl.name < 0) continue;
     if (undefined) {

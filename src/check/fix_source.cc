@@ -1,4 +1,4 @@
-#include "src/driver/fix_source.h"
+#include "src/check/fix_source.h"
 
 #include <map>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <span>
 #include <tuple>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_edit.h"
 
@@ -30,12 +30,13 @@ Checked check(std::string text, const std::string& name, RuleMask rules) {
   CheckInput input;
   input.source_name = name;
   input.text = c.text;
+  input.depth = CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &c.records;
   input.rules = rules;
   TextSink nothing = sink_to_nothing();
   TextSink no_listing = sink_to_nothing();
-  const CheckResult result = check_source(input, nothing, no_listing);
+  CheckResult result = check_source(input, nothing, no_listing);
+  c.records = std::move(result.records);
   c.read_end = result.stopped_at ? raw_offset(c.text, c.lines, *result.stopped_at) : c.text.size();
   for (const DiagnosticRecord& r : c.records) {
     c.offsets.push_back(raw_offset(c.text, c.lines, r.range.begin));
