@@ -52,6 +52,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     run->tokens = input.tokens;
     run->accepted_at_end = input.accepted_at_end;
   }
+  expect_source_size(run->names,
+                     input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {
