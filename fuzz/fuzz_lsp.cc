@@ -73,7 +73,7 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
       u.declaration = pick % 9 == 0 ? wild : found->second;
       u.library = pick % 6 == 0;
       u.call = pick & 4;
-      u.range = r;
+      u.set_range(r);
       u.scope = pick % 5 == 1 ? wild : x.declarations[found->second].scope;
       x.uses.push_back(u);
     }

@@ -10,6 +10,7 @@
 
 #include "src/format/json.h"
 #include "src/format/source_result.h"
+#include "src/ground/text_edit.h"
 #include "tests/check_in_memory.h"
 
 namespace talint_fuzz {
@@ -93,10 +94,32 @@ void check_whole_run(std::string_view text) {
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  talint_test::check_in_memory({.source_name = "fuzz.src",
-                                .text = text,
-                                .classic_output = false,
-                                .records = &result.records});
+  result.records = talint_test::check_in_memory({.source_name = "fuzz.src",
+                                                 .text = text,
+                                                 .depth = talint::CheckDepth::diagnostics,
+                                                 .classic_output = false})
+                       .result.records;
+  // Each fix is edits in order that do not overlap, and a safe one applied
+  // gives a text that checks like any other.
+  const talint::LineStarts lines = talint::index_line_starts(text);
+  int applied = 0;
+  for (const talint::DiagnosticRecord& r : result.records) {
+    for (const talint::Fix& fix : r.fixes) {
+      require(!fix.edits.empty() && !fix.title.empty(), "a fix has a title and edits");
+      for (const talint::TextEdit& e : fix.edits) {
+        require(!(e.range.end < e.range.begin), "an edit ends where it begins or after");
+      }
+      std::vector<talint::ByteEdit> edits = talint::byte_edits(text, lines, fix);
+      require(talint::settle_edits(edits), "the edits of a fix do not overlap");
+      if (fix.safe && applied++ < 4) {
+        const std::string fixed = talint::apply_edits(text, edits);
+        talint_test::check_in_memory({.source_name = "fuzz.src",
+                                      .text = fixed,
+                                      .depth = talint::CheckDepth::diagnostics,
+                                      .classic_output = false});
+      }
+    }
+  }
   require(static_cast<int64_t>(result.records.size()) == error_count,
           "one record per classic diagnostic");
   std::string document;

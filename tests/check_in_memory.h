@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 
 namespace talint_test {
 

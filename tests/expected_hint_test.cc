@@ -16,9 +16,12 @@ namespace {
 // The first syntax error as the structured outputs show it: its message,
 // then each note.
 std::string first_syntax_error(std::string_view source) {
-  std::vector<DiagnosticRecord> records;
-  talint_test::check_in_memory(
-      {.source_name = "t.src", .text = source, .classic_output = false, .records = &records});
+  const std::vector<DiagnosticRecord> records =
+      talint_test::check_in_memory({.source_name = "t.src",
+                                    .text = source,
+                                    .depth = CheckDepth::diagnostics,
+                                    .classic_output = false})
+          .result.records;
   for (const DiagnosticRecord& r : records) {
     if (r.rule != RuleId::syntax) continue;
     std::string shown = r.message;

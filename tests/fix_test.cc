@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/check.h"
-#include "src/driver/fix_source.h"
+#include "src/check/check.h"
+#include "src/check/fix_source.h"
 #include "src/format/unified_diff.h"
 #include "tests/binary_run.h"
 #include "tests/test_files.h"
@@ -32,10 +32,11 @@ Checked check(std::string_view text) {
   talint::CheckInput input;
   input.source_name = "p.src";
   input.text = text;
+  input.depth = talint::CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &c.records;
   talint::TextSink out = talint::sink_to_nothing(), listing = talint::sink_to_nothing();
   c.result = talint::check_source(input, out, listing);
+  c.records = c.result.records;
   return c;
 }
 
@@ -94,6 +95,54 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        "proto char first:\nproto pnt later:\nfunc char first: { later(1); return later(2); }\n"
        "func pnt later(int v): { return v; }\n{ first; }\n",
        {}},
+      {"a missing ';', inserted after the token before it",
+       "int a, b;\n{\n  a = 1\n  b = 2;\n}\n",
+       "syntax",
+       "Insert ';'",
+       true,
+       {{"3:8-3:8", ";"}},
+       "int a, b;\n{\n  a = 1;\n  b = 2;\n}\n",
+       {}},
+      {"a '//' comment",
+       "// count\n{ }\n",
+       "syntax",
+       "Write the comment as '/* ... */'",
+       true,
+       {{"1:1-1:3", "/*"}, {"1:9-1:9", " */"}},
+       "/* count */\n{ }\n",
+       {}},
+      {"x++ as a statement",
+       "int i;\n{\n  i++;\n}\n",
+       "syntax",
+       "Write 'i += 1'",
+       true,
+       {{"3:4-3:6", " += 1"}},
+       "int i;\n{\n  i += 1;\n}\n",
+       {}},
+      {"'()' on a function without parameters",
+       "func int f(): { return 1; }\n{ f; }\n",
+       "syntax",
+       "Remove the '()'",
+       true,
+       {{"1:11-1:13", ""}},
+       "func int f: { return 1; }\n{ f; }\n",
+       {}},
+      {"'()' on a call without arguments",
+       "func int ready: { return 1; }\n{ ready(); }\n",
+       "syntax",
+       "Remove the '()'",
+       true,
+       {{"2:8-2:10", ""}},
+       "func int ready: { return 1; }\n{ ready; }\n",
+       {}},
+      {"'int a, int b' in a parameter list",
+       "func int add(int a, int b): { return a + b; }\n{ add(1, 2); }\n",
+       "syntax",
+       "Separate the parameter groups with ';'",
+       true,
+       {{"1:19-1:20", ";"}},
+       "func int add(int a; int b): { return a + b; }\n{ add(1, 2); }\n",
+       {}},
       {"an unused global alone in its declaration",
        "int spare;\n{ }\n",
        "unused-global",
@@ -134,7 +183,7 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        {},
        "func int f: { return 1; }\n{ }\n",
        {"unused-function 1:10"}},
-      {"an unused parameter has none: its calls would need changing",
+      {"an unused parameter alone in the brackets has none: they would go too",
        "func int f(int n): { return 1; }\n{ f(1); }\n",
        "unused-parameter",
        "",
@@ -142,6 +191,14 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        {},
        "func int f(int n): { return 1; }\n{ f(1); }\n",
        {"unused-parameter 1:16"}},
+      {"an unused parameter's group after another, offered only: its calls stay",
+       "func int f(int n; char c): { return n; }\n{ f(1, 2); }\n",
+       "unused-parameter",
+       "Remove the unused parameter 'c' (its calls keep their argument)",
+       false,
+       {{"1:17-1:25", ""}},
+       "func int f(int n; char c): { return n; }\n{ f(1, 2); }\n",
+       {"unused-parameter 1:24"}},
   };
   for (const FixCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,6 +237,17 @@ TEST(Fixes, AFixThatBringsANewDiagnosticIsUndone) {
   EXPECT_EQ(fixed.undone,
             std::vector<std::string>{"3:10: Replace 'twce' with 'twice': it brings a "
                                      "new diagnostic at 3:15: expected ';' after 'twice'"});
+
+  // Among others, it is found and undone alone; the others are kept.
+  const talint::FixedSource among = talint::fix_source(
+      "int total;\nfunc int twice: { return 2; }\n{ totl = 1; twce[1] = 2; total = 1\n}\n",
+      "p.src");
+  EXPECT_EQ(among.text,
+            "int total;\nfunc int twice: { return 2; }\n{ total = 1; twce[1] = 2; total = 1;\n}\n");
+  EXPECT_EQ(among.applied, 2);
+  ASSERT_EQ(among.undone.size(), 1u);
+  EXPECT_TRUE(among.undone[0].starts_with("3:13: Replace 'twce' with 'twice': "))
+      << among.undone[0];
 }
 
 class FixCommandLine : public talint_test::BinaryTest {};
@@ -224,6 +292,10 @@ TEST_F(FixCommandLine, DiffShowsTheSafeFixesAndWritesNothing) {
   EXPECT_EQ(talint_test::read_file(dir_ / "prog.src"), text);
   EXPECT_EQ(talint_test::names_in(dir_), (std::vector<std::string>{"io", "prog.src"}));
   EXPECT_EQ(run("--diff prog.src --fix").status, 1);  // one or the other
+  // Only what is reported is fixed.
+  const talint_test::Outcome ignored = run("--diff --ignore=undefined prog.src");
+  EXPECT_EQ(ignored.out, "");
+  EXPECT_EQ(ignored.status, 0);
 }
 
 // A folder that takes no new file and a file size limit: the source stays
@@ -304,21 +376,25 @@ int64_t lines_of(const std::string& text) { return std::count(text.begin(), text
 class FixProperties : public talint_test::BinaryTest {};
 
 TEST_F(FixProperties, FixNeverAddsDiagnosticsIsStableAndIsWhatTheDiffShows) {
+  if (shell("command -v patch").status != 0) {
+    if (std::getenv("CI")) FAIL() << "patch is missing; .ci/run installs it";
+    GTEST_SKIP() << "needs patch (apt-get install patch)";
+  }
   int changed = 0;
   for (const std::string& program : mutated_programs()) {
     SCOPED_TRACE(program);
     const Checked before = check(program);
     const talint::FixedSource fixed = talint::fix_source(program, "p.src");
     changed += fixed.text != program;
-    // Counted in the text the first check read: up to its stop, if any,
+    // Counted in the text the first check read: before its stop, if any,
     // moved down by the lines the fixes added.
     const Checked after = check(fixed.text);
     std::size_t counted = 0;
-    const int64_t last_line =
-        before.result.stopped_at
-            ? before.result.stopped_at->line + lines_of(fixed.text) - lines_of(program)
-            : INT64_MAX;
-    for (const DiagnosticRecord& r : after.records) counted += r.range.begin.line <= last_line;
+    const int64_t added = lines_of(fixed.text) - lines_of(program);
+    for (const DiagnosticRecord& r : after.records) {
+      const talint::SourcePosition at{r.range.begin.line - added, r.range.begin.column};
+      counted += !before.result.stopped_at || at < *before.result.stopped_at;
+    }
     EXPECT_LE(counted, before.records.size());
     EXPECT_EQ(talint::fix_source(fixed.text, "p.src").text, fixed.text);
 

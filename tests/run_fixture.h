@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "src/driver/run.h"
+#include "src/check/run.h"
 
 namespace talint_test {
 
@@ -17,7 +17,8 @@ struct RunFixture {
   std::string source;
   talint::Run run;
 
-  explicit RunFixture(std::string text = {}) : source(std::move(text)) {
+  explicit RunFixture(std::string text = {}, talint::CheckDepth depth = talint::CheckDepth::classic)
+      : source(std::move(text)), run(depth) {
     run.diagnostics.source_name = "t.src";
     run.diagnostics.out = &out;
     run.files.listing = &listing;

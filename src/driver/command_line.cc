@@ -106,7 +106,7 @@ int check_sources(const Options& options) {
   }
   if (options.fix == FixMode::diff) {
     TextSink out = sink_to_file(stdout);
-    return finish_output(out, diff_jobs(jobs, out));
+    return finish_output(out, diff_jobs(jobs, reported_rules(options), out));
   }
   // Standard input's fixed text takes standard output; the report then goes
   // to standard error.
@@ -118,7 +118,7 @@ int check_sources(const Options& options) {
   bool all_fixed = true;
   if (options.fix == FixMode::fix) {
     TextSink fixed_out = sink_to_file(stdout);
-    all_fixed = fix_jobs(jobs, fixed_texts, fixed_out);
+    all_fixed = fix_jobs(jobs, reported_rules(options), fixed_texts, fixed_out);
     if (!sink_finish(fixed_out)) return finish_output(fixed_out, kExitCouldNotRun);
   }
   // Checked before the first byte is written, which would otherwise go into

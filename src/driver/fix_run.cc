@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/check/fix_source.h"
 #include "src/driver/command_line.h"
-#include "src/driver/fix_source.h"
 #include "src/driver/listing_file.h"
 #include "src/format/unified_diff.h"
 
@@ -59,7 +59,8 @@ int write_fixed_file(const std::string& path, std::string_view text) {
   return error;
 }
 
-bool fix_jobs(std::vector<SourceJob>& jobs, std::deque<std::string>& texts, TextSink& fixed_stdin) {
+bool fix_jobs(std::vector<SourceJob>& jobs, RuleMask rules, std::deque<std::string>& texts,
+              TextSink& fixed_stdin) {
   bool all_done = true;
   for (SourceJob& job : jobs) {
     std::string text;
@@ -72,7 +73,7 @@ bool fix_jobs(std::vector<SourceJob>& jobs, std::deque<std::string>& texts, Text
       all_done = false;
       continue;
     }
-    FixedSource fixed = fix_source(text, job.name);
+    FixedSource fixed = fix_source(text, job.name, rules);
     tell_undone(job, fixed);
     if (job.path.empty()) {
       sink_write(fixed_stdin, fixed.text);
@@ -94,7 +95,7 @@ bool fix_jobs(std::vector<SourceJob>& jobs, std::deque<std::string>& texts, Text
   return all_done;
 }
 
-int diff_jobs(const std::vector<SourceJob>& jobs, TextSink& out) {
+int diff_jobs(const std::vector<SourceJob>& jobs, RuleMask rules, TextSink& out) {
   bool any_diff = false, all_read = true;
   for (const SourceJob& job : jobs) {
     std::string text;
@@ -103,7 +104,7 @@ int diff_jobs(const std::vector<SourceJob>& jobs, TextSink& out) {
       all_read = false;
       continue;
     }
-    const FixedSource fixed = fix_source(text, job.name);
+    const FixedSource fixed = fix_source(text, job.name, rules);
     tell_undone(job, fixed);
     any_diff = write_unified_diff(job.name, text, fixed.text, out) || any_diff;
   }

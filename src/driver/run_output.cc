@@ -94,8 +94,7 @@ SourceResult result_of(const SourceJob& job, SourceOutcome& o) {
 
 SourceRunMode run_mode(OutputFormat format) {
   SourceRunMode mode;
-  mode.classic_output = format == OutputFormat::classic;
-  mode.keep_records = !mode.classic_output;
+  mode.depth = format == OutputFormat::classic ? CheckDepth::classic : CheckDepth::diagnostics;
   // Only these show the source's lines, or count its columns in characters.
   mode.keep_text = format == OutputFormat::pretty || format == OutputFormat::sarif;
   return mode;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/driver/listing_file.h"
 #include "src/ground/escaped_text.h"
 
@@ -112,16 +112,17 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
       input.file_size = static_cast<uint64_t>(st.st_size);
     }
   }
-  input.classic_output = mode.classic_output;
+  input.depth = mode.depth;
+  input.classic_output = mode.depth == CheckDepth::classic;
   input.summary_names_source = mode.summary_names_source;
   input.summary_only_if_found = mode.summary_only_if_found;
   input.rules = mode.rules;
-  input.records = mode.keep_records ? &o.records : nullptr;
   TextSink listing = job.listing ? sink_to_file(listing_file.file) : sink_to_nothing();
   const CheckResult result = check_source(input, out, listing);
   close_source();
   o.error_count = result.error_count;
   o.rule_counts = result.rule_counts;
+  o.records = std::move(result.records);
   if (o.read_error == 0) o.read_error = result.read_error;
 
   if (job.listing) {

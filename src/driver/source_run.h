@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/check/depth.h"
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
@@ -40,8 +41,9 @@ struct SourceJob {
 };
 
 struct SourceRunMode {
-  bool classic_output = true;   // the classic lines and summary go to `out`
-  bool keep_records = false;    // every diagnostic is kept as a record
+  // classic: the classic lines and summary go to `out`; deeper, every
+  // diagnostic is kept as a record.
+  CheckDepth depth = CheckDepth::classic;
   bool keep_text = false;       // the source's bytes are kept, for outputs that show its lines
   RuleMask rules = kEveryRule;  // the rules reported
   bool summary_names_source = false;   // the classic summary says which source it is about

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/ground/text_sink.h"
 
 namespace talint::lsp {
@@ -14,35 +14,33 @@ Analysis check_document(std::string_view text, std::string_view name) {
 }
 
 Analysis check_document_reporting(std::string_view text, std::string_view name, RuleMask rules) {
-  Analysis analysis;
   CheckInput input;
   input.rules = rules;
   input.source_name = std::string(name);
   input.text = text;
+  input.depth = CheckDepth::analysis;
   input.classic_output = false;
-  input.records = &analysis.records;
-  input.cross_reference = &analysis.cross_reference;
-  input.tokens = &analysis.tokens;
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
-  check_source(input, nothing, listing);
+  CheckResult result = check_source(input, nothing, listing);
+  Analysis analysis;
+  analysis.records = std::move(result.records);
+  analysis.cross_reference = std::move(result.cross_reference);
+  analysis.tokens = std::move(result.tokens);
   return analysis;
 }
 
 std::vector<int32_t> tokens_fitting_after(std::string_view text) {
-  std::vector<DiagnosticRecord> records;
-  CrossReference xref;
   std::vector<int32_t> accepted;
   CheckInput input;
   input.text = text;
+  input.depth = CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &records;
-  input.cross_reference = &xref;
   input.accepted_at_end = &accepted;
   TextSink nothing = sink_to_nothing();
   TextSink listing = sink_to_nothing();
-  check_source(input, nothing, listing);
-  for (const DiagnosticRecord& r : records) {
+  const CheckResult result = check_source(input, nothing, listing);
+  for (const DiagnosticRecord& r : result.records) {
     if (r.rule == RuleId::unclosed_comment || r.rule == RuleId::unclosed_string ||
         r.rule == RuleId::unclosed_character) {
       return {};

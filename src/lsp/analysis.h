@@ -8,6 +8,7 @@
 
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
+#include "src/lsp/xref_index.h"
 #include "src/scanner/scanner.h"
 #include "src/symbols/cross_reference.h"
 
@@ -17,6 +18,7 @@ struct Analysis {
   std::vector<DiagnosticRecord> records;
   CrossReference cross_reference;
   std::vector<ScannedToken> tokens;  // every token the check read, in order
+  XrefIndex index;                   // made by the server when it takes the analysis (see set_text)
 };
 
 // Checks a document's text in memory; `name` is the file name the records

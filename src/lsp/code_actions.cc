@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/driver/fix_source.h"
+#include "src/check/fix_source.h"
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/workspace_edit.h"
@@ -53,7 +53,8 @@ json replacement_edit(const DocumentText& text, std::string_view fixed) {
 }  // namespace
 
 json code_actions(const Document& document, PositionEncoding encoding, const LspRange& range,
-                  const std::vector<std::string>* only, const CodeActionOptions& options) {
+                  const std::vector<LspRange>& named, const std::vector<std::string>* only,
+                  const CodeActionOptions& options) {
   const DocumentText text = text_of(document, encoding);
   json actions = json::array();
   bool any_safe = false;
@@ -61,7 +62,12 @@ json code_actions(const Document& document, PositionEncoding encoding, const Lsp
     any_safe = any_safe || std::any_of(record.fixes.begin(), record.fixes.end(),
                                        [](const Fix& f) { return f.safe; });
     if (record.fixes.empty() || !wanted(only, "quickfix")) continue;
-    if (!overlaps(to_lsp(text, record.range), range)) continue;
+    const LspRange at = to_lsp(text, record.range);
+    const auto same = [&](const LspRange& r) {
+      return r.start.line == at.start.line && r.start.character == at.start.character &&
+             r.end.line == at.end.line && r.end.character == at.end.character;
+    };
+    if (!overlaps(at, range) && std::none_of(named.begin(), named.end(), same)) continue;
     const json linked =
         json::array({diagnostic_json(record, document, text, options.related_information)});
     for (const Fix& fix : record.fixes) {
@@ -78,7 +84,7 @@ json code_actions(const Document& document, PositionEncoding encoding, const Lsp
     }
   }
   if (any_safe && wanted(only, kFixAllKind)) {
-    const FixedSource fixed = fix_source(document.text, document.name);
+    const FixedSource fixed = fix_source(document.text, document.name, options.rules);
     if (fixed.text != document.text) {
       actions.push_back(
           {{"title", "Apply every safe talint fix"},

@@ -16,19 +16,19 @@ constexpr std::string_view kText =
 struct Client {
   TestSession s;
   // Offers `encoding` and, when asked, takes versioned edits.
-  Client(const char* encoding, bool document_changes = false) {
+  Client(const char* encoding, bool document_changes = false, std::string_view text = kText) {
     s.server.analyze = check_document;
     json capabilities = {{"general", {{"positionEncodings", {encoding}}}}};
     if (document_changes)
       capabilities["workspace"] = {{"workspaceEdit", {{"documentChanges", true}}}};
     s.request("initialize", {{"processId", nullptr}, {"capabilities", capabilities}});
     s.notify("initialized", json::object());
-    s.open(kUri, kText, 7);
+    s.open(kUri, text, 7);
   }
-  json actions(json range_asked, json only = nullptr) {
+  json actions(json range_asked, json only = nullptr, json diagnostics = json::array()) {
     json params = {{"textDocument", {{"uri", kUri}}},
                    {"range", std::move(range_asked)},
-                   {"context", {{"diagnostics", json::array()}}}};
+                   {"context", {{"diagnostics", std::move(diagnostics)}}}};
     if (!only.is_null()) params["context"]["only"] = std::move(only);
     return s.request("textDocument/codeAction", params);
   }
@@ -76,6 +76,20 @@ TEST(CodeActions, UnsafeFixesAreOfferedNotPreferredAndFixAllTakesOnlySafeOnes) {
   }
   EXPECT_EQ(c.actions(range(0, 0, 0, 0), json::array({"quickfix", "refactor"})), json::array());
   EXPECT_EQ(c.s.error_of("textDocument/codeAction", {{"textDocument", {{"uri", kUri}}}}), -32602);
+}
+
+// A missing ';' stands where it belongs, after "1": a client asking at the
+// start of the line finds its fix through the diagnostic it names.
+TEST(CodeActions, TheContextsDiagnosticsAreFoundWhereverTheRangeIs) {
+  Client c("utf-16", false, "int a, b;\n{\n  a = 1\n  b = 2;\n}\n");
+  const json missing = {
+      {"range", range(2, 7, 2, 7)}, {"code", "syntax"}, {"message", "expected ';'"}};
+  EXPECT_EQ(c.actions(range(2, 0, 2, 0), json::array({"quickfix"})), json::array());
+  const json got = c.actions(range(2, 0, 2, 0), json::array({"quickfix"}), json::array({missing}));
+  ASSERT_EQ(got.size(), 1u) << got.dump(1);
+  EXPECT_EQ(got[0]["title"], "Insert ';'");
+  EXPECT_EQ(got[0]["edit"],
+            json({{"changes", {{kUri, {{{"range", range(2, 7, 2, 7)}, {"newText", ";"}}}}}}}));
 }
 
 }  // namespace

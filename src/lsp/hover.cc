@@ -96,7 +96,7 @@ std::string hover_line(const CrossReference& xref, const std::vector<DiagnosticR
 json hover(const Document& document, PositionEncoding encoding, LspPosition at, bool markdown) {
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
-  const Target target = target_at(xref, to_source(text, at));
+  const Target target = target_at(document.analysis, to_source(text, at));
   const std::string line =
       hover_line(xref, document.analysis.records, text, target, markdown ? "`" : "");
   if (line.empty()) return nullptr;

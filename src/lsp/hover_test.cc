@@ -43,7 +43,7 @@ TEST(HoverTest, APrototypeNeverDefinedAndAnUndefinedName) {
   a.cross_reference.declarations = {
       {0, DeclarationKind::prototype, "char", false, false, span(1, 12, 13), span(1, 1, 14), -1},
       {-1, DeclarationKind::main_body, "", false, true, {}, span(2, 1, 7), -1}};
-  a.cross_reference.uses = {{1, -1, false, false, span(2, 3, 4), 1}};
+  a.cross_reference.uses = {use_of(1, -1, false, false, span(2, 3, 4), 1)};
   TestSession s(a);
   s.initialize();
   s.open(kUri, "proto char g:\n{ x; }\n");

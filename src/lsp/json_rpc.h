@@ -25,6 +25,8 @@ std::string to_text(const json& value);
 
 // `id` is a number, a string or null.
 std::string result_message(const json& id, json result);
+// The same, with the result already written as JSON text.
+std::string result_text_message(const json& id, std::string_view result_text);
 std::string error_message(const json& id, int code, std::string_view text);
 std::string notification_message(std::string_view method, json params);
 

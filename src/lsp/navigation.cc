@@ -13,32 +13,39 @@ constexpr int kHighlightText = 1;
 json go_to(const Document& document, PositionEncoding encoding, LspPosition at, GoTo where) {
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
-  const Target target = target_at(xref, to_source(text, at));
+  const Target target = target_at(document.analysis, to_source(text, at));
   const Declaration* d = declaration_at(
       xref, where == GoTo::definition ? definition_of(xref, target) : declaration_of(xref, target));
   if (d == nullptr) return nullptr;
   return location(document.uri, to_lsp(text, d->name_range));
 }
 
-json references(const Document& document, PositionEncoding encoding, LspPosition at,
-                bool include_declaration) {
+JsonText references(const Document& document, PositionEncoding encoding, LspPosition at,
+                    bool include_declaration) {
   const DocumentText text = text_of(document, encoding);
-  const CrossReference& xref = document.analysis.cross_reference;
-  json found = json::array();
+  const std::string uri = to_text(document.uri);
+  JsonText found{"["};
   for (const Occurrence& o :
-       occurrences(xref, target_at(xref, to_source(text, at)), include_declaration)) {
-    found.push_back(location(document.uri, to_lsp(text, o.range)));
+       occurrences(document.analysis, target_at(document.analysis, to_source(text, at)),
+                   include_declaration)) {
+    if (found.text.size() > 1) found.text += ',';
+    append_location(found.text, uri, to_lsp(text, o.range));
   }
+  found.text += ']';
   return found;
 }
 
-json highlights(const Document& document, PositionEncoding encoding, LspPosition at) {
+JsonText highlights(const Document& document, PositionEncoding encoding, LspPosition at) {
   const DocumentText text = text_of(document, encoding);
-  const CrossReference& xref = document.analysis.cross_reference;
-  json found = json::array();
-  for (const Occurrence& o : occurrences(xref, target_at(xref, to_source(text, at)), true)) {
-    found.push_back({{"range", to_json(to_lsp(text, o.range))}, {"kind", kHighlightText}});
+  JsonText found{"["};
+  for (const Occurrence& o :
+       occurrences(document.analysis, target_at(document.analysis, to_source(text, at)), true)) {
+    if (found.text.size() > 1) found.text += ',';
+    found.text += "{\"range\":";
+    append_range(found.text, to_lsp(text, o.range));
+    found.text += ",\"kind\":" + std::to_string(kHighlightText) + "}";
   }
+  found.text += ']';
   return found;
 }
 

@@ -4,6 +4,7 @@
 
 #include "src/lsp/documents.h"
 #include "src/lsp/json_rpc.h"
+#include "src/lsp/lsp_json.h"
 
 namespace talint::lsp {
 
@@ -13,10 +14,10 @@ enum class GoTo : uint8_t { definition, declaration };
 json go_to(const Document& document, PositionEncoding encoding, LspPosition at, GoTo where);
 
 // Location[]
-json references(const Document& document, PositionEncoding encoding, LspPosition at,
-                bool include_declaration);
+JsonText references(const Document& document, PositionEncoding encoding, LspPosition at,
+                    bool include_declaration);
 
 // DocumentHighlight[]: declarations and uses alike.
-json highlights(const Document& document, PositionEncoding encoding, LspPosition at);
+JsonText highlights(const Document& document, PositionEncoding encoding, LspPosition at);
 
 }  // namespace talint::lsp

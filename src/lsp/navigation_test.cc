@@ -85,9 +85,9 @@ TEST(NavigationTest, AnUndefinedNameIsItsUsesInItsScope) {
   a.cross_reference.declarations = {
       {0, DeclarationKind::function, "int", false, true, span(1, 10, 11), span(1, 1, 20), -1},
       {-1, DeclarationKind::main_body, "", false, true, {}, {{2, 1}, {2, 20}}, -1}};
-  a.cross_reference.uses = {{1, -1, false, false, span(1, 15, 16), 0},
-                            {1, -1, false, false, span(1, 18, 19), 0},
-                            {1, -1, false, false, span(2, 3, 4), 1}};
+  a.cross_reference.uses = {use_of(1, -1, false, false, span(1, 15, 16), 0),
+                            use_of(1, -1, false, false, span(1, 18, 19), 0),
+                            use_of(1, -1, false, false, span(2, 3, 4), 1)};
   TestSession s(a);
   s.initialize();
   s.open(kUri, "func int f: { x; x; }\n{ x; }\n");
@@ -105,8 +105,8 @@ TEST(NavigationTest, ACrossReferenceThatContradictsItselfGivesNoAnswer) {
   a.cross_reference.names = {"x"};
   a.cross_reference.declarations = {
       {5, DeclarationKind::local, "int", false, true, span(1, 1, 2), span(1, 1, 2), 9}};
-  a.cross_reference.uses = {{0, 42, false, false, span(1, 3, 4), 7},
-                            {-3, 0, false, false, span(1, 5, 6), -1}};
+  a.cross_reference.uses = {use_of(0, 42, false, false, span(1, 3, 4), 7),
+                            use_of(-3, 0, false, false, span(1, 5, 6), -1)};
   TestSession s(a);
   s.initialize();
   s.open(kUri, "x x x\n");

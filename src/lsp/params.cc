@@ -116,7 +116,16 @@ bool decode(const json& params, CodeActionParams& out) {
   const json* range = member(params, "range");
   const std::optional<LspRange> at = range != nullptr ? range_of(*range) : std::nullopt;
   if (!uri || !at) return false;
-  out = {*uri, *at, std::nullopt};
+  out = {*uri, *at, std::nullopt, {}};
+  // A client may ask at the cursor and name the diagnostics of its line.
+  if (const json* given = path(params, {"context", "diagnostics"}); given && given->is_array()) {
+    for (const json& d : *given) {
+      const json* where = member(d, "range");
+      if (const std::optional<LspRange> r = where ? range_of(*where) : std::nullopt) {
+        out.diagnostics.push_back(*r);
+      }
+    }
+  }
   if (const json* only = path(params, {"context", "only"})) {
     if (!only->is_array()) return false;
     out.only.emplace();

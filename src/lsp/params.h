@@ -60,6 +60,8 @@ struct CodeActionParams {
   std::string_view uri;
   LspRange range;
   std::optional<std::vector<std::string>> only;  // the kinds asked for; none: every kind
+  std::vector<LspRange>
+      diagnostics;  // where the context's diagnostics stand, as the client has them
 };
 
 bool decode(const json& params, DocumentParams& out);

@@ -53,21 +53,20 @@ bool is_member(const Declaration& d) {
 }
 
 // True when a use of the entity of `declarations` stands in function `scope`.
-bool used_in(const CrossReference& xref, const std::vector<int32_t>& declarations, int32_t scope) {
-  for (const NameUse& u : xref.uses) {
-    if (u.scope == scope &&
-        std::find(declarations.begin(), declarations.end(), u.declaration) != declarations.end()) {
-      return true;
-    }
+bool used_in(const Analysis& analysis, const std::vector<int32_t>& declarations, int32_t scope) {
+  bool used = false;
+  for (int32_t d : declarations) {
+    for_each_use_of(analysis, d, [&](const NameUse& u) { used = used || u.scope == scope; });
   }
-  return false;
+  return used;
 }
 
 // Whether a declaration of the new name would change what a name means: two
 // names in one scope; a parameter or local that would hide a global used in
 // its function, or take the name of a constant or function (which would
 // then scan as a number or a call).
-bool clashes(const CrossReference& xref, const std::vector<int32_t>& entity, int32_t other) {
+bool clashes(const Analysis& analysis, const std::vector<int32_t>& entity, int32_t other) {
+  const CrossReference& xref = analysis.cross_reference;
   const Declaration& renamed = xref.declarations[entity.front()];
   const Declaration& d = xref.declarations[other];
   const bool renamed_is_global = std::all_of(entity.begin(), entity.end(), [&](int32_t i) {
@@ -76,19 +75,20 @@ bool clashes(const CrossReference& xref, const std::vector<int32_t>& entity, int
   if (d.scope == renamed.scope) return true;
   if (is_member(renamed)) {
     if (d.scope != -1) return false;  // a local of another function
-    return d.kind != DeclarationKind::global || used_in(xref, {other}, renamed.scope);
+    return d.kind != DeclarationKind::global || used_in(analysis, {other}, renamed.scope);
   }
-  return !renamed_is_global || used_in(xref, entity, d.scope);
+  return !renamed_is_global || used_in(analysis, entity, d.scope);
 }
 
-std::string clash_with(const CrossReference& xref, const std::vector<int32_t>& entity,
+std::string clash_with(const Analysis& analysis, const std::vector<int32_t>& entity,
                        std::string_view new_name, const DocumentText& text) {
+  const CrossReference& xref = analysis.cross_reference;
   for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
     const Declaration& d = xref.declarations[i];
     const auto index = static_cast<int32_t>(i);
     if (d.kind == DeclarationKind::main_body || d.name < 0 ||
         std::find(entity.begin(), entity.end(), index) != entity.end() ||
-        names_equal(spelling(xref, d.name), new_name) != 0 || !clashes(xref, entity, index)) {
+        names_equal(spelling(xref, d.name), new_name) != 0 || !clashes(analysis, entity, index)) {
       continue;
     }
     return quoted(new_name) + " is already declared on line " +
@@ -109,7 +109,7 @@ std::string new_name_refusal(std::string_view new_name) {
 RenameAnswer prepare_rename(const Document& document, PositionEncoding encoding, LspPosition at) {
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
-  const Target target = target_at(xref, to_source(text, at));
+  const Target target = target_at(document.analysis, to_source(text, at));
   RenameAnswer answer;
   answer.refusal = refusal_for(target, xref, text, at);
   if (answer.refusal.empty()) {
@@ -123,16 +123,17 @@ RenameAnswer rename(const Document& document, PositionEncoding encoding, LspPosi
                     std::string_view new_name, bool versioned) {
   const DocumentText text = text_of(document, encoding);
   const CrossReference& xref = document.analysis.cross_reference;
-  const Target target = target_at(xref, to_source(text, at));
+  const Target target = target_at(document.analysis, to_source(text, at));
   RenameAnswer answer;
   answer.refusal = refusal_for(target, xref, text, at);
   if (answer.refusal.empty()) answer.refusal = new_name_refusal(new_name);
   const std::vector<int32_t> entity = entity_declarations(xref, target);
   if (answer.refusal.empty() && entity.empty()) answer.refusal = "The name has no declaration";
-  if (answer.refusal.empty()) answer.refusal = clash_with(xref, entity, new_name, text);
+  if (answer.refusal.empty())
+    answer.refusal = clash_with(document.analysis, entity, new_name, text);
   if (!answer.refusal.empty()) return answer;
   json edits = json::array();
-  for (const Occurrence& o : occurrences(xref, target, true)) {
+  for (const Occurrence& o : occurrences(document.analysis, target, true)) {
     edits.push_back({{"range", to_json(to_lsp(text, o.range))}, {"newText", new_name}});
   }
   answer.result = workspace_edit(document, std::move(edits), versioned);

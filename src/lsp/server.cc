@@ -10,6 +10,7 @@
 #include "src/lsp/completion.h"
 #include "src/lsp/document_changes.h"
 #include "src/lsp/document_symbols.h"
+#include "src/lsp/folding_ranges.h"
 #include "src/lsp/hover.h"
 #include "src/lsp/json_reader.h"
 #include "src/lsp/json_rpc.h"
@@ -17,6 +18,7 @@
 #include "src/lsp/params.h"
 #include "src/lsp/publish_diagnostics.h"
 #include "src/lsp/rename.h"
+#include "src/lsp/semantic_tokens.h"
 #include "src/lsp/settings.h"
 #include "src/lsp/signature_help.h"
 
@@ -25,7 +27,8 @@ namespace {
 
 struct Reply {
   json result;
-  int error = 0;  // an error code instead of the result when not 0
+  std::string result_text;  // the result as JSON text instead, when not empty
+  int error = 0;            // an error code instead of the result when not 0
   std::string message;
 };
 
@@ -35,7 +38,18 @@ Reply answered(json result) {
   return reply;
 }
 
-Reply failure(int code, std::string message) { return {nullptr, code, std::move(message)}; }
+Reply answered(JsonText result) {
+  Reply reply;
+  reply.result_text = std::move(result.text);
+  return reply;
+}
+
+Reply failure(int code, std::string message) {
+  Reply reply;
+  reply.error = code;
+  reply.message = std::move(message);
+  return reply;
+}
 
 Reply bad_params(std::string_view method) {
   return failure(error_code::invalid_params, "invalid params for " + std::string(method));
@@ -55,6 +69,8 @@ json capabilities(const Server& server) {
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+      {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
+      {"foldingRangeProvider", true},
       {"codeActionProvider",
        {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
       // Rename options are for clients that said they can prepare a rename.
@@ -84,6 +100,10 @@ Reply initialize(Server& server, const json& params) {
   server.client.hierarchical_symbols =
       symbols != nullptr &&
       bool_member(*symbols, "hierarchicalDocumentSymbolSupport").value_or(false);
+  const json* folding = path(c, {"textDocument", "foldingRange"});
+  const std::optional<int64_t> limit =
+      folding == nullptr ? std::nullopt : count_member(*folding, "rangeLimit");
+  server.client.folding_limit = limit ? static_cast<std::size_t>(*limit) : SIZE_MAX;
   const json* parameters =
       path(c, {"textDocument", "signatureHelp", "signatureInformation", "parameterInformation"});
   server.client.signature_label_offsets =
@@ -185,6 +205,15 @@ const std::vector<Route>& routes() {
                                   return answer_rename(rename(d, s.encoding, p.position, p.new_name,
                                                               s.client.document_changes));
                                 }),
+      on_document<DocumentParams>("textDocument/foldingRange",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(
+                                        folding_ranges(d, s.encoding, s.client.folding_limit));
+                                  }),
+      on_document<DocumentParams>("textDocument/semanticTokens/full",
+                                  [](const Server& s, const Document& d, const DocumentParams&) {
+                                    return answered(semantic_tokens(d, s.encoding));
+                                  }),
       on_document<DocumentParams>("textDocument/documentSymbol",
                                   [](const Server& s, const Document& d, const DocumentParams&) {
                                     return answered(document_symbols(
@@ -194,8 +223,8 @@ const std::vector<Route>& routes() {
           "textDocument/codeAction",
           [](const Server& s, const Document& d, const CodeActionParams& p) {
             return answered(
-                code_actions(d, s.encoding, p.range, p.only ? &*p.only : nullptr,
-                             {s.client.related_information, s.client.document_changes}));
+                code_actions(d, s.encoding, p.range, p.diagnostics, p.only ? &*p.only : nullptr,
+                             {s.client.related_information, s.client.document_changes, s.rules}));
           }),
   };
   return table;
@@ -380,8 +409,13 @@ void handle_message(Server& server, std::string_view body, std::vector<std::stri
   } catch (const std::exception& e) {
     reply = failure(error_code::internal_error, name + ": " + e.what());
   }
-  out.push_back(reply.error != 0 ? error_message(*id, reply.error, reply.message)
-                                 : result_message(*id, std::move(reply.result)));
+  if (reply.error != 0) {
+    out.push_back(error_message(*id, reply.error, reply.message));
+  } else if (!reply.result_text.empty()) {
+    out.push_back(result_text_message(*id, reply.result_text));
+  } else {
+    out.push_back(result_message(*id, std::move(reply.result)));
+  }
 }
 
 }  // namespace talint::lsp

@@ -2,6 +2,8 @@
 // open documents, and the dispatch of every message to its handler.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +23,7 @@ struct ClientSupport {
   bool prepare_rename = false;
   bool hierarchical_symbols = false;
   bool signature_label_offsets = false;  // a parameter's label as its place in the signature's
+  std::size_t folding_limit = SIZE_MAX;  // the most folding ranges it wants
   bool document_changes = false;         // versioned edits in a WorkspaceEdit
 };
 

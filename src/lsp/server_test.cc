@@ -40,7 +40,7 @@ TEST(ServerTest, InitializeAnnouncesEveryFeature) {
             json({{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}));
   for (const char* provider :
        {"documentSymbolProvider", "definitionProvider", "declarationProvider", "referencesProvider",
-        "documentHighlightProvider", "hoverProvider"}) {
+        "documentHighlightProvider", "hoverProvider", "foldingRangeProvider"}) {
     EXPECT_EQ(caps[provider], true) << provider;
   }
   EXPECT_TRUE(caps["completionProvider"].is_object());
@@ -147,7 +147,10 @@ TEST(ServerTest, ParamsOfTheWrongShapeAreInvalidParams) {
     other["textDocument"]["uri"] = "file:///work/other.src";
     EXPECT_EQ(s.error_of(method, other), -32602) << method << " on a document not open";
   }
-  EXPECT_EQ(s.error_of("textDocument/documentSymbol", {{"textDocument", 3}}), -32602);
+  for (const char* method : {"textDocument/documentSymbol", "textDocument/semanticTokens/full",
+                             "textDocument/foldingRange"}) {
+    EXPECT_EQ(s.error_of(method, {{"textDocument", 3}}), -32602) << method;
+  }
   json references = at(4, 3);
   references["context"] = {{"includeDeclaration", "yes"}};
   EXPECT_EQ(s.error_of("textDocument/references", references), -32602);

@@ -35,33 +35,48 @@ std::string_view spelling(const CrossReference& xref, int32_t name) {
   return xref.names[name];
 }
 
-Target target_at(const CrossReference& xref, SourcePosition p) {
+Target target_at(const Analysis& analysis, SourcePosition p) {
+  const CrossReference& xref = analysis.cross_reference;
   Target best;
   int best_closeness = 0;
-  for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
-    const Declaration& d = xref.declarations[i];
-    if (d.kind == DeclarationKind::main_body || d.name < 0) continue;
-    const int c = closeness(d.name_range, p);
-    if (c <= best_closeness) continue;
+  // Of two names that hold the position equally well the earlier wins, and
+  // a declaration wins over a use.
+  const auto better = [&](const SourceRange& r) {
+    const int c = closeness(r, p);
+    if (c < best_closeness || c == 0) return false;
+    if (c == best_closeness && !(r.begin < best.range.begin)) return false;
     best_closeness = c;
-    best = {TargetKind::declared, d.name, d.scope, static_cast<int32_t>(i), true, d.name_range};
-  }
-  for (const NameUse& u : xref.uses) {
-    const int c = closeness(u.range, p);
-    if (c <= best_closeness || u.name < 0) continue;
-    best_closeness = c;
-    const Declaration* d = declaration_at(xref, u.declaration);
-    if (d != nullptr && d->kind != DeclarationKind::main_body) {
-      best = {TargetKind::declared, d->name, d->scope, u.declaration, false, u.range};
-    } else {
-      best = {u.library ? TargetKind::library : TargetKind::undefined,
-              u.name,
-              u.scope,
-              -1,
-              false,
-              u.range};
-    }
-  }
+    return true;
+  };
+  visit_near(
+      analysis.index.declarations_by_position, p,
+      [&](int32_t i) { return xref.declarations[i].name_range; },
+      [&](int32_t i) {
+        const Declaration& d = xref.declarations[i];
+        if (better(d.name_range))
+          best = {TargetKind::declared, d.name, d.scope, i, true, d.name_range};
+      });
+  const bool on_declaration = best_closeness > 0;
+  const Target declared = best;
+  visit_near(
+      xref.uses, p, [](const NameUse& u) { return u.range(); },
+      [&](const NameUse& u) {
+        const SourceRange r = u.range();
+        if (u.name < 0) return;
+        if (on_declaration && closeness(r, p) <= closeness(declared.range, p)) return;
+        if (!better(r)) return;
+        const Declaration* d = declaration_at(xref, u.declaration);
+        if (d != nullptr && d->kind != DeclarationKind::main_body) {
+          best = {TargetKind::declared, d->name, d->scope, u.declaration, false, r};
+        } else {
+          best = {u.library ? TargetKind::library : TargetKind::undefined,
+                  u.name,
+                  u.scope,
+                  -1,
+                  false,
+                  r};
+        }
+      });
   return best;
 }
 
@@ -74,33 +89,32 @@ std::vector<int32_t> entity_declarations(const CrossReference& xref, const Targe
   return found;
 }
 
-std::vector<Occurrence> occurrences(const CrossReference& xref, const Target& target,
+std::vector<Occurrence> occurrences(const Analysis& analysis, const Target& target,
                                     bool with_declarations) {
+  const CrossReference& xref = analysis.cross_reference;
   std::vector<Occurrence> found;
-  if (target.kind == TargetKind::none) return found;
-  if (with_declarations) {
-    for (int32_t i : entity_declarations(xref, target)) {
-      found.push_back({xref.declarations[i].name_range, true});
-    }
-  }
-  for (const NameUse& u : xref.uses) {
-    if (u.name < 0) continue;
-    const Declaration* d = declaration_at(xref, u.declaration);
-    bool belongs = false;
-    switch (target.kind) {
-      case TargetKind::declared:
-        belongs = d != nullptr && same_entity(*d, target);
-        break;
-      case TargetKind::library:
-        belongs = u.library && u.name == target.name;
-        break;
-      case TargetKind::undefined:
-        belongs = d == nullptr && !u.library && u.name == target.name && u.scope == target.scope;
-        break;
-      case TargetKind::none:
-        break;
-    }
-    if (belongs) found.push_back({u.range, false});
+  switch (target.kind) {
+    case TargetKind::none:
+      return found;
+    case TargetKind::declared:
+      for (int32_t i : entity_declarations(xref, target)) {
+        if (with_declarations) found.push_back({xref.declarations[i].name_range, true});
+        for_each_use_of(analysis, i, [&](const NameUse& u) {
+          if (u.name >= 0) found.push_back({u.range(), false});
+        });
+      }
+      break;
+    case TargetKind::library:
+    case TargetKind::undefined:
+      for (const NameUse& u : xref.uses) {
+        const bool belongs = u.name == target.name &&
+                             (target.kind == TargetKind::library
+                                  ? u.library
+                                  : !u.library && declaration_at(xref, u.declaration) == nullptr &&
+                                        u.scope == target.scope);
+        if (belongs) found.push_back({u.range(), false});
+      }
+      break;
   }
   std::stable_sort(found.begin(), found.end(), [](const Occurrence& a, const Occurrence& b) {
     return a.range.begin < b.range.begin;

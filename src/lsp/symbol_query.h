@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/ground/source_range.h"
+#include "src/lsp/analysis.h"
 #include "src/symbols/cross_reference.h"
 
 namespace talint::lsp {
@@ -29,7 +30,7 @@ const Declaration* declaration_at(const CrossReference& xref, int32_t index);
 std::string_view spelling(const CrossReference& xref, int32_t name);
 
 // A position inside a name wins over one just past another name's end.
-Target target_at(const CrossReference& xref, SourcePosition p);
+Target target_at(const Analysis& analysis, SourcePosition p);
 
 // The declarations of the target's name in its scope, in source order: a
 // function with its prototypes, a variable with its redeclarations.
@@ -41,8 +42,20 @@ struct Occurrence {
 };
 
 // The entity's uses and, when asked, its declarations, in source order.
-std::vector<Occurrence> occurrences(const CrossReference& xref, const Target& target,
+std::vector<Occurrence> occurrences(const Analysis& analysis, const Target& target,
                                     bool with_declarations);
+
+// The uses of the declaration, in the order of their positions.
+template <typename Visit>
+void for_each_use_of(const Analysis& analysis, int32_t declaration, Visit visit) {
+  const XrefIndex& index = analysis.index;
+  if (declaration < 0 || static_cast<std::size_t>(declaration) + 1 >= index.use_starts.size()) {
+    return;
+  }
+  for (uint32_t i = index.use_starts[declaration]; i < index.use_starts[declaration + 1]; ++i) {
+    visit(analysis.cross_reference.uses[index.uses_by_declaration[i]]);
+  }
+}
 
 // Definition: the function's definition, else the declaration. Declaration:
 // the prototype, else the definition. -1 when the target has none.

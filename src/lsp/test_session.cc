@@ -54,6 +54,18 @@ void TestSession::open(std::string_view uri, std::string_view text, int version)
            {{"uri", uri}, {"languageId", "talon"}, {"version", version}, {"text", text}}}});
 }
 
+NameUse use_of(int32_t name, int32_t declaration, bool library, bool call, const SourceRange& r,
+               int32_t scope) {
+  NameUse u;
+  u.name = name;
+  u.declaration = declaration;
+  u.library = library;
+  u.call = call;
+  u.set_range(r);
+  u.scope = scope;
+  return u;
+}
+
 json position(int64_t line, int64_t character) {
   return {{"line", line}, {"character", character}};
 }
@@ -101,7 +113,7 @@ Analysis sample_analysis() {
   declare(-1, K::main_body, "", false, true, {}, {{8, 1}, {11, 2}}, -1);
   auto use = [&](int32_t name, int32_t declaration, SourceRange r, int32_t scope,
                  bool library = false, bool call = false) {
-    x.uses.push_back({name, declaration, library, call, r, scope});
+    x.uses.push_back(use_of(name, declaration, library, call, r, scope));
   };
   use(0, kSize, span(2, 18, 22), -1);
   use(5, kR, span(5, 3, 4), kTwice);

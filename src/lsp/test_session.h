@@ -42,6 +42,8 @@ json at(int64_t line, int64_t character);  // textDocument and position params f
 json range(int64_t line, int64_t start, int64_t end_line, int64_t end);
 
 SourceRange span(int64_t line, int64_t begin, int64_t end);  // within one line, columns from 1
+NameUse use_of(int32_t name, int32_t declaration, bool library, bool call, const SourceRange& r,
+               int32_t scope);
 
 // The grammar's example program, and what the checker knows of it.
 std::string_view sample_text();

@@ -99,11 +99,9 @@ int32_t report_unclosed(ScannerState& s, MessageFormat<'d'> message, RuleId rule
                         int64_t start_line) {
   s.token_text.assign("\xFF");
   s.pending_text = nullptr;
-  Fault fault{rule};
-  if (s.track_positions) {
-    fault.range = {s.token_begin, position_at(s, s.source.pos)};
-  }
-  report_error(*s.diagnostics, s.line_number, message, start_line, fault);
+  // Where the construct began, as far as a scan that tracks positions knew.
+  report_error(*s.diagnostics, s.line_number, message, start_line,
+               {rule, {s.token_begin, position_at(s, s.source.pos)}});
   return END_OF_INPUT;
 }
 
@@ -588,24 +586,27 @@ int32_t scan_nul(ScannerState& s, std::size_t pos) {
 // instead. Either way the calls nest at most three deep, whether or not calls
 // in tail position are compiled as jumps, and scan_token needs no stack frame
 // (a loop around the calls here would give it one: 5% more instructions).
-template <bool kStep>
+template <bool kStep, bool kTrackPositions>
 int32_t next_token(ScannerState& s);
 
+template <bool kTrackPositions>
 int32_t go_on_after(ScannerState& s, int32_t token) {
-  while (token == kNoToken) token = next_token<true>(s);
+  while (token == kNoToken) token = next_token<true, kTrackPositions>(s);
   return token;
 }
 
 // Out of line, so that scan_token needs no stack frame: 7% fewer instructions each.
+template <bool kTrackPositions>
 [[gnu::noinline]] int32_t slash_then_go_on(ScannerState& s, std::size_t pos) {
-  return go_on_after(s, scan_slash(s, pos));
+  return go_on_after<kTrackPositions>(s, scan_slash(s, pos));
 }
 
+template <bool kTrackPositions>
 [[gnu::noinline]] int32_t nul_then_go_on(ScannerState& s, std::size_t pos) {
-  return go_on_after(s, scan_nul(s, pos));
+  return go_on_after<kTrackPositions>(s, scan_nul(s, pos));
 }
 
-template <bool kStep>
+template <bool kStep, bool kTrackPositions>
 int32_t next_token(ScannerState& s) {
   const unsigned char* buf = s.source.buffer.get();
   std::size_t pos = s.source.pos;
@@ -617,8 +618,7 @@ int32_t next_token(ScannerState& s) {
       do c = buf[++pos];
       while (c == ' ');
     }
-    if (s.track_positions) [[unlikely]]
-      s.token_begin = position_at(s, pos);
+    if constexpr (kTrackPositions) s.token_begin = position_at(s, pos);
     switch (static_cast<CharKind>(kKind[c])) {
       case kBlank:
         ++pos;
@@ -660,13 +660,13 @@ int32_t next_token(ScannerState& s) {
       case kSlash:
         // A division needs no loop after it: only a "*", here or after a refill, opens a comment.
         if (kStep || (buf[pos + 1] != '*' && pos + 1 < s.source.end)) return scan_slash(s, pos + 1);
-        return slash_then_go_on(s, pos + 1);
+        return slash_then_go_on<kTrackPositions>(s, pos + 1);
       case kDollar:
         return scan_dollar(s, pos + 1);
       case kQuote:
         return c == '"' ? scan_string(s, pos + 1) : scan_character(s, pos + 1);
       case kNul:
-        return kStep ? scan_nul(s, pos) : nul_then_go_on(s, pos);
+        return kStep ? scan_nul(s, pos) : nul_then_go_on<kTrackPositions>(s, pos);
       case kOther:
         s.source.pos = pos + 1;
         return single(s, static_cast<int>(c));
@@ -677,7 +677,12 @@ int32_t next_token(ScannerState& s) {
 
 }  // namespace
 
-int32_t scan_token(ScannerState& s) { return next_token<false>(s); }
+template <bool kTrackPositions>
+int32_t scan_token(ScannerState& s) {
+  return next_token<false, kTrackPositions>(s);
+}
+template int32_t scan_token<false>(ScannerState& s);
+template int32_t scan_token<true>(ScannerState& s);
 
 void form_hex_text(ScannerState& s) {
   const uint16_t value = s.formed_value;

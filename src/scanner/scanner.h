@@ -38,8 +38,7 @@ struct ScannerState {
 
   uint64_t line_start = 0;  // offset in the filtered text of the current line's first character
 
-  // Where the last token stands, kept only when track_positions is set.
-  bool track_positions = false;
+  // Where the last token stands, kept only by a scan that tracks positions.
   SourcePosition token_begin;
   SourcePosition token_end;
 };
@@ -59,10 +58,21 @@ void mark_token_end(ScannerState& s);
 // Reads the next token and returns its code; -1 at end of input, every time
 // after. The token's text reaches token_text when settle_token_text is
 // called, as a diagnostic that shows it does: until then it stays in place.
+// With kTrackPositions, token_begin is set where the token begins: the
+// classic run pays nothing for it.
+template <bool kTrackPositions = false>
 int32_t scan_token(ScannerState& s);
+extern template int32_t scan_token<false>(ScannerState& s);
+extern template int32_t scan_token<true>(ScannerState& s);
 
 // Makes the pending text of a radix literal.
 void form_hex_text(ScannerState& s);
+
+// True when the NUMBER just read is a constant's name, not a literal.
+inline bool number_is_a_name(const ScannerState& s) {
+  const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
+  return first == '_' || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
+}
 
 inline void settle_token_text(ScannerState& s) {
   if (s.pending_text) {

@@ -8,10 +8,10 @@ namespace talint {
 
 namespace {
 
-std::string_view spelling(const Declarations& d, int32_t name) { return name_text(d.names, name); }
+std::string_view spelling(const CheckContext& d, int32_t name) { return name_text(d.names, name); }
 
 // Appends a declaration to the cross-reference; its index.
-[[gnu::noinline]] int32_t keep_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+[[gnu::noinline]] int32_t keep_declaration(CheckContext& d, int32_t name, DeclarationKind kind,
                                            const SourceRange& where, bool array) {
   CrossReference& x = *d.xref;
   Declaration decl;
@@ -27,26 +27,26 @@ std::string_view spelling(const Declarations& d, int32_t name) { return name_tex
 }
 
 // The declaration's index in the cross-reference, or -1 when none is kept.
-inline int32_t record_declaration(Declarations& d, int32_t name, DeclarationKind kind,
+inline int32_t record_declaration(CheckContext& d, int32_t name, DeclarationKind kind,
                                   const SourceRange& where, bool array) {
   return d.xref ? keep_declaration(d, name, kind, where, array) : -1;
 }
 
-[[gnu::noinline]] void keep_use(Declarations& d, int32_t name, int32_t declaration,
+[[gnu::noinline]] void keep_use(CheckContext& d, int32_t name, int32_t declaration,
                                 const SourceRange& where, bool call, bool library) {
   NameUse use;
   use.name = name;
   use.declaration = declaration;
   use.call = call;
   use.library = library;
-  use.range = where;
+  use.set_range(where);
   use.scope = d.tables.open_function;
-  d.xref->uses.push_back(use);
+  d.uses->push_back(use);
 }
 
-inline void record_use(Declarations& d, int32_t name, int32_t declaration, const SourceRange& where,
+inline void record_use(CheckContext& d, int32_t name, int32_t declaration, const SourceRange& where,
                        bool call, bool library) {
-  if (d.xref) keep_use(d, name, declaration, where, call, library);
+  if (d.uses) keep_use(d, name, declaration, where, call, library);
 }
 
 // The declaration recorded for the entry at `position` of a list, or -1.
@@ -56,7 +56,7 @@ int32_t declaration_at(const NameList& list, int32_t position) {
 }
 
 // Appends the name, with its declaration when one is kept.
-void append_declared(Declarations& d, NameList& list, int32_t name, int32_t declaration) {
+void append_declared(CheckContext& d, NameList& list, int32_t name, int32_t declaration) {
   append(list, name);
   if (d.xref) {
     list.declarations.resize(static_cast<std::size_t>(count(list)), -1);
@@ -66,7 +66,7 @@ void append_declared(Declarations& d, NameList& list, int32_t name, int32_t decl
 
 // "first declared here" at the declaration the name first had in `list`,
 // when records and a cross-reference are kept.
-std::vector<DiagnosticNote> first_declaration_note(const Declarations& d, const NameList& list,
+std::vector<DiagnosticNote> first_declaration_note(const CheckContext& d, const NameList& list,
                                                    int32_t name) {
   if (!keeps_records(d.diagnostics) || !d.xref) return {};
   const int32_t first = declaration_at(list, find_first(list, name));
@@ -75,14 +75,14 @@ std::vector<DiagnosticNote> first_declaration_note(const Declarations& d, const 
            d.xref->declarations[static_cast<std::size_t>(first)].name_range}};
 }
 
-[[gnu::noinline]] void report_redeclared(Declarations& d, int64_t line, MessageFormat<'s'> message,
+[[gnu::noinline]] void report_redeclared(CheckContext& d, int64_t line, MessageFormat<'s'> message,
                                          int32_t name, const SourceRange& where,
                                          const NameList& first_in) {
   report_error(d.diagnostics, line, message, spelling(d, name),
                {RuleId::redeclared, where, first_declaration_note(d, first_in, name)});
 }
 
-void append_function(Declarations& d, int32_t name, FunctionState state, int32_t declaration) {
+void append_function(CheckContext& d, int32_t name, FunctionState state, int32_t declaration) {
   declare_name_class(d.names, name, FUNCTION_NAME);
   SymbolTables& t = d.tables;
   append_declared(d, t.function_list, name, declaration);
@@ -90,7 +90,7 @@ void append_function(Declarations& d, int32_t name, FunctionState state, int32_t
   t.function_state.back() = state;
 }
 
-void declare_in_locals(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+void declare_in_locals(CheckContext& d, int64_t line, int32_t name, const SourceRange& where,
                        DeclarationKind kind, bool array) {
   const int32_t declaration = record_declaration(d, name, kind, where, array);
   if (is_local(d.tables, name)) {
@@ -103,13 +103,13 @@ void declare_in_locals(Declarations& d, int64_t line, int32_t name, const Source
 
 namespace {
 
-[[gnu::noinline]] void declare_constant_in_full(Declarations& d, int32_t name,
+[[gnu::noinline]] void declare_constant_in_full(CheckContext& d, int32_t name,
                                                 const SourceRange& where) {
   const int32_t declaration = record_declaration(d, name, DeclarationKind::constant, where, false);
   append_declared(d, d.tables.constant_list, name, declaration);
 }
 
-[[gnu::noinline]] void declare_global_in_full(Declarations& d, int64_t line, int32_t name,
+[[gnu::noinline]] void declare_global_in_full(CheckContext& d, int64_t line, int32_t name,
                                               const SourceRange& where, bool array) {
   const int32_t declaration = record_declaration(d, name, DeclarationKind::global, where, array);
   if (is_global(d.tables, name)) {
@@ -123,19 +123,19 @@ namespace {
 // A first declaration, with room in its list and no cross-reference, is
 // appended without a stack frame: 2.2% fewer instructions per byte for
 // 100,000 globals, 1.2% for the declarations input.
-void declare_constant(Declarations& d, int32_t name, const SourceRange& where) {
+void declare_constant(CheckContext& d, int32_t name, const SourceRange& where) {
   declare_name_class(d.names, name, NUMBER);
   if (!d.xref && append_new_in_place(d.tables.constant_list, name)) return;
   declare_constant_in_full(d, name, where);
 }
 
-void declare_global(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+void declare_global(CheckContext& d, int64_t line, int32_t name, const SourceRange& where,
                     bool array) {
   if (!d.xref && append_new_in_place(d.tables.global_list, name)) return;
   declare_global_in_full(d, line, name, where, array);
 }
 
-void declare_prototype(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
+void declare_prototype(CheckContext& d, int64_t line, int32_t name, const SourceRange& where) {
   const int32_t declaration = record_declaration(d, name, DeclarationKind::prototype, where, false);
   if (is_global(d.tables, name)) {
     report_redeclared(d, line, "Global variable already exist. (%s)\n", name, where,
@@ -144,7 +144,7 @@ void declare_prototype(Declarations& d, int64_t line, int32_t name, const Source
   append_function(d, name, FunctionState::declared, declaration);
 }
 
-void define_function(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
+void define_function(CheckContext& d, int64_t line, int32_t name, const SourceRange& where) {
   sink_write(d.listing, "function: ");
   sink_write(d.listing, spelling(d, name));
   sink_put(d.listing, '\n');
@@ -181,21 +181,21 @@ void define_function(Declarations& d, int64_t line, int32_t name, const SourceRa
   append_function(d, name, FunctionState::defined, declaration);
 }
 
-void widen_last_declaration(Declarations& d, const SourceRange& whole) {
+void widen_last_declaration(CheckContext& d, const SourceRange& whole) {
   if (d.xref && !d.xref->declarations.empty()) d.xref->declarations.back().range = whole;
 }
 
-void declare_parameter(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+void declare_parameter(CheckContext& d, int64_t line, int32_t name, const SourceRange& where,
                        bool array) {
   declare_in_locals(d, line, name, where, DeclarationKind::parameter, array);
 }
 
-void declare_local_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where,
+void declare_local_variable(CheckContext& d, int64_t line, int32_t name, const SourceRange& where,
                             bool array) {
   declare_in_locals(d, line, name, where, DeclarationKind::local, array);
 }
 
-void set_declared_type(Declarations& d, std::string_view type, const SourceRange& statement) {
+void set_declared_type(CheckContext& d, std::string_view type, const SourceRange& statement) {
   if (!d.xref) return;
   auto& all = d.xref->declarations;
   for (std::size_t i = d.tables.untyped_from; i < all.size(); ++i) {
@@ -209,7 +209,7 @@ void set_declared_type(Declarations& d, std::string_view type, const SourceRange
 
 namespace {
 
-[[gnu::noinline]] void report_undefined_variable(Declarations& d, int64_t line, int32_t name,
+[[gnu::noinline]] void report_undefined_variable(CheckContext& d, int64_t line, int32_t name,
                                                  const SourceRange& where) {
   std::vector<DiagnosticNote> notes;
   std::vector<Fix> fixes;
@@ -241,20 +241,20 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
 }
 
 // The use in full: find the first entry and set its flags.
-[[gnu::noinline]] void record_variable_use(Declarations& d, int64_t line, int32_t name,
+[[gnu::noinline]] void record_variable_use(CheckContext& d, int64_t line, int32_t name,
                                            const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
   if (int32_t p = find_first(t.local_list, name); p >= 0) {
     make_room(t.local_used, static_cast<std::size_t>(count(t.local_list)));
     set_flag(t.local_used, p);
-    if (d.xref) record_use(d, name, declaration_at(t.local_list, p), where, false, false);
+    record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
     const auto globals = static_cast<std::size_t>(count(t.global_list));
     make_room(t.global_used_here, globals);
     make_room(t.global_used_anywhere, globals);
     set_flag(t.global_used_here, g);
     set_flag(t.global_used_anywhere, g);
-    if (d.xref) record_use(d, name, declaration_at(t.global_list, g), where, false, false);
+    record_use(d, name, declaration_at(t.global_list, g), where, false, false);
   } else {
     record_use(d, name, -1, where, false, false);
     return report_undefined_variable(d, line, name, where);  // at every use, so not remembered
@@ -265,11 +265,11 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
 // The first use of a global in a scope without a local of its name, when
 // its flags have room, without a stack frame (2.3% fewer instructions per
 // byte for 100,000 globals); any other use in full.
-[[gnu::noinline]] void record_new_variable_use(Declarations& d, int64_t line, int32_t name,
+[[gnu::noinline]] void record_new_variable_use(CheckContext& d, int64_t line, int32_t name,
                                                const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size && !d.xref && find_first(t.local_list, name) < 0) {
+  if (n < t.recorded_use.size && !d.uses && find_first(t.local_list, name) < 0) {
     const int32_t g = find_first(t.global_list, name);
     if (g >= 0 && set_flag_in_place(t.global_used_here, g) &&
         set_flag_in_place(t.global_used_anywhere, g)) {
@@ -285,17 +285,17 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
 // A use that repeats one recorded since the last change of the lists or
 // flags it depends on finds nothing new to do, unless every use is kept:
 // 2.6% fewer instructions than a test of the entry's flags themselves.
-void use_variable(Declarations& d, int64_t line, int32_t name, const SourceRange& where) {
+void use_variable(CheckContext& d, int64_t line, int32_t name, const SourceRange& where) {
   const SymbolTables& t = d.tables;
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size && t.recorded_use.at[n] == key && !d.xref) return;
+  if (n < t.recorded_use.size && t.recorded_use.at[n] == key && !d.uses) return;
   record_new_variable_use(d, line, name, where, key);
 }
 
 namespace {
 
-[[gnu::noinline]] void record_function_use(Declarations& d, int32_t name, int32_t position,
+[[gnu::noinline]] void record_function_use(CheckContext& d, int32_t name, int32_t position,
                                            const SourceRange& where) {
   SymbolTables& t = d.tables;
   set_flag(t.function_used_here, position);
@@ -305,34 +305,34 @@ namespace {
 
 }  // namespace
 
-// A call of a function already called in this scope, with no cross-reference
-// kept, finds its flags set without a stack frame (and a library call sets
-// its flags without one): 0.45% fewer instructions per byte for the program.
-void use_function(Declarations& d, int32_t name, const SourceRange& where) {
+// A call of a function already called in this scope, with no uses kept, finds its flags set without
+// a stack frame (and a library call sets its flags without one): 0.45% fewer instructions per byte
+// for the program.
+void use_function(CheckContext& d, int32_t name, const SourceRange& where) {
   const SymbolTables& t = d.tables;
   const int32_t p = function_index(t, name);
   if (p < 0) return;
-  if (!d.xref && is_set(t.function_used_here, p) && is_set(t.function_used_anywhere, p)) return;
+  if (!d.uses && is_set(t.function_used_here, p) && is_set(t.function_used_anywhere, p)) return;
   record_function_use(d, name, p, where);
 }
 
-void use_library(Declarations& d, int32_t name, const SourceRange& where) {
+void use_library(CheckContext& d, int32_t name, const SourceRange& where) {
   int32_t i = library_index_of_name(d.names, name);
   if (i < 0) return;
   d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
   d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
-  if (d.xref) record_use(d, name, -1, where, true, true);
+  record_use(d, name, -1, where, true, true);
 }
 
-void use_constant(Declarations& d, int32_t name, const SourceRange& where) {
-  if (!d.xref) return;
+void use_constant(CheckContext& d, int32_t name, const SourceRange& where) {
+  if (!d.uses) return;
   const int32_t decl =
       declaration_at(d.tables.constant_list, find_first(d.tables.constant_list, name));
   if (decl >= 0) d.xref->declarations[static_cast<std::size_t>(decl)].used = true;
   record_use(d, name, decl, where, false, false);
 }
 
-void close_function(Declarations& d, const SourceRange& whole) {
+void close_function(CheckContext& d, const SourceRange& whole) {
   if (!d.xref) return;
   SymbolTables& t = d.tables;
   auto& all = d.xref->declarations;
@@ -345,7 +345,7 @@ void close_function(Declarations& d, const SourceRange& whole) {
   t.open_function = -1;
 }
 
-void open_main_body(Declarations& d, const SourceRange& where) {
+void open_main_body(CheckContext& d, const SourceRange& where) {
   if (!d.xref) return;
   Declaration main;
   main.kind = DeclarationKind::main_body;
@@ -356,7 +356,7 @@ void open_main_body(Declarations& d, const SourceRange& where) {
   d.tables.open_function = static_cast<int32_t>(d.xref->declarations.size() - 1);
 }
 
-void close_cross_reference(Declarations& d, const SourcePosition& end) {
+void close_cross_reference(CheckContext& d, const SourcePosition& end) {
   if (!d.xref) return;
   SymbolTables& t = d.tables;
   auto& all = d.xref->declarations;
@@ -374,6 +374,7 @@ void close_cross_reference(Declarations& d, const SourcePosition& end) {
       all[static_cast<std::size_t>(t.open_function)].kind == DeclarationKind::main_body) {
     all[static_cast<std::size_t>(t.open_function)].range.end = end;
   }
+  if (!d.uses) return;  // only the analysis reads the spellings
   d.xref->names.clear();
   d.xref->names.reserve(static_cast<std::size_t>(name_count(d.names)));
   for (int32_t i = 0; i < name_count(d.names); ++i)

@@ -16,7 +16,7 @@ class DeclarationsTest : public ::testing::Test {
   SymbolTables t;
   NamePool names;
   Diagnostics diagnostics{"t.src", &out, 0};
-  Declarations d{t, names, diagnostics, listing};
+  CheckContext d{t, names, diagnostics, listing};
 };
 
 // Uses repeat cheaply, but every change of the lists or resets of the flags

@@ -34,14 +34,33 @@ struct Declaration {
   SourceRange statement = {};
 };
 
+// A document has about one use for every ten bytes, so a use is kept in 24
+// bytes: its range, a name on one line, in 32-bit fields that hold a
+// position past their reach at their largest.
 struct NameUse {
   int32_t name = -1;         // name index
   int32_t declaration = -1;  // index into declarations; -1 undefined or a library function
-  bool library = false;      // a call of a library function
-  bool call = false;
-  SourceRange range;
-  int32_t scope = -1;  // the function (Declaration index) or main body it stands in
+  int32_t scope = -1;        // the function (Declaration index) or main body it stands in
+  uint32_t line = 1;
+  uint32_t column = 1;
+  uint32_t end_column : 30 = 1;  // just past its last byte, on its line
+  bool library : 1 = false;      // a call of a library function
+  bool call : 1 = false;
+
+  SourceRange range() const { return {{line, column}, {line, static_cast<int64_t>(end_column)}}; }
+  // A range that ends on a later line is taken as empty at its start.
+  void set_range(const SourceRange& r) {
+    constexpr int64_t kMaxEnd = (int64_t{1} << 30) - 1;
+    const auto held = [](int64_t v, int64_t most) {
+      return static_cast<uint32_t>(v < 1 ? 1 : v > most ? most : v);
+    };
+    line = held(r.begin.line, UINT32_MAX);
+    column = held(r.begin.column, UINT32_MAX);
+    const uint32_t end = held(r.end.line == r.begin.line ? r.end.column : column, kMaxEnd);
+    end_column = end & static_cast<uint32_t>(kMaxEnd);
+  }
 };
+static_assert(sizeof(NameUse) <= 24);
 
 // A use of a name that nothing declares, with the index of its diagnostic's
 // record, for the hints that only the rest of the source can give.

@@ -48,6 +48,12 @@ describe('lifecycle', () => {
     }
     assert.deepEqual(c.completionProvider, { resolveProvider: false });
     assert.deepEqual(c.signatureHelpProvider, { triggerCharacters: ['(', ','] });
+    assert.equal(c.foldingRangeProvider, true);
+    assert.deepEqual(c.semanticTokensProvider, {
+      legend: { tokenTypes: ['keyword', 'type', 'variable', 'parameter', 'function'],
+        tokenModifiers: ['declaration', 'readonly', 'defaultLibrary', 'global'] },
+      full: true,
+    });
     assert.deepEqual(c.renameProvider, { prepareProvider: true });
     await s.notify('initialized', {});
     await refused(s.request('initialize', initializeParams()), -32600);
@@ -547,6 +553,34 @@ describe('features with the checker\'s analysis', () => {
       }, encoding);
       assert.equal((await s.request('textDocument/signatureHelp', at(1, paren))).activeParameter, 0);
       assert.equal(await s.request('textDocument/signatureHelp', at(1, end)), null, encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
+
+  test('folding: the demo\'s functions and main body, to the line before the brace', async () => {
+    const s = await real();
+    assert.deepEqual(await s.request('textDocument/foldingRange', { textDocument: { uri: URI } }),
+      [{ startLine: 5, endLine: 9 }, { startLine: 11, endLine: 13 }, { startLine: 15, endLine: 19 }]);
+    assert.equal(await stop(s), 0);
+  });
+
+  test('folding in either encoding, with lines that end in CR LF', async () => {
+    const text = '/*\u00e9\r\n\u{1F600}*/\r\n{\r\n  x;\r\n}\r\n';
+    for (const encoding of ['utf-16', 'utf-8']) {
+      const s = await startWith(text, [encoding]);
+      assert.deepEqual(await s.request('textDocument/foldingRange', { textDocument: { uri: URI } }),
+        [{ startLine: 0, endLine: 1, kind: 'comment' }, { startLine: 2, endLine: 3 }], encoding);
+      assert.equal(await stop(s), 0);
+    }
+  });
+
+  // Type 1 is "type", 2 "variable"; modifiers 1 "declaration", 8 "global".
+  test('semantic tokens in either encoding', async () => {
+    const text = '/*\u00e9\u{1F600}*/ int a;\n{ a = 1; }\n';
+    for (const [encoding, type] of [['utf-16', 8], ['utf-8', 11]]) {
+      const s = await startWith(text, [encoding]);
+      assert.deepEqual(await s.request('textDocument/semanticTokens/full', { textDocument: { uri: URI } }),
+        { data: [0, type, 3, 1, 0, 0, 4, 1, 2, 1 | 8, 1, 2, 1, 2, 8] }, encoding);
       assert.equal(await stop(s), 0);
     }
   });

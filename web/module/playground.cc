@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
+#include "src/check/fix_source.h"
 #include "src/format/gnu.h"
 #include "src/format/json.h"
 #include "src/format/pretty.h"
@@ -33,6 +34,7 @@ enum Output : uint32_t {
   classic,     // `talint --stdin-name=NAME -`: banner, lines, summary
   listing,     // the listing, as `--listing=FILE` writes it
   vocabulary,  // the keywords and library names, for the highlighter
+  fixed,       // the source with its safe fixes applied, as `talint --fix` leaves it
   output_count,
 };
 
@@ -92,6 +94,15 @@ std::string vocabulary_answer() {
   return ordered_json{{"keywords", std::move(keywords)}, {"library", std::move(library)}}.dump();
 }
 
+// {"text", "applied", "undone"}: the fixed text, the fixes kept, and why
+// each of the others was undone.
+std::string fixed_answer(std::string_view text, const std::string& name) {
+  FixedSource fixed = fix_source(text, name);
+  const ordered_json answer = {
+      {"text", std::move(fixed.text)}, {"applied", fixed.applied}, {"undone", fixed.undone}};
+  return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 void run_check(std::size_t name_size, std::size_t source_size, uint32_t outputs) {
   Playground& p = playground();
   const auto wants = [&](Output o) { return (outputs & (1u << o)) != 0; };
@@ -107,13 +118,19 @@ void run_check(std::size_t name_size, std::size_t source_size, uint32_t outputs)
   input.source_name = result.name;
   input.text = result.text;
   input.classic_output = wants(classic);
-  input.records = &result.records;
+  // Every output but the classic one and the listing reads the records (the
+  // fixes run checks of their own).
+  const uint32_t without_records =
+      (1u << classic) | (1u << listing) | (1u << vocabulary) | (1u << fixed);
+  const bool records = (outputs & ~without_records) != 0;
+  input.depth = records ? CheckDepth::diagnostics : CheckDepth::classic;
   TextSink classic_out = sink_to_memory(p.outputs[classic]);
   TextSink listing_out = wants(listing) ? sink_to_memory(p.outputs[listing]) : sink_to_nothing();
   if (wants(classic)) {
     sink_write(classic_out, "<<<< Grammar checker for TALON--  talint " TALINT_VERSION " >>>>\n\n");
   }
-  const CheckResult checked = check_source(input, classic_out, listing_out);
+  CheckResult checked = check_source(input, classic_out, listing_out);
+  result.records = std::move(checked.records);
 
   if (wants(editor)) p.outputs[editor] = editor_answer(result.records, checked.error_count);
   if (wants(json)) {
@@ -128,6 +145,7 @@ void run_check(std::size_t name_size, std::size_t source_size, uint32_t outputs)
     TextSink out = sink_to_memory(p.outputs[gnu]);
     write_gnu(result, out);
   }
+  if (wants(fixed)) p.outputs[fixed] = fixed_answer(result.text, result.name);
 }
 
 }  // namespace

@@ -206,6 +206,7 @@ async function refresh() {
       const diagnostics = editorDiagnostics(answer, doc);
       view.dispatch(setDiagnostics(view.state, diagnostics));
       showList(answer, diagnostics, doc);
+      $('fix-all').disabled = !answer.diagnostics.some((d) => d.fixes.some((f) => f.safe));
       $('output').textContent = results[output];
       talint.shown++;
       talint.lastShown = performance.now();
@@ -280,6 +281,27 @@ exampleMenu.addEventListener('change', () => {
 });
 
 $('output-kind').addEventListener('change', refresh);
+
+// Every safe fix at once, as `talint --fix` applies them: round after round,
+// each kept only when its diagnostic goes and no other comes. One change, so
+// one undo.
+$('fix-all').addEventListener('click', async () => {
+  const doc = view.state.doc;
+  const before = doc.toString();
+  const fixed = JSON.parse((await ask(before, SOURCE_NAME, ['fixed'])).fixed);
+  if (view.state.doc !== doc) return;  // typed meanwhile: the fixes are for an older text
+  let from = 0;
+  while (from < before.length && from < fixed.text.length && before[from] === fixed.text[from]) from++;
+  let end = 0;
+  while (end < before.length - from && end < fixed.text.length - from &&
+         before[before.length - 1 - end] === fixed.text[fixed.text.length - 1 - end]) end++;
+  view.dispatch({
+    changes: { from, to: before.length - end, insert: fixed.text.slice(from, fixed.text.length - end) },
+    userEvent: 'input.fix',
+  });
+  const n = fixed.applied;
+  $('fix-status').textContent = `${n} ${n === 1 ? 'fix' : 'fixes'} applied.`;
+});
 
 $('share').addEventListener('click', async () => {
   const fragment = await encodeSource(view.state.doc.toString());

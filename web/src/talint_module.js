@@ -4,7 +4,8 @@
 // bytes for the name pool's seed.
 
 // The outputs talint_check renders, by their index.
-export const OUTPUTS = ['editor', 'json', 'pretty', 'gnu', 'classic', 'listing', 'vocabulary'];
+export const OUTPUTS = ['editor', 'json', 'pretty', 'gnu', 'classic', 'listing', 'vocabulary',
+                        'fixed'];
 
 const ERRNO_BADF = 8;
 

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -106,6 +106,32 @@ test('hostile shapes within the module\'s stack', () => {
     ['unclosed-comment', '{ } /*' + 'x\n'.repeat(500000)],
   ];
   for (const [name, text] of shapes) compare(`${name}.src`, Buffer.from(text), ['json', 'classic']);
+});
+
+// The safe fixes leave the text as `talint --fix` leaves the file.
+test('the safe fixes, as --fix applies them', () => {
+  const utf8 = new TextDecoder('utf-8', { fatal: true });
+  const sources = ['tests/cases', 'tests/format_cases', 'examples']
+    .flatMap((folder) => sourcesIn(path.join(root, folder)))
+    .filter(([, bytes]) => {
+      try {
+        utf8.decode(bytes);
+        return true;
+      } catch {
+        return false;  // the answer is json, whose text is UTF-8
+      }
+    });
+  sources.push(['spelling.src', Buffer.from('int total;\n{ /* é */ totl = 1; tottal = 2; }\n')]);
+  let applied = 0;
+  for (const [name, bytes] of sources) {
+    const file = path.join(scratch, name);
+    writeFileSync(file, bytes);
+    spawnSync(talintBinary, ['--fix', '--no-listing', file]);
+    const fixed = JSON.parse(talint.check(bytes, name, ['fixed']).fixed);
+    assert.equal(fixed.text, readFileSync(file, 'utf8'), name);
+    applied += fixed.applied;
+  }
+  assert.ok(applied > 0, 'some fixes were applied');
 });
 
 test('a check leaves nothing behind for the next one', () => {

@@ -6,7 +6,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -167,6 +168,25 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   assert.ok(!want.includes(undefinedUse.message));
 
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('all the safe fixes at once, as talint --fix applies them', async () => {
+  const page = await openPage(base);
+  const source = 'int total, count;\n{ /* ü */ totl = 1; cont = totl; }\n';
+  await typeInEditor(page, source);
+  const file = path.join(mkdtempSync(path.join(tmpdir(), 'talint-page-')), 'prog.src');
+  writeFileSync(file, source);
+  spawnSync(process.env.TALINT, ['--fix', '--no-listing', file]);
+  const fixed = readFileSync(file, 'utf8');
+  rmSync(path.dirname(file), { recursive: true });
+  assert.notEqual(fixed, source);
+  await page.focus('#fix-all');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((t) => window.talint.source() === t, {}, fixed);
+  assert.match(await page.$eval('#fix-status', (n) => n.textContent), /^\d+ fix(es)? applied\.$/);
+  await page.evaluate(() => window.talint.idle);
+  assert.equal(await page.$eval('#fix-all', (n) => n.disabled), true);
   await page.close();
 });
 

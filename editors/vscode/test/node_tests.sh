@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the extension's node tests (its life cycle, and its problem matcher on
-# what TALINT prints); they need node alone, no package. Skips (status 77)
+# Runs the extension's node tests (its life cycle, its problem matcher on
+# what TALINT prints, its map of the legend of the talint-lsp beside it); they
+# need node alone, no package. Skips (status 77)
 # without node, except in CI.
 # Usage: node_tests.sh TALINT
 set -euo pipefail
@@ -13,4 +14,5 @@ if ! command -v node >/dev/null; then
   echo "skipped: needs node"
   exit 77
 fi
-TALINT=$1 exec node --test "$here/extension.test.mjs" "$here/problem_matcher.test.mjs"
+TALINT=$1 exec node --test "$here/extension.test.mjs" "$here/problem_matcher.test.mjs" \
+  "$here/semantic_tokens.test.mjs"

@@ -1,11 +1,12 @@
-#include "src/driver/fix_source.h"
+#include "src/check/fix_source.h"
 
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
-#include "src/driver/check.h"
+#include "src/check/check.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_edit.h"
 
@@ -22,18 +23,20 @@ struct Checked {
   std::size_t read_end = 0;          // the text past here was not checked
 };
 
-Checked check(std::string text, const std::string& name) {
+Checked check(std::string text, const std::string& name, RuleMask rules) {
   Checked c;
   c.text = std::move(text);
   c.lines = index_line_starts(c.text);
   CheckInput input;
   input.source_name = name;
   input.text = c.text;
+  input.depth = CheckDepth::diagnostics;
   input.classic_output = false;
-  input.records = &c.records;
+  input.rules = rules;
   TextSink nothing = sink_to_nothing();
   TextSink no_listing = sink_to_nothing();
-  const CheckResult result = check_source(input, nothing, no_listing);
+  CheckResult result = check_source(input, nothing, no_listing);
+  c.records = std::move(result.records);
   c.read_end = result.stopped_at ? raw_offset(c.text, c.lines, *result.stopped_at) : c.text.size();
   for (const DiagnosticRecord& r : c.records) {
     c.offsets.push_back(raw_offset(c.text, c.lines, r.range.begin));
@@ -97,8 +100,11 @@ std::vector<ByteEdit> edits_of(const std::vector<const Candidate*>& chosen) {
 // The first safe fix of each record whose edits stand clear of those taken
 // before it; an edit that another fix makes too is shared, as two calls of
 // one function share its prototype.
-std::vector<Candidate> candidates_of(
-    const Checked& c, const std::set<std::tuple<std::string, std::string, std::size_t>>& failed) {
+// Fixes undone, by title, diagnostic and place in the current text; they are
+// not tried again.
+using Failed = std::set<std::tuple<std::string, std::string, std::size_t>>;
+
+std::vector<Candidate> candidates_of(const Checked& c, const Failed& failed) {
   std::vector<Candidate> taken;
   std::map<std::size_t, ByteEdit> placed;  // by begin
   const auto clear_of_placed = [&](const ByteEdit& e) {
@@ -127,65 +133,69 @@ std::vector<Candidate> candidates_of(
   return taken;
 }
 
+// One round: the candidates that are kept, with the check of the text they
+// make, and the ones undone.
+struct Round {
+  const Checked& current;
+  const std::string& name;
+  RuleMask rules;
+  FixedSource& out;
+  Failed& failed;
+  std::vector<const Candidate*> kept;
+  std::vector<std::size_t> targets;
+  std::vector<ByteEdit> edits;  // of `kept`
+  std::optional<Checked> next;  // the check with them
+};
+
+// Tries `group` on top of what is kept: all of it at once, and when that
+// fails, each half in turn, so that a fix that fails costs a few checks of
+// the text rather than one check for every other fix.
+void try_group(Round& r, std::span<const Candidate> group) {
+  for (const Candidate& c : group) {
+    r.kept.push_back(&c);
+    r.targets.push_back(c.record);
+  }
+  std::vector<ByteEdit> trial = edits_of(r.kept);
+  Checked tried = check(apply_edits(r.current.text, trial), r.name, r.rules);
+  const std::string why = judge(r.current, trial, r.targets, tried);
+  if (why.empty()) {
+    r.edits = std::move(trial);
+    r.next = std::move(tried);
+    return;
+  }
+  r.kept.resize(r.kept.size() - group.size());
+  r.targets.resize(r.targets.size() - group.size());
+  if (group.size() > 1) {
+    try_group(r, group.first(group.size() / 2));
+    try_group(r, group.subspan(group.size() / 2));
+    return;
+  }
+  const Candidate& c = group.front();
+  const DiagnosticRecord& record = r.current.records[c.record];
+  r.out.undone.push_back(place_of(record) + ": " + c.fix->title + ": " + why);
+  r.failed.insert({c.fix->title, record.message, r.current.offsets[c.record]});
+}
+
 }  // namespace
 
-FixedSource fix_source(std::string_view text, const std::string& name) {
+FixedSource fix_source(std::string_view text, const std::string& name, RuleMask rules) {
   FixedSource out;
-  Checked current = check(std::string(text), name);
-  // Fixes undone, by title, diagnostic and place in the current text.
-  std::set<std::tuple<std::string, std::string, std::size_t>> failed;
+  Checked current = check(std::string(text), name, rules);
+  Failed failed;
   for (int round = 0; round < kMaxFixRounds; ++round) {
     const std::vector<Candidate> candidates = candidates_of(current, failed);
     if (candidates.empty()) break;
-    std::vector<const Candidate*> kept;
-    std::vector<std::size_t> targets;
-    for (const Candidate& c : candidates) {
-      kept.push_back(&c);
-      targets.push_back(c.record);
-    }
-    std::vector<ByteEdit> edits = edits_of(kept);
-    Checked next = check(apply_edits(current.text, edits), name);
-    if (!judge(current, edits, targets, next).empty()) {
-      // One of them spoils the rest: add them one at a time, and undo each
-      // that fails on its own.
-      kept.clear();
-      targets.clear();
-      std::optional<Checked> best;
-      for (const Candidate& c : candidates) {
-        kept.push_back(&c);
-        targets.push_back(c.record);
-        std::vector<ByteEdit> trial = edits_of(kept);
-        Checked tried = check(apply_edits(current.text, trial), name);
-        const std::string why = judge(current, trial, targets, tried);
-        if (why.empty()) {
-          best = std::move(tried);
-          edits = std::move(trial);
-          continue;
-        }
-        kept.pop_back();
-        targets.pop_back();
-        const DiagnosticRecord& r = current.records[c.record];
-        out.undone.push_back(place_of(r) + ": " + c.fix->title + ": " + why);
-        failed.insert({c.fix->title, r.message, current.offsets[c.record]});
-      }
-      if (kept.empty()) {
-        edits.clear();
-        best.reset();
-      }
-      if (!best) {
-        // Nothing kept this round; the failed fixes are not tried again.
-        continue;
-      }
-      next = std::move(*best);
-    }
-    out.applied += static_cast<int64_t>(kept.size());
+    Round r{current, name, rules, out, failed, {}, {}, {}, std::nullopt};
+    try_group(r, candidates);
+    if (!r.next) continue;  // nothing kept; the failed fixes are not tried again
+    out.applied += static_cast<int64_t>(r.kept.size());
     // The failed fixes stand elsewhere in the new text.
-    std::set<std::tuple<std::string, std::string, std::size_t>> moved;
+    Failed moved;
     for (const auto& [title, message, offset] : failed) {
-      moved.insert({title, message, offset_after(edits, offset)});
+      moved.insert({title, message, offset_after(r.edits, offset)});
     }
     failed = std::move(moved);
-    current = std::move(next);
+    current = std::move(*r.next);
   }
   out.text = std::move(current.text);
   return out;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/ground/rules.h"
+
 namespace talint {
 
 struct FixedSource {
@@ -21,7 +23,8 @@ struct FixedSource {
 
 inline constexpr int kMaxFixRounds = 10;
 
-// `name` is the name the checks show.
-FixedSource fix_source(std::string_view text, const std::string& name);
+// `name` is the name the checks show; only the diagnostics of `rules` are
+// fixed, and only they are weighed.
+FixedSource fix_source(std::string_view text, const std::string& name, RuleMask rules = kEveryRule);
 
 }  // namespace talint

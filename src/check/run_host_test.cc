@@ -1,5 +1,5 @@
 // The dispatch from a reduced rule to its action.
-#include "src/driver/run_host.h"
+#include "src/check/run_host.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,13 @@ struct Observed {
 };
 
 Observed run_rule(int rule) {
-  talint_test::RunFixture f;
+  talint_test::RunFixture f({}, CheckDepth::analysis);
   talint::Run& run = f.run;
   intern_name(run.names, "printf");
   append(run.symbols.function_list, 0);
   run.symbols.function_state.push_back(FunctionState::declared);
-  CrossReference xref;
+  CrossReference& xref = run.cross_reference;
   xref.declarations.emplace_back();
-  run.cross_reference = &xref;
   // Every name operand is "printf", every type_name "int".
   int32_t rhs[7] = {};
   if (rule >= 0) {
@@ -73,8 +72,10 @@ TEST(ActionsTest, DeclarationsWithBracketsAreArrays) {
       "proto char p:\n"
       "func pnt f(int a; char aa[2]): int l, la[3]; { return a; }\n"
       "{ }\n";
-  CrossReference xref;
-  talint_test::check_in_memory({.source_name = "t.src", .text = source, .cross_reference = &xref});
+  const CrossReference xref =
+      talint_test::check_in_memory(
+          {.source_name = "t.src", .text = source, .depth = CheckDepth::analysis})
+          .result.cross_reference;
   std::vector<std::string> found;
   for (const Declaration& d : xref.declarations) {
     if (d.name < 0) continue;

@@ -1,9 +1,9 @@
-#include "src/driver/guidance.h"
+#include "src/check/guidance.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "src/driver/run.h"
+#include "src/check/run.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 #include "src/scanner/token.h"
@@ -70,9 +70,18 @@ void skip_text(Guidance& g, SourcePosition begin, SourcePosition end) {
   g.skipped.push_back({begin, end});
 }
 
+Fix single_edit(std::string title, const SourceRange& range, std::string text) {
+  return {std::move(title), {{range, std::move(text)}}, true};
+}
+
+bool begins_statement(int32_t code) {
+  return code == 0 || code == ';' || code == '{' || code == '}';
+}
+
 // The hints for a habit brought from another language, recognised from the
-// tokens shifted last and the one at which the error showed.
-bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
+// tokens shifted last and the one at which the error showed, and the fix of
+// the habits that have one.
+bool habit_hint(Run& run, std::vector<DiagnosticNote>& record, std::vector<Fix>& fixes) {
   const Guidance& g = run.guidance;
   const ShiftedToken& last = shifted_back(g, 1);
   const ShiftedToken& before = shifted_back(g, 2);
@@ -92,6 +101,14 @@ bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
     const std::string target = operand.code == IDENTIFIER ? operand.text + " " : std::string();
     add_note(record, "TALON-- has no '" + op + op + "': write '" + target + op + "= 1' instead",
              {before.range.begin, last.range.end});
+    // A statement of its own, "x++;": the same as "x += 1;".
+    if (operand.code == IDENTIFIER && begins_statement(shifted_back(g, 4).code) &&
+        (next == ';' || next == '}')) {
+      const bool spaced = !(operand.range.end == before.range.begin);
+      fixes.push_back(single_edit("Write '" + operand.text + " " + op + "= 1'",
+                                  {before.range.begin, last.range.end},
+                                  (spaced ? "" : " ") + op + "= 1"));
+    }
     return true;
   }
   if (last.code == RETURN && (next == ';' || next == '}')) {
@@ -106,11 +123,13 @@ bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
                "a function without parameters has no '()': write 'func " + lower(type.text) + " " +
                    before.text + ":'",
                {last.range.begin, here.end});
+      fixes.push_back(single_edit("Remove the '()'", {last.range.begin, here.end}, ""));
       return true;
     }
     if (before.code == FUNCTION_NAME || before.code == LIBRARY_NAME) {
       add_note(record, "a call without arguments has no '()': write '" + before.text + "' alone",
                {last.range.begin, here.end});
+      fixes.push_back(single_edit("Remove the '()'", {last.range.begin, here.end}, ""));
       return true;
     }
   }
@@ -120,6 +139,7 @@ bool habit_hint(Run& run, std::vector<DiagnosticNote>& record) {
                  before.text + "; " + lower(run.scanner.token_text) +
                  "', or leave this type out when it is the same",
              {last.range.begin, here.end});
+    fixes.push_back(single_edit("Separate the parameter groups with ';'", last.range, ";"));
     return true;
   }
   if (next == '(' && last.code == IDENTIFIER) {
@@ -140,9 +160,9 @@ std::string taken_name(Run& run, int32_t next, SourceRange& where) {
   if (next == LIBRARY_NAME) {
     return "'" + std::string(text) + "' is the name of a library function; choose another name";
   }
-  if (!run.cross_reference) return {};
+  if (run.depth == CheckDepth::classic) return {};
   const int32_t name = run.scanner.token_value;
-  for (const Declaration& decl : run.cross_reference->declarations) {
+  for (const Declaration& decl : run.cross_reference.declarations) {
     if (decl.name != name) continue;
     const std::string line = std::to_string(decl.name_range.begin.line);
     where = decl.name_range;
@@ -159,6 +179,45 @@ std::string taken_name(Run& run, int32_t next, SourceRange& where) {
   return {};
 }
 
+void start_comment_fix(Guidance& g, std::ptrdiff_t record, const SourceRange& slashes) {
+  g.comment_fix = record;
+  g.comment_slashes = slashes;
+  g.comment_end = slashes.end;
+  g.comment_fixable = true;
+  g.comment_last_star = false;
+}
+
+// The "//" comment's fix, once its line has been read: the slashes become
+// "/*" and " */" ends the line's last token.
+void end_comment_fix(Run& run) {
+  Guidance& g = run.guidance;
+  DiagnosticRecord* record = record_at(run, g.comment_fix);
+  g.comment_fix = -1;
+  if (!record || !g.comment_fixable) return;
+  record->fixes.push_back({"Write the comment as '/* ... */'",
+                           {{g.comment_slashes, "/*"}, {{g.comment_end, g.comment_end}, " */"}},
+                           true});
+}
+
+// A token read while the "//" comment's line is open: on that line, the
+// comment reaches past it; on the next, the comment ended before it. A
+// literal on the line may hide where the line ends, and a "*/" would end the
+// new comment early: the fix is then not made.
+void follow_comment_line(Run& run, int32_t code) {
+  Guidance& g = run.guidance;
+  const SourceRange& where = run.lookahead_range;
+  if (code <= 0 && run.scanner.line_number > g.comment_slashes.begin.line + 1) {
+    g.comment_fixable = false;  // as at the end of scan_rest
+  }
+  if (code <= 0 || where.begin.line != g.comment_slashes.begin.line) return end_comment_fix(run);
+  if (code == STRING || code == CHARACTER || where.end.line != where.begin.line ||
+      (code == '/' && g.comment_last_star && where.begin == g.comment_end)) {
+    g.comment_fixable = false;
+  }
+  g.comment_last_star = code == '*';
+  g.comment_end = where.end;
+}
+
 }  // namespace
 
 const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
@@ -169,10 +228,12 @@ const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
 
 void guide_token_read(Run& run, int32_t code, int32_t value) {
   Guidance& g = run.guidance;
+  if (g.comment_fix >= 0) follow_comment_line(run, code);
   if (g.pending_slash >= 0) {
     DiagnosticRecord* record = record_at(run, g.pending_slash);
     if (record && code == '/' && run.lookahead_range.begin == g.slash_end) {
       add_note(*record, kSlashHint, {record->range.begin, run.lookahead_range.end});
+      start_comment_fix(g, g.pending_slash, {record->range.begin, run.lookahead_range.end});
     }
     g.pending_slash = -1;
   }
@@ -240,12 +301,18 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   const int32_t next = run.lookahead_token;
   const SourceRange here = run.lookahead_range;
   const ShiftedToken& last = shifted_back(g, 1);
-  if (habit_hint(run, notes)) return out;
+  if (habit_hint(run, notes, out.fixes)) return out;
   const int32_t missing = at.window && last.code != 0 ? missing_token(at, next) : 0;
   if (missing != 0) {
     out.moved = true;
     out.range = {last.range.end, last.range.end};
     out.message = "expected " + spoken_token(missing) + " after " + quoted(last);
+    // A character token is written as itself where it was expected; but a
+    // '{' would open a block of whatever follows, rarely what was meant.
+    if (missing > 0 && missing < 256 && missing != '{') {
+      const std::string token(1, static_cast<char>(missing));
+      out.fixes.push_back(single_edit("Insert '" + token + "'", out.range, token));
+    }
     const std::string found = next <= 0
                                   ? "the end of input"
                                   : "'" + escape_controls_and_invalid(run.scanner.token_text) + "'";
@@ -336,7 +403,7 @@ SourcePosition scan_rest(Run& run) {
   SourcePosition end = run.lookahead_range.end;
   int32_t before = 0, last = 0;
   for (;;) {
-    const int32_t code = scan_token(s);
+    const int32_t code = scan_token<true>(s);
     if (code <= 0) break;
     mark_token_end(s);
     const SourceRange where = token_range(s);
@@ -347,7 +414,7 @@ SourcePosition scan_rest(Run& run) {
         g.skipped_definitions.push_back(s.token_value);
       }
     }
-    if (g.pending_slash >= 0) {
+    if (g.pending_slash >= 0 || g.comment_fix >= 0) {
       run.diagnostics.records = records;
       run.lookahead_range = where;
       guide_token_read(run, code, s.token_value);
@@ -359,6 +426,12 @@ SourcePosition scan_rest(Run& run) {
   run.diagnostics.records = records;
   run.diagnostics.out = out;
   run.diagnostics.error_count = errors;
+  // The source ended on the comment's line, or a literal begun there took
+  // the lines after it: only in the first case does the line end the comment.
+  if (g.comment_fix >= 0) {
+    if (s.line_number > g.comment_slashes.begin.line + 1) g.comment_fixable = false;
+    end_comment_fix(run);
+  }
   s.line_number = line;
   run.lookahead_range = stop;
   return end;
@@ -388,8 +461,8 @@ bool contradicted(const Run& run, const DiagnosticRecord& record) {
   const bool unused = rule == RuleId::unused_global || rule == RuleId::unused_local ||
                       rule == RuleId::unused_parameter || rule == RuleId::unused_function;
   const bool undefined = rule == RuleId::undefined_function;
-  if ((!unused && !undefined) || !run.cross_reference) return false;
-  const std::vector<Declaration>& all = run.cross_reference->declarations;
+  if ((!unused && !undefined) || run.depth == CheckDepth::classic) return false;
+  const std::vector<Declaration>& all = run.cross_reference.declarations;
   for (const Declaration& decl : all) {
     if (!(decl.name_range == record.range) || decl.name < 0) continue;
     if (undefined) {
@@ -426,6 +499,7 @@ void finish_guidance(Run& run, int parse_result, std::size_t first) {
       break;
     }
   }
+  if (g.comment_fix >= 0) end_comment_fix(run);  // its line ends the source
   if (g.skipped_names.empty() && g.skipped_definitions.empty()) return;
   // Left out, they are not counted either, so that the summary and the exit
   // status speak of what is shown.

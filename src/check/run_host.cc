@@ -1,4 +1,4 @@
-#include "src/driver/run_host.h"
+#include "src/check/run_host.h"
 
 #include <array>
 #include <string>
@@ -15,37 +15,24 @@ namespace talint {
 
 namespace {
 
-// The engine's host for a run. It reads tokens with scan_token, which leaves
-// a token's text in place until a diagnostic shows it.
-struct RunHost {
+// The engine's host for a classic run. It reads tokens with scan_token,
+// which leaves a token's text in place until a diagnostic shows it.
+struct ClassicHost {
   // The scanner on its own, so that a read costs no step from the run to it,
   // and no token kept, which only a record shows: with both, 1.3% fewer
   // instructions per source byte on a 2 MB program.
   ScannerState& scanner;
   Run& run;
   // What the actions work on, made once for the whole parse.
-  Declarations declarations;
+  CheckContext context;
   Listing listing;
 };
 
-Declarations declarations_of(Run& run) {
-  return {run.symbols,
-          run.names,
-          run.diagnostics,
-          *run.files.listing,
-          run.diagnostics.records ? &run.suggestions : nullptr,
-          run.cross_reference};
-}
-
-Listing listing_of(Run& run) {
-  return {*run.files.listing, run.symbols, run.names, run.diagnostics, run.cross_reference};
-}
-
-[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+[[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
                                             const int32_t* rhs, const SourceRange* ranges);
 
-[[gnu::noinline]] void dispatch_out_of_line(RunHost& host, int rule, const int32_t* rhs) {
-  dispatch(host.run, host.declarations, host.listing, rule, rhs, nullptr);
+[[gnu::noinline]] void dispatch_out_of_line(ClassicHost& host, int rule, const int32_t* rhs) {
+  dispatch(host.run, host.context, host.listing, rule, rhs, nullptr);
 }
 
 // For each rule, the k of the $k that its action takes when the action is a
@@ -60,104 +47,110 @@ const std::array<int8_t, grammar_rule_count> variable_use_operand = [] {
   return operands;
 }();
 
-int32_t scan_token(RunHost& host) { return scan_token(host.scanner); }
-int32_t token_value(const RunHost& host) { return host.scanner.token_value; }
-[[gnu::always_inline]] inline void run_action(RunHost& host, int rule, const int32_t* rhs) {
+// The syntax error at the token read last, with what the other outputs show
+// instead of its text (`shown_near`, for the end of input) and its notes.
+void report_syntax_error(Run& run, const char* message, std::string_view shown_near,
+                         std::vector<DiagnosticNote> notes) {
+  ScannerState& s = run.scanner;
+  settle_token_text(s);
+  const bool overflow = std::string_view(message) == "parser stack overflow";
+  report_syntax_error(
+      run.diagnostics, s.line_number, message, s.token_text,
+      {overflow ? RuleId::stack_overflow : RuleId::syntax, run.lookahead_range, std::move(notes)},
+      shown_near);
+}
+
+int32_t scan_token(ClassicHost& host) { return scan_token(host.scanner); }
+int32_t token_value(const ClassicHost& host) { return host.scanner.token_value; }
+[[gnu::always_inline]] inline void run_action(ClassicHost& host, int rule, const int32_t* rhs) {
   // Three actions in four are a variable use, called from here; the switch
   // stays out of line, where its saved registers cost only the other actions:
   // 2.7% fewer instructions.
   if (const int operand = variable_use_operand[static_cast<std::size_t>(rule)]; operand > 0) {
     static constexpr SourceRange kNowhere{};
-    return use_variable(host.declarations, host.scanner.line_number, rhs[operand - 1], kNowhere);
+    return use_variable(host.context, host.scanner.line_number, rhs[operand - 1], kNowhere);
   }
   dispatch_out_of_line(host, rule, rhs);
 }
-
-// `shown_near` names the end of input in a record.
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
-                         std::vector<DiagnosticNote> notes);
-// Only a run without records has this host, so nothing shows the token.
-void report_syntax_error(RunHost& host, const char* message) {
-  report_syntax_error(host, message, {}, {});
+// No record shows the token, so nothing names the end of input.
+void report_syntax_error(ClassicHost& host, const char* message) {
+  report_syntax_error(host.run, message, {}, {});
 }
 
-// The host for a run that keeps records or a cross-reference: the same, and
-// where each token stands.
-struct RangedHost : RunHost {
+// The host for a run that keeps records: the classic one, the last token
+// read, and where each token stands. Every hook of the engine is its own.
+struct RangedHost {
+  ClassicHost classic;
   int32_t token = 0;  // the last token read
 };
 
 int32_t scan_token(RangedHost& host) {
-  host.token = scan_token(host.run.scanner);
-  mark_token_end(host.run.scanner);
-  ScannerState& s = host.run.scanner;
+  ScannerState& s = host.classic.scanner;
+  Run& run = host.classic.run;
+  host.token = scan_token<true>(s);
+  mark_token_end(s);
   // The end of input stands at the end of the file, also after an unclosed
   // comment or literal, which has a diagnostic of its own.
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
-  host.run.lookahead_range = token_range(s);
-  host.run.lookahead_token = host.token;
-  if (host.run.tokens && host.token > 0)
-    host.run.tokens->push_back({host.token, s.token_value, token_range(s)});
-  guide_token_read(host.run, host.token, s.token_value);
-  // A constant's name scans as a number; its text tells it from a literal.
-  if (host.token == NUMBER) {
-    const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
-    if (first == '_' || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
-      use_constant(host.declarations, s.token_value, host.run.lookahead_range);
-    }
+  run.lookahead_range = token_range(s);
+  run.lookahead_token = host.token;
+  // The end of input once, where the scan reached it.
+  if (run.depth == CheckDepth::analysis &&
+      (host.token > 0 || (host.token == END_OF_INPUT &&
+                          (run.tokens.empty() || run.tokens.back().code != END_OF_INPUT)))) {
+    run.tokens.push_back({host.token, s.token_value, run.lookahead_range});
+  }
+  guide_token_read(run, host.token, s.token_value);
+  // A constant's name scans as a number.
+  if (host.token == NUMBER && number_is_a_name(s)) {
+    use_constant(host.classic.context, s.token_value, run.lookahead_range);
   }
   return host.token;
 }
 // Called as the token is shifted.
 SourceRange token_range(RangedHost& host) {
-  host.run.shifted_end = host.run.lookahead_range.end;
-  guide_token_shifted(host.run, host.token, host.run.scanner.token_value);
-  return host.run.lookahead_range;
+  Run& run = host.classic.run;
+  run.shifted_end = run.lookahead_range.end;
+  guide_token_shifted(run, host.token, host.classic.scanner.token_value);
+  return run.lookahead_range;
 }
-void recovering(RangedHost& host) { guide_recovering(host.run); }
-void discarding(RangedHost& host) { guide_discarding(host.run); }
+void recovering(RangedHost& host) { guide_recovering(host.classic.run); }
+void discarding(RangedHost& host) { guide_discarding(host.classic.run); }
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
 int32_t token_value(const RangedHost& host) {
   const int32_t t = host.token;
-  return t == CHAR || t == INT || t == PNT ? t : host.run.scanner.token_value;
-}
-void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
-  ScannerState& s = host.scanner;
-  settle_token_text(s);
-  SyntaxGuidance guided;
-  if (keeps_records(host.run.diagnostics)) guided = guide_syntax_error(host.run, at);
-  const bool overflow = std::string_view(message) == "parser stack overflow";
-  const int32_t record = report_syntax_error(
-      host.run.diagnostics, s.line_number, message, s.token_text,
-      {overflow ? RuleId::stack_overflow : RuleId::syntax,
-       guided.moved ? guided.range : host.run.lookahead_range, std::move(guided.notes)},
-      host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
-  guide_syntax_reported(host.run, record);
+  return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
 }
 void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
   // The first time only: after a syntax error at the end, recovery reads it again.
-  if (host.run.accepted_at_end && host.run.accepted_at_end->empty()) {
-    *host.run.accepted_at_end = accepted_tokens(at);
-  }
+  std::vector<int32_t>* accepted = host.classic.run.accepted_at_end;
+  if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
-  const std::size_t records =
-      host.run.diagnostics.records ? host.run.diagnostics.records->size() : 0;
-  dispatch(host.run, host.declarations, host.listing, rule, rhs, ranges);
+  Run& run = host.classic.run;
+  const std::size_t records = run.records.size();
+  dispatch(run, host.classic.context, host.classic.listing, rule, rhs, ranges);
   const RuleAction action = grammar_rules[rule].action;
-  if (action == RuleAction::use_variable) guide_variable_use(host.run, records);
-  if (action == RuleAction::define_function) guide_function_defined(host.run);
+  if (action == RuleAction::use_variable) guide_variable_use(run, records);
+  if (action == RuleAction::define_function) guide_function_defined(run);
 }
-void report_syntax_error(RunHost& host, const char* message, std::string_view shown_near,
-                         std::vector<DiagnosticNote> notes) {
-  ScannerState& s = host.scanner;
+// With what the state would have accepted as a note.
+void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
+  Run& run = host.classic.run;
+  ScannerState& s = host.classic.scanner;
   settle_token_text(s);
-  const bool overflow = std::string_view(message) == "parser stack overflow";
-  report_syntax_error(host.run.diagnostics, s.line_number, message, s.token_text,
-                      {overflow ? RuleId::stack_overflow : RuleId::syntax, host.run.lookahead_range,
-                       std::move(notes)},
-                      shown_near);
+  SyntaxGuidance guided = guide_syntax_error(run, at);
+  const int32_t record =
+      report_syntax_error(run.diagnostics, s.line_number, message, s.token_text,
+                          {RuleId::syntax, guided.moved ? guided.range : run.lookahead_range,
+                           std::move(guided.notes), std::move(guided.fixes)},
+                          host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
+  guide_syntax_reported(run, record);
+}
+// The stack overflow, which has no hint.
+void report_syntax_error(RangedHost& host, const char* message) {
+  report_syntax_error(host.classic.run, message, {}, {});
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.
@@ -174,7 +167,7 @@ std::string_view type_text(int32_t token) {
   }
 }
 
-[[gnu::always_inline]] inline void dispatch(Run& run, Declarations& d, Listing& l, int rule,
+[[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
                                             const int32_t* rhs, const SourceRange* ranges) {
   static constexpr SourceRange kNowhere{};
   const int64_t line = run.scanner.line_number;
@@ -237,19 +230,47 @@ std::string_view type_text(int32_t token) {
 
 }  // namespace
 
+CheckContext context_of(Run& run) {
+  const bool beyond_classic = run.depth != CheckDepth::classic;
+  return {run.symbols,
+          run.names,
+          run.diagnostics,
+          *run.files.listing,
+          beyond_classic ? &run.suggestions : nullptr,
+          beyond_classic ? &run.cross_reference : nullptr,
+          run.depth == CheckDepth::analysis ? &run.cross_reference.uses : nullptr};
+}
+
+Listing listing_of(Run& run) {
+  return {*run.files.listing, run.symbols, run.names, run.diagnostics,
+          run.depth != CheckDepth::classic ? &run.cross_reference : nullptr};
+}
+
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
-  Declarations d = declarations_of(run);
+  CheckContext d = context_of(run);
   Listing l = listing_of(run);
   dispatch(run, d, l, rule, rhs, ranges);
 }
 
+namespace {
+
+// Each host's parse in a function of its own, so that the ranged one's
+// hooks leave the classic loop's registers alone: 3% fewer instructions per
+// byte of the classic run on the 20 MB program than both in one.
+[[gnu::noinline]] int parse_classic(Run& run) {
+  ClassicHost host{run.scanner, run, context_of(run), listing_of(run)};
+  return parse_program<ClassicHost>(host);
+}
+
+[[gnu::noinline]] int parse_ranged(Run& run) {
+  RangedHost host{{run.scanner, run, context_of(run), listing_of(run)}};
+  return parse_program<RangedHost>(host);
+}
+
+}  // namespace
+
 int parse_program(Run& run) {
-  if (run.scanner.track_positions) {
-    RangedHost host{{run.scanner, run, declarations_of(run), listing_of(run)}};
-    return parse_program<RangedHost>(host);
-  }
-  RunHost host{run.scanner, run, declarations_of(run), listing_of(run)};
-  return parse_program<RunHost>(host);
+  return run.depth == CheckDepth::classic ? parse_classic(run) : parse_ranged(run);
 }
 
 }  // namespace talint

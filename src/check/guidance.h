@@ -53,6 +53,13 @@ struct Guidance {
   // give a hint ("//" is read as two tokens); -1 for none.
   std::ptrdiff_t pending_slash = -1;
   SourcePosition slash_end;
+  // The record whose "//" comment is to become "/* ... */", while the rest of
+  // its line is read: the slashes and the end of the last token on the line.
+  std::ptrdiff_t comment_fix = -1;
+  SourceRange comment_slashes;
+  SourcePosition comment_end;
+  bool comment_fixable = true;  // no literal on the line, whose end could hide, and no "*/"
+  bool comment_last_star = false;
   // Block declarations ("int k;" in a block): each name, and where it stands.
   std::vector<NameMention> block_declarations;
   bool error_shift = false;  // the engine's next token_range is the shift of error
@@ -75,6 +82,7 @@ struct SyntaxGuidance {
   bool moved = false;
   SourceRange range;
   std::vector<DiagnosticNote> notes;
+  std::vector<Fix> fixes;  // what the hint names, as edits
 };
 // A syntax error about to be reported, with the stack as the offending token
 // found it.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/check/depth.h"
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
@@ -25,7 +26,7 @@ struct CheckInput {
   std::string_view text;                   // the source in memory
   std::optional<uint64_t> file_size = {};  // the stream's size, when known, for the name pool
   std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
-
+  CheckDepth depth = CheckDepth::classic;
   // The classic lines (diagnostics, summary) go to `out` unless this is off.
   bool classic_output = true;
   // The summary says which source it is about ("1 Error detected in a.src."),
@@ -34,13 +35,8 @@ struct CheckInput {
   bool summary_only_if_found = false;
   // The rules reported; the others are neither written, counted nor kept.
   RuleMask rules = kEveryRule;
-  // When set, every diagnostic is also kept here as a record with its range.
-  std::vector<DiagnosticRecord>* records = nullptr;
-  // When set, every declaration and use of a name is kept here.
-  CrossReference* cross_reference = nullptr;
-  // When set with a cross-reference: every token read, in order, and the
-  // tokens the parse could have taken where the text ends.
-  std::vector<ScannedToken>* tokens = nullptr;
+  // When set, beyond the classic depth: the tokens the parse could have
+  // taken where the text ends.
   std::vector<int32_t>* accepted_at_end = nullptr;
 };
 
@@ -48,13 +44,22 @@ struct CheckResult {
   int64_t error_count = 0;   // the diagnostics reported, of either severity
   RuleCounts rule_counts{};  // the same, by rule
   int read_error = 0;        // errno of a failed read of the source, 0 if none
-  // Where the parse gave up before the end of the source, when ranges are
-  // kept: what follows was not checked.
+  // Beyond the classic depth: every diagnostic as a record, in the order found.
+  std::vector<DiagnosticRecord> records;
+  // At the analysis depth: every declaration and use of a name. At the
+  // diagnostics depth only the declarations.
+  CrossReference cross_reference;
+  // At the analysis depth: every token read, in order, ending with
+  // END_OF_INPUT when the scan reached the end.
+  std::vector<ScannedToken> tokens;
+  // Where the parse gave up before the end of the source, beyond the
+  // classic depth: what follows was not checked.
   std::optional<SourcePosition> stopped_at;
 };
 
-// Writes the diagnostics and the summary to `out`, the listing to `listing`
-// (sink_to_nothing() for none).
+// Writes the diagnostics and the summary to `out` (with classic_output), the
+// listing to `listing` (sink_to_nothing() for none), and keeps what the
+// depth asks for.
 CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing);
 
 }  // namespace talint

@@ -4,18 +4,26 @@
 
 #include <cstdint>
 
-#include "src/driver/run.h"
+#include "src/check/run.h"
+#include "src/listing/listing.h"
 #include "src/parser/grammar.h"
+#include "src/symbols/actions.h"
 
 namespace talint {
+
+// What the checks and the listing work on, as deep as the run goes: the one
+// place that turns the depth into what they keep.
+CheckContext context_of(Run& run);
+Listing listing_of(Run& run);
 
 // Runs the action that the rule list names for `rule`, if any; rhs[k-1] is
 // the value of the k-th right-hand symbol.
 // `ranges[k-1]` is where the k-th symbol stands; null when ranges are not kept.
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges);
 
-// 0 when the source was accepted, 1 when the parse gave up after a syntax
-// error, 2 when the parser stack overflowed.
+// Parses with the host of the run's depth: the classic one scans without
+// positions and keeps no ranges. 0 when the source was accepted, 1 when the parse gave up after a
+// syntax error, 2 when the parser stack overflowed.
 int parse_program(Run& run);
 
 }  // namespace talint

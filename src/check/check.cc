@@ -1,0 +1,78 @@
+#include "src/check/check.h"
+
+#include <cinttypes>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/check/run.h"
+#include "src/check/run_host.h"
+#include "src/symbols/suggest.h"
+
+namespace talint {
+
+namespace {
+
+void write_summary(TextSink& out, int64_t error_count, const CheckInput& input) {
+  if (input.summary_only_if_found && error_count == 0) return;
+  if (error_count == 0) {
+    sink_write(out, "\n\tNo error detected");
+  } else if (error_count == 1) {
+    sink_write(out, "\n\t1 Error detected");
+  } else {
+    sink_printf(out, "\n\t%" PRId64 " Errors detected", error_count);
+  }
+  if (input.summary_names_source) {
+    sink_write(out, " in ");
+    sink_write(out, input.source_name);
+  }
+  sink_write(out, ".\n");
+}
+
+}  // namespace
+
+CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
+  auto run = std::make_unique<Run>(input.depth);
+  run->diagnostics.source_name = input.source_name;
+  run->diagnostics.out = input.classic_output ? &out : nullptr;
+  run->diagnostics.reported = input.rules;
+  run->files.listing = &listing;
+  if (input.depth != CheckDepth::classic) run->accepted_at_end = input.accepted_at_end;
+  expect_source_size(run->names,
+                     input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
+  if (input.file) {
+    open_source_file(run->scanner.source, input.file);
+  } else {
+    open_source_memory(run->scanner.source, input.text);
+  }
+  if (input.read_chunk > 0) run->scanner.source.chunk = input.read_chunk;
+
+  sink_write(listing, "Source file = \"");
+  sink_write(listing, input.source_name);
+  sink_write(listing, "\"\n");
+  Listing l = listing_of(*run);
+  begin_listing(l);
+  // However the parse ended, the listing and summary are completed.
+  const int parsed = parse_program(*run);
+  CheckContext context = context_of(*run);
+  close_cross_reference(context, run->shifted_end);
+  write_totals(l, run->scanner.line_number);
+  if (input.classic_output) write_summary(out, run->diagnostics.error_count, input);
+  if (input.depth != CheckDepth::classic) {
+    note_functions_defined_later(run->records, run->cross_reference);
+    // Last, as it leaves records out: the indices above still hold.
+    finish_guidance(*run, parsed, 0);
+  }
+  CheckResult result;
+  result.error_count = run->diagnostics.error_count;
+  result.rule_counts = run->diagnostics.rule_counts;
+  result.read_error = run->scanner.source.read_error;
+  if (input.depth == CheckDepth::classic) return result;
+  if (parsed != 0) result.stopped_at = run->lookahead_range.begin;
+  result.records = std::move(run->records);
+  result.cross_reference = std::move(run->cross_reference);
+  result.tokens = std::move(run->tokens);
+  return result;
+}
+
+}  // namespace talint
