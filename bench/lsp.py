@@ -5,9 +5,12 @@
 
 prints, for a generated program cut to N lines (default 100,000):
 - the time from writing a didChange (the whole text, as clients of full sync
-  send it) to reading its publishDiagnostics, median and worst of --changes;
+  send it) to reading its publishDiagnostics, median and worst of --changes,
+  and the processor time the server took for each (which a loaded machine
+  disturbs less than the wall time);
 - hover, definition and references round trips, median and worst over names
-  spread through the document;
+  spread through the document; completion and signature help at the same
+  places; semantic tokens and folding ranges of the whole document;
 - the server's resident memory after opening and after the changes.
 
 Times are wall times through the pipes, from the first byte the client
@@ -102,6 +105,12 @@ class Server:
             if message.get("method") == "textDocument/publishDiagnostics":
                 return end - start, message["params"]
 
+    def cpu_seconds(self):
+        """The server's processor time so far, user and system."""
+        with open("/proc/%d/stat" % self.process.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def resident_mb(self):
         with open("/proc/%d/status" % self.process.pid) as f:
             return int(re.search(r"VmRSS:\s+(\d+) kB", f.read()).group(1)) / 1024
@@ -153,12 +162,15 @@ def main():
           (text.count("\n"), len(text.encode()), args.encoding))
     print("  didOpen to publishDiagnostics: %.1f ms" % (opened * 1000))
     changes = []
+    cpu_before = server.cpu_seconds()
     for i in range(args.changes):
         seconds, _ = server.notify_until_published("textDocument/didChange", {
             "textDocument": {"uri": URI, "version": i + 2},
             "contentChanges": [{"text": text + "/* change %d */\n" % i}]})
         changes.append(seconds)
-    print("  didChange to publishDiagnostics: " + summary(changes))
+    cpu = (server.cpu_seconds() - cpu_before) / args.changes
+    print("  didChange to publishDiagnostics: %s; the server's processor time %.1f ms a change"
+          % (summary(changes), cpu * 1000))
     positions = name_positions(text, 200)
     for method, extra in (("hover", {}), ("definition", {}),
                           ("references", {"context": {"includeDeclaration": True}})):
@@ -172,6 +184,21 @@ def main():
             found.append(len(result) if isinstance(result, list) else 0)
         print("  %s: %s%s" % (method, summary(times), "" if method != "references" else
                               ", %d locations at most" % max(found)))
+    # Completion and signature help where the names stand: each parses the
+    # text before the position again, so later positions cost more.
+    for method in ("completion", "signatureHelp"):
+        times = [server.request("textDocument/" + method, {
+            "textDocument": {"uri": URI}, "position": {"line": line, "character": character}})[0]
+            for line, character in positions]
+        print("  %s: %s" % (method, summary(times)))
+    for method in ("semanticTokens/full", "foldingRange"):
+        times = []
+        for _ in range(10):
+            seconds, result = server.request("textDocument/" + method, {"textDocument": {"uri": URI}})
+            times.append(seconds)
+        count = len(result["data"]) // 5 if method.startswith("semantic") else len(result)
+        print("  %s: %s, %d %s" % (method, summary(times), count,
+                                   "tokens" if method.startswith("semantic") else "ranges"))
     after_changes = server.resident_mb()
     print("  resident memory: %.1f MB after opening, %.1f MB after %d changes (%.2f times)" %
           (after_open, after_changes, args.changes, after_changes / after_open))

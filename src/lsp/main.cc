@@ -3,6 +3,10 @@
 // standard error.
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -53,6 +57,13 @@ int main(int argc, char** argv) {
   // A client that has gone away must end the session through a failed
   // write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
+#if defined(__GLIBC__)
+  // Each change frees one analysis of a document and makes another as
+  // large. With a fixed threshold the large blocks are mapped and go back
+  // to the system when freed, so the memory stays that of the documents;
+  // the threshold that glibc raises by itself would keep them in the heap.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   talint::lsp::Server server;
   server.log = [](std::string_view text) {
     std::fprintf(stderr, "talint-lsp: %.*s\n", static_cast<int>(text.size()), text.data());
