@@ -183,7 +183,7 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        {},
        "func int f: { return 1; }\n{ }\n",
        {"unused-function 1:10"}},
-      {"an unused parameter has none: its calls would need changing",
+      {"an unused parameter alone in the brackets has none: they would go too",
        "func int f(int n): { return 1; }\n{ f(1); }\n",
        "unused-parameter",
        "",
@@ -191,6 +191,14 @@ TEST(Fixes, EachKindOnItsRecordAndWhatApplyingTheSafeOnesLeaves) {
        {},
        "func int f(int n): { return 1; }\n{ f(1); }\n",
        {"unused-parameter 1:16"}},
+      {"an unused parameter's group after another, offered only: its calls stay",
+       "func int f(int n; char c): { return n; }\n{ f(1, 2); }\n",
+       "unused-parameter",
+       "Remove the unused parameter 'c' (its calls keep their argument)",
+       false,
+       {{"1:17-1:25", ""}},
+       "func int f(int n; char c): { return n; }\n{ f(1, 2); }\n",
+       {"unused-parameter 1:24"}},
   };
   for (const FixCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,7 +43,8 @@ struct Reported {
     if (l.xref && p < list.declarations.size() && list.declarations[p] >= 0) {
       const auto declaration = static_cast<std::size_t>(list.declarations[p]);
       fault.range = l.xref->declarations[declaration].name_range;
-      if (rule == RuleId::unused_global || rule == RuleId::unused_local) {
+      if (rule == RuleId::unused_global || rule == RuleId::unused_local ||
+          rule == RuleId::unused_parameter) {
         if (auto fix = removal_fix(*l.xref, declaration, names.back())) {
           fault.fixes.push_back(std::move(*fix));
         }

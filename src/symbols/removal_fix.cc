@@ -17,7 +17,10 @@ std::optional<Fix> removal_fix(const CrossReference& xref, std::size_t declarati
   const auto& all = xref.declarations;
   if (declaration >= all.size()) return std::nullopt;
   const Declaration& d = all[declaration];
-  if (d.kind != DeclarationKind::global && d.kind != DeclarationKind::local) return std::nullopt;
+  if (d.kind != DeclarationKind::global && d.kind != DeclarationKind::local &&
+      d.kind != DeclarationKind::parameter) {
+    return std::nullopt;
+  }
   if (d.statement.begin == d.statement.end) return std::nullopt;  // its declaration never ended
   std::size_t first = declaration, last = declaration;
   while (first > 0 && same_statement(all[first - 1], d)) --first;
@@ -27,7 +30,7 @@ std::optional<Fix> removal_fix(const CrossReference& xref, std::size_t declarati
   if (declaration < last) {
     // "a, " of "int a, b": up to the next name.
     removed = {d.range.begin, all[declaration + 1].range.begin};
-  } else if (first < last && d.kind == DeclarationKind::local) {
+  } else if (first < last && d.kind != DeclarationKind::global) {
     // ", b" of "int a, b"; a global's "= 1" may stand between, so not there.
     removed = {all[declaration - 1].range.end, d.range.end};
   } else if (first < last) {
@@ -35,13 +38,14 @@ std::optional<Fix> removal_fix(const CrossReference& xref, std::size_t declarati
   } else if (d.kind == DeclarationKind::global) {
     removed = d.statement;  // "int a;", its ';' included
   } else {
-    // Locals of one type stand between ';'s: "int a; char b; {". The
-    // function's other declaration before or after takes the ';' with it.
+    // Locals or parameters of one type stand between ';'s: "int a; char b;
+    // {", "(int a; char b)". The function's other group before or after
+    // takes the ';' with it.
     const Declaration* before = nullptr;
     const Declaration* after = nullptr;
     for (std::size_t i = 0; i < all.size(); ++i) {
       const Declaration& o = all[i];
-      if (o.kind != DeclarationKind::local || o.scope != d.scope || o.statement == d.statement) {
+      if (o.kind != d.kind || o.scope != d.scope || o.statement == d.statement) {
         continue;
       }
       if (i < first) before = &o;
@@ -52,8 +56,15 @@ std::optional<Fix> removal_fix(const CrossReference& xref, std::size_t declarati
     } else if (after) {
       removed = {d.statement.begin, after->statement.begin};
     } else {
-      return std::nullopt;  // "func int f: int a; {" would lose its ';' too
+      // "func int f: int a; {" would lose its ';' too, "(int a)" its brackets.
+      return std::nullopt;
     }
+  }
+  if (d.kind == DeclarationKind::parameter) {
+    return Fix{
+        "Remove the unused parameter '" + std::string(name) + "' (its calls keep their argument)",
+        {{removed, ""}},
+        false};
   }
   return Fix{"Remove the unused '" + std::string(name) + "'", {{removed, ""}}, false};
 }
