@@ -109,8 +109,7 @@ LineIndex index_lines(std::string_view text) {
   const std::vector<std::size_t>& starts = index.checker_line_starts;
   for (std::size_t line = 0; line < starts.size(); ++line) {
     if (index.checker_line_has_cr[line]) {
-      mark_columns(text, starts[line], line_end(starts, line, text.size()),
-                   index.column_marks);
+      mark_columns(text, starts[line], line_end(starts, line, text.size()), index.column_marks);
     }
   }
   for (const LineIndex::LspLine& line : index.lsp_lines) {
