@@ -100,8 +100,11 @@ std::vector<ByteEdit> edits_of(const std::vector<const Candidate*>& chosen) {
 // The first safe fix of each record whose edits stand clear of those taken
 // before it; an edit that another fix makes too is shared, as two calls of
 // one function share its prototype.
-std::vector<Candidate> candidates_of(
-    const Checked& c, const std::set<std::tuple<std::string, std::string, std::size_t>>& failed) {
+// Fixes undone, by title, diagnostic and place in the current text; they are
+// not tried again.
+using Failed = std::set<std::tuple<std::string, std::string, std::size_t>>;
+
+std::vector<Candidate> candidates_of(const Checked& c, const Failed& failed) {
   std::vector<Candidate> taken;
   std::map<std::size_t, ByteEdit> placed;  // by begin
   const auto clear_of_placed = [&](const ByteEdit& e) {
@@ -129,12 +132,6 @@ std::vector<Candidate> candidates_of(
   }
   return taken;
 }
-
-}  // namespace
-
-namespace {
-
-using Failed = std::set<std::tuple<std::string, std::string, std::size_t>>;
 
 // One round: the candidates that are kept, with the check of the text they
 // make, and the ones undone.
@@ -184,7 +181,6 @@ void try_group(Round& r, std::span<const Candidate> group) {
 FixedSource fix_source(std::string_view text, const std::string& name, RuleMask rules) {
   FixedSource out;
   Checked current = check(std::string(text), name, rules);
-  // Fixes undone, by title, diagnostic and place in the current text.
   Failed failed;
   for (int round = 0; round < kMaxFixRounds; ++round) {
     const std::vector<Candidate> candidates = candidates_of(current, failed);
