@@ -365,6 +365,8 @@ TEST_F(OptionsRunTest, NamesShowTheirControlBytesEscaped) {
   EXPECT_EQ(run(missing).out, kBannerAndBlank + std::string("Error: m<0a>x.src not found.\n"));
   EXPECT_EQ(run("-f gnu " + missing).err,
             "talint: m<0a>x.src: cannot open: No such file or directory\n");
+  EXPECT_EQ(run("--diff " + missing).err,
+            "talint: cannot read m<0a>x.src: No such file or directory\n");
   EXPECT_EQ(run("\"$(printf -- '--bo\\033[2Jgus')\" a.src").err,
             "talint: unknown option '--bo<1b>[2Jgus'; see 'talint --help'\n");
 }

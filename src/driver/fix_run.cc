@@ -13,6 +13,7 @@
 #include "src/driver/command_line.h"
 #include "src/driver/listing_file.h"
 #include "src/format/unified_diff.h"
+#include "src/ground/escaped_text.h"
 
 namespace talint {
 
@@ -28,7 +29,8 @@ int read_source(const SourceJob& job, std::string& text) {
   return error;
 }
 
-void tell(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+// One line on standard error; a name's control bytes in it show as "<0a>".
+void tell(const std::string& text) { std::fprintf(stderr, "%s\n", escape_controls(text).c_str()); }
 
 void tell_undone(const SourceJob& job, const FixedSource& fixed) {
   for (const std::string& undone : fixed.undone) tell(job.name + ":" + undone + ", undone");
@@ -106,7 +108,7 @@ int diff_jobs(const std::vector<SourceJob>& jobs, RuleMask rules, TextSink& out)
     }
     const FixedSource fixed = fix_source(text, job.name, rules);
     tell_undone(job, fixed);
-    any_diff = write_unified_diff(job.name, text, fixed.text, out) || any_diff;
+    any_diff = write_unified_diff(escape_controls(job.name), text, fixed.text, out) || any_diff;
   }
   return !all_read ? kExitCouldNotRun : any_diff ? kExitErrorsFound : kExitClean;
 }
