@@ -9,7 +9,8 @@ prints, for a generated program cut to N lines (default 100,000):
   and the processor time the server took for each (which a loaded machine
   disturbs less than the wall time);
 - hover, definition and references round trips, median and worst over names
-  spread through the document;
+  spread through the document; completion and signature help at the same
+  places; semantic tokens and folding ranges of the whole document;
 - the server's resident memory after opening and after the changes.
 
 Times are wall times through the pipes, from the first byte the client
@@ -183,6 +184,21 @@ def main():
             found.append(len(result) if isinstance(result, list) else 0)
         print("  %s: %s%s" % (method, summary(times), "" if method != "references" else
                               ", %d locations at most" % max(found)))
+    # Completion and signature help where the names stand: each parses the
+    # text before the position again, so later positions cost more.
+    for method in ("completion", "signatureHelp"):
+        times = [server.request("textDocument/" + method, {
+            "textDocument": {"uri": URI}, "position": {"line": line, "character": character}})[0]
+            for line, character in positions]
+        print("  %s: %s" % (method, summary(times)))
+    for method in ("semanticTokens/full", "foldingRange"):
+        times = []
+        for _ in range(10):
+            seconds, result = server.request("textDocument/" + method, {"textDocument": {"uri": URI}})
+            times.append(seconds)
+        count = len(result["data"]) // 5 if method.startswith("semantic") else len(result)
+        print("  %s: %s, %d %s" % (method, summary(times), count,
+                                   "tokens" if method.startswith("semantic") else "ranges"))
     after_changes = server.resident_mb()
     print("  resident memory: %.1f MB after opening, %.1f MB after %d changes (%.2f times)" %
           (after_open, after_changes, args.changes, after_changes / after_open))

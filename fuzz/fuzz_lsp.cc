@@ -1,7 +1,7 @@
 // Runs the language server's message loop on arbitrary bytes and traps when
 // an answer is not a whole JSON-RPC message. Documents are analysed into a
-// cross-reference and records made up from their words, with ranges and
-// indices that may lead nowhere, so every feature meets hostile data too.
+// cross-reference, tokens and records made up from their words, with ranges
+// and indices that may lead nowhere, so every feature meets hostile data too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "src/lsp/framing.h"
 #include "src/lsp/json_rpc.h"
 #include "src/lsp/message_loop.h"
+#include "src/scanner/token.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
   int64_t line = 1, column = 1;
   for (std::size_t i = 0; i < text.size();) {
     if (!is_name_char(text[i])) {
+      // Every other byte but a blank is a token of its own, as brackets are.
+      if (text[i] != ' ' && text[i] != '\n' && text[i] != '\r') {
+        const SourcePosition at{line, column};
+        a.tokens.push_back({static_cast<unsigned char>(text[i]), 0, {at, {line, column + 1}}});
+      }
       if (text[i] == '\n') ++line, column = 0;
       if (text[i] != '\r') ++column;
       ++i;
@@ -52,6 +58,11 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
     if (pick % 13 == 0) std::swap(r.begin, r.end);
     if (pick % 17 == 0) r.end.line += 1000;
     const auto wild = static_cast<int32_t>(pick) - 128;
+    // A name's token, of a kind and with a name index the byte picks.
+    a.tokens.push_back({pick % 3 == 0   ? FUNCTION_NAME
+                        : pick % 3 == 1 ? IDENTIFIER
+                                        : FUNC,
+                        pick % 11 == 1 ? wild : static_cast<int32_t>(first.size()), r});
     const auto [found, fresh] = first.emplace(word, static_cast<int32_t>(x.declarations.size()));
     if (fresh) {
       x.names.push_back(word);

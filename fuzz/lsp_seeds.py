@@ -22,6 +22,9 @@ def session(text, encoding):
              "general": {"positionEncodings": [encoding]},
              "workspace": {"workspaceEdit": {"documentChanges": True}},
              "textDocument": {"rename": {"prepareSupport": True},
+                              "foldingRange": {"rangeLimit": 50},
+                              "signatureHelp": {"signatureInformation": {
+                                  "parameterInformation": {"labelOffsetSupport": True}}},
                               "publishDiagnostics": {"relatedInformation": True},
                               "documentSymbol": {"hierarchicalDocumentSymbolSupport": True}}}}},
         {"jsonrpc": "2.0", "method": "initialized", "params": {}},
@@ -30,8 +33,12 @@ def session(text, encoding):
                                      "text": text}}},
         {"jsonrpc": "2.0", "id": 2, "method": "textDocument/documentSymbol",
          "params": {"textDocument": {"uri": URI}}},
+        {"jsonrpc": "2.0", "id": 3, "method": "textDocument/semanticTokens/full",
+         "params": {"textDocument": {"uri": URI}}},
+        {"jsonrpc": "2.0", "id": 4, "method": "textDocument/foldingRange",
+         "params": {"textDocument": {"uri": URI}}},
     ]
-    next_id = 3
+    next_id = 5
     # A few positions only: long sessions would slow every run of the fuzzer.
     for line in range(0, len(lines), max(1, len(lines) // 2)):
         for character in (2, 9):
@@ -40,7 +47,8 @@ def session(text, encoding):
             for method, extra in (("definition", {}), ("declaration", {}),
                                   ("references", {"context": {"includeDeclaration": True}}),
                                   ("documentHighlight", {}), ("hover", {}), ("completion", {}),
-                                  ("prepareRename", {}), ("rename", {"newName": "renamed"})):
+                                  ("prepareRename", {}), ("rename", {"newName": "renamed"}),
+                                  ("signatureHelp", {})):
                 out.append({"jsonrpc": "2.0", "id": next_id, "method": "textDocument/" + method,
                             "params": dict(where, **extra)})
                 next_id += 1
