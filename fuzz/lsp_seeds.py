@@ -52,6 +52,14 @@ def session(text, encoding):
                 out.append({"jsonrpc": "2.0", "id": next_id, "method": "textDocument/" + method,
                             "params": dict(where, **extra)})
                 next_id += 1
+            # The fixes at the position, and every safe one at once.
+            at = where["position"]
+            for only in (["quickfix"], ["source.fixAll"]):
+                out.append({"jsonrpc": "2.0", "id": next_id, "method": "textDocument/codeAction",
+                            "params": {"textDocument": where["textDocument"],
+                                       "range": {"start": at, "end": at},
+                                       "context": {"diagnostics": [], "only": only}}})
+                next_id += 1
     out += [
         {"jsonrpc": "2.0", "method": "textDocument/didChange",
          "params": {"textDocument": {"uri": URI, "version": 2},
