@@ -13,7 +13,8 @@ import { fileURLToPath } from 'node:url';
 const extension = fileURLToPath(new URL('..', import.meta.url));
 const root = join(extension, '../..');
 const server = join(dirname(process.env.TALINT || join(root, 'build/talint')), 'talint-lsp');
-assert.ok(existsSync(server), `no talint-lsp at ${server}: build it, or set TALINT`);
+// A build without the server (-DTALINT_LSP=OFF) has nothing to compare; CI builds it.
+const skip = !existsSync(server) && !process.env.CI && `no talint-lsp at ${server}`;
 const manifest = JSON.parse(readFileSync(join(extension, 'package.json'), 'utf8'));
 
 const standardTypes = ['namespace', 'type', 'class', 'enum', 'interface', 'struct',
@@ -46,7 +47,7 @@ async function legend() {
   return answer.result.capabilities.semanticTokensProvider.legend;
 }
 
-test('every type and modifier of the legend is known to the editor, every mapping uses them', async () => {
+async function legendIsMapped() {
   const { tokenTypes, tokenModifiers } = await legend();
   const contributed = (list) => (manifest.contributes[list] || []).map((x) => x.id);
   assert.deepEqual(contributed('semanticTokenTypes'),
@@ -64,4 +65,7 @@ test('every type and modifier of the legend is known to the editor, every mappin
   for (const m of contributed('semanticTokenModifiers')) {
     assert.ok(Object.keys(mapping.scopes).some((s) => s.split('.').includes(m)), m);
   }
-});
+}
+
+test('the legend\'s types and modifiers are known to the editor, its mappings use them', { skip },
+  legendIsMapped);
