@@ -12,6 +12,7 @@
 #include "src/format/source_result.h"
 #include "src/ground/text_edit.h"
 #include "tests/check_in_memory.h"
+#include "tests/skipped_text_property.h"
 
 namespace talint_fuzz {
 
@@ -89,16 +90,23 @@ void check_whole_run(std::string_view text) {
   require(first.out == second.out && first.listing == second.listing,
           "two runs of one input give the same output, however it is read");
 
-  // The structured outputs: one record per classic diagnostic, and a json
+  // The structured outputs: a record per classic diagnostic but those the
+  // skipped text contradicts, and a json
   // document that parses, whatever bytes the names hold.
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  result.records = talint_test::check_in_memory({.source_name = "fuzz.src",
-                                                 .text = text,
-                                                 .depth = talint::CheckDepth::diagnostics,
-                                                 .classic_output = false})
-                       .result.records;
+  const talint_test::Checked structured =
+      talint_test::check_in_memory({.source_name = "fuzz.src",
+                                    .text = text,
+                                    .depth = talint::CheckDepth::diagnostics,
+                                    .classic_output = false});
+  result.records = structured.result.records;
+  require(static_cast<int64_t>(result.records.size()) <= error_count,
+          "no more records than classic diagnostics");
+  require(talint_test::skipped_text_violation(text, "fuzz.src", first, structured).empty(),
+          "every classic diagnostic has its record, but for warnings that skipped text "
+          "contradicts");
   // Each fix is edits in order that do not overlap, and a safe one applied
   // gives a text that checks like any other.
   const talint::LineStarts lines = talint::index_line_starts(text);
@@ -120,8 +128,6 @@ void check_whole_run(std::string_view text) {
       }
     }
   }
-  require(static_cast<int64_t>(result.records.size()) == error_count,
-          "one record per classic diagnostic");
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);

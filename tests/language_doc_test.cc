@@ -1,7 +1,8 @@
 // Every example of doc/language.md, run through the built talint. A fenced
 // block tagged `src` is a source, checked as prog.src in a scratch folder;
 // the `out` block after it is what talint prints after its banner and the
-// blank line, and an `lst` block after that is the listing prog.lst.
+// blank line, an `lst` block after that is the listing prog.lst, and a
+// `pretty` block after either is what `talint -f pretty` prints.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,10 +58,12 @@ struct Example {
   std::string source;
   std::string out;
   const std::string* listing;  // null when the example shows none
+  const std::string* pretty;   // what `talint -f pretty` prints, when shown
 };
 
 // The examples, and what is wrong with the blocks' order: an `out` block
-// belongs right after a `src` block, an `lst` block right after an `out`.
+// belongs right after a `src` block, an `lst` block right after an `out`, a
+// `pretty` block right after either.
 std::vector<Example> examples(const std::vector<Block>& blocks, std::vector<std::string>& faults) {
   std::vector<Example> result;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -73,9 +76,14 @@ std::vector<Example> examples(const std::vector<Block>& blocks, std::vector<std:
       }
       const std::string* listing = nullptr;
       if (i + 2 < blocks.size() && blocks[i + 2].tag == "lst") listing = &blocks[i + 2].text;
-      result.push_back({b.line, b.text, blocks[i + 1].text, listing});
-      i += listing ? 2 : 1;
-    } else if (b.tag == "out" || b.tag == "lst") {
+      std::size_t last = i + (listing ? 2 : 1);
+      const std::string* pretty = nullptr;
+      if (last + 1 < blocks.size() && blocks[last + 1].tag == "pretty") {
+        pretty = &blocks[++last].text;
+      }
+      result.push_back({b.line, b.text, blocks[i + 1].text, listing, pretty});
+      i = last;
+    } else if (b.tag == "out" || b.tag == "lst" || b.tag == "pretty") {
       faults.push_back(where + "a " + b.tag + " block that follows no source");
     } else if (b.tag.empty()) {
       faults.push_back(where + "a block without a tag: an example is tagged src");
@@ -183,6 +191,13 @@ TEST(LanguageDocTest, EveryExamplePrintsWhatItShows) {
     EXPECT_EQ(status, clean ? 0 : 2);
     if (example.listing) {
       EXPECT_EQ(read_file(dir / "prog.lst"), *example.listing);
+    }
+    if (example.pretty) {
+      command = "cd '" + dir.string() +
+                "' && '" TALINT_BINARY "' -f pretty --no-listing prog.src >out.txt 2>err.txt";
+      raw = std::system(command.c_str());
+      EXPECT_EQ(read_file(dir / "out.txt"), *example.pretty);
+      EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, status);
     }
   }
   fs::remove_all(dir);

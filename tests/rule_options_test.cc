@@ -21,6 +21,10 @@ using talint_test::write_file;
 constexpr const char* kSource = "int g;\n{ x = 1; }\n";
 constexpr const char* kUndefined = "Error w.src 2 : Undefined variable. (x)\n";
 constexpr const char* kUnusedGlobal = "Error w.src 3 : Global variable never used. (g)\n";
+constexpr const char* kPrettyUnusedGlobal =
+    "w.src:1:5: warning: Global variable never used. (g) [unused-global]\n"
+    "    1 | int g;\n"
+    "      |     ^\n";
 
 class RuleOptionsTest : public talint_test::BinaryTest {
  protected:
@@ -59,6 +63,13 @@ TEST_F(RuleOptionsTest, SelectionActsOnTheOutputTheCountAndTheStatus) {
       {"-f gnu --select=warning --fail-on=error",
        "w.src:1:5: warning: Global variable never used. (g) [unused-global]\n", 0},
       {"-f gnu --select=undefined", "w.src:2:3: error: Undefined variable. (x) [undefined]\n", 2},
+      // The pretty summary says what the status means when only warnings fail it.
+      {"-f pretty --ignore=undefined",
+       std::string(kPrettyUnusedGlobal) +
+           "0 errors and 1 warning in 1 file; the warning fails the check (see --fail-on)\n",
+       2},
+      {"-f pretty --ignore=undefined --fail-on=error",
+       std::string(kPrettyUnusedGlobal) + "0 errors and 1 warning in 1 file\n", 0},
   };
   for (const auto& c : cases) {
     const Outcome o = run(std::string(c.args) + " w.src");

@@ -70,6 +70,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   result.records = std::move(run->records);
   result.cross_reference = std::move(run->cross_reference);
   result.tokens = std::move(run->tokens);
+  result.skipped = std::move(run->guidance.skipped);
   return result;
 }
 

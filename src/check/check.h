@@ -54,6 +54,9 @@ struct CheckResult {
   // Where the parse gave up before the end of the source, beyond the
   // classic depth: what follows was not checked.
   std::optional<SourcePosition> stopped_at;
+  // The text the parser read and dropped after syntax errors, and the rest it
+  // never parsed, in order, when records are kept.
+  std::vector<SourceRange> skipped;
 };
 
 // Writes the diagnostics and the summary to `out` (with classic_output), the

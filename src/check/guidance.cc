@@ -1,7 +1,10 @@
 #include "src/check/guidance.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "src/check/run.h"
 #include "src/ground/escaped_text.h"
@@ -260,7 +263,8 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
     g.in_parameters = true;
   }
   if (code == ')' || code == ':') g.in_parameters = false;
-  if (code == ';' || code == '{' || code == '}') {
+  // A function head is one piece, with the ';' between its parameter groups.
+  if ((code == ';' && !g.in_parameters) || code == '{' || code == '}') {
     g.statement_names.clear();
     g.statement_begun = false;
   } else if (!g.statement_begun) {
@@ -268,11 +272,11 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
     g.statement_begun = true;
   }
   if (code == '{' || code == '(') {
-    g.open.push_back(t);
+    g.open.push_back({code, t.range});
   } else if (code == '}') {
-    while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+    while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
     if (!g.open.empty()) g.open.pop_back();
-  } else if (code == ')' && !g.open.empty() && g.open.back().code == '(') {
+  } else if (code == ')' && !g.open.empty() && g.open.back().name == '(') {
     g.open.pop_back();
   }
 }
@@ -284,7 +288,7 @@ void guide_recovering(Run& run) {
   move_statement_names(g);
   g.statement_begun = false;
   // What recovery pops lies inside the innermost block.
-  while (!g.open.empty() && g.open.back().code == '(') g.open.pop_back();
+  while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
   g.error_shift = true;
 }
 
@@ -301,6 +305,10 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   const int32_t next = run.lookahead_token;
   const SourceRange here = run.lookahead_range;
   const ShiftedToken& last = shifted_back(g, 1);
+  // Past the first hundred, syntax errors are the cascade of a few: their
+  // hints would help nobody, and would cost a hostile source time and memory.
+  constexpr int64_t kGuidedErrors = 100;
+  if (++g.syntax_errors > kGuidedErrors) return out;
   if (habit_hint(run, notes, out.fixes)) return out;
   const int32_t missing = at.window && last.code != 0 ? missing_token(at, next) : 0;
   if (missing != 0) {
@@ -319,8 +327,9 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
     add_note(notes, "found " + found + " here", here);
     const int32_t opener = missing == ')' ? '(' : missing == '}' ? '{' : 0;
     for (auto open = g.open.rbegin(); opener != 0 && open != g.open.rend(); ++open) {
-      if (open->code != opener) continue;
-      add_note(notes, "to match this " + quoted(*open), open->range);
+      if (open->name != opener) continue;
+      add_note(notes, std::string("to match this '") + static_cast<char>(opener) + "'",
+               open->range);
       break;
     }
     return out;
@@ -337,8 +346,12 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
     notes.push_back({std::move(hint), false, {}});
   }
   if (next <= 0) {
-    for (auto open = g.open.rbegin(); open != g.open.rend(); ++open) {
-      add_note(notes, "this " + quoted(*open) + " is never closed", open->range);
+    // The innermost few: a source of nothing but '{' has no use for more.
+    constexpr std::ptrdiff_t kMostOpen = 3;
+    for (auto open = g.open.rbegin(); open != g.open.rend() && open - g.open.rbegin() < kMostOpen;
+         ++open) {
+      add_note(notes, std::string("this '") + static_cast<char>(open->name) + "' is never closed",
+               open->range);
     }
   }
   return out;
@@ -445,38 +458,55 @@ std::string stopped_note(int64_t from, int64_t to) {
          " were not checked";
 }
 
-bool mentioned(const Guidance& g, int32_t name, const SourceRange* within) {
-  for (const NameMention& m : g.skipped_names) {
-    if (m.name != name) continue;
-    if (!within || (!(m.range.begin < within->begin) && !(within->end < m.range.end))) return true;
+// The skipped text by name, and the declarations of the names in it by where
+// they stand: each record is then looked up at once.
+struct SkippedIndex {
+  std::unordered_map<int32_t, std::vector<SourcePosition>> at;  // in source order
+  std::unordered_set<int32_t> defined;
+  std::map<SourcePosition, std::size_t, bool (*)(const SourcePosition&, const SourcePosition&)>
+      declarations{[](const SourcePosition& a, const SourcePosition& b) { return a < b; }};
+
+  SkippedIndex(const Guidance& g, const std::vector<Declaration>& all) {
+    for (const NameMention& m : g.skipped_names) at[m.name].push_back(m.range.begin);
+    defined.insert(g.skipped_definitions.begin(), g.skipped_definitions.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (at.count(all[i].name) || defined.count(all[i].name)) {
+        declarations.emplace(all[i].name_range.begin, i);
+      }
+    }
   }
-  return false;
-}
+
+  bool mentioned(int32_t name, const SourceRange* within) const {
+    const auto found = at.find(name);
+    if (found == at.end()) return false;
+    if (!within) return true;
+    const std::vector<SourcePosition>& places = found->second;
+    const auto first =
+        std::lower_bound(places.begin(), places.end(), within->begin,
+                         [](const SourcePosition& a, const SourcePosition& b) { return a < b; });
+    return first != places.end() && !(within->end < *first);
+  }
+};
 
 // Whether the skipped text contradicts the record: a name it says is never
 // used stands there, or a function it says is not defined is defined there.
-bool contradicted(const Run& run, const DiagnosticRecord& record) {
-  const Guidance& g = run.guidance;
+bool contradicted(const SkippedIndex& index, const std::vector<Declaration>& all,
+                  const DiagnosticRecord& record) {
   const RuleId rule = record.rule;
   const bool unused = rule == RuleId::unused_global || rule == RuleId::unused_local ||
                       rule == RuleId::unused_parameter || rule == RuleId::unused_function;
   const bool undefined = rule == RuleId::undefined_function;
-  if ((!unused && !undefined) || run.depth == CheckDepth::classic) return false;
-  const std::vector<Declaration>& all = run.cross_reference.declarations;
-  for (const Declaration& decl : all) {
-    if (!(decl.name_range == record.range) || decl.name < 0) continue;
-    if (undefined) {
-      return std::find(g.skipped_definitions.begin(), g.skipped_definitions.end(), decl.name) !=
-             g.skipped_definitions.end();
-    }
-    const bool local =
-        decl.kind == DeclarationKind::local || decl.kind == DeclarationKind::parameter;
-    if (local && decl.scope >= 0 && static_cast<std::size_t>(decl.scope) < all.size()) {
-      return mentioned(g, decl.name, &all[static_cast<std::size_t>(decl.scope)].range);
-    }
-    return mentioned(g, decl.name, nullptr);
+  if (!unused && !undefined) return false;
+  const auto found = index.declarations.find(record.range.begin);
+  if (found == index.declarations.end()) return false;
+  const Declaration& decl = all[found->second];
+  if (!(decl.name_range == record.range) || decl.name < 0) return false;
+  if (undefined) return index.defined.count(decl.name) > 0;
+  const bool local = decl.kind == DeclarationKind::local || decl.kind == DeclarationKind::parameter;
+  if (local && decl.scope >= 0 && static_cast<std::size_t>(decl.scope) < all.size()) {
+    return index.mentioned(decl.name, &all[static_cast<std::size_t>(decl.scope)].range);
   }
-  return false;
+  return index.mentioned(decl.name, nullptr);
 }
 
 }  // namespace
@@ -500,13 +530,18 @@ void finish_guidance(Run& run, int parse_result, std::size_t first) {
     }
   }
   if (g.comment_fix >= 0) end_comment_fix(run);  // its line ends the source
-  if (g.skipped_names.empty() && g.skipped_definitions.empty()) return;
+  if ((g.skipped_names.empty() && g.skipped_definitions.empty()) ||
+      run.depth == CheckDepth::classic) {
+    return;
+  }
+  const std::vector<Declaration>& all = run.cross_reference.declarations;
+  const SkippedIndex index(g, all);
   // Left out, they are not counted either, so that the summary and the exit
   // status speak of what is shown.
   const auto kept =
       std::remove_if(records->begin() + static_cast<std::ptrdiff_t>(first), records->end(),
                      [&](const DiagnosticRecord& r) {
-                       if (!contradicted(run, r)) return false;
+                       if (!contradicted(index, all, r)) return false;
                        --run.diagnostics.error_count;
                        --run.diagnostics.rule_counts[static_cast<std::size_t>(r.rule)];
                        return true;

@@ -41,7 +41,7 @@ struct Guidance {
   SourcePosition statement_start;
   bool statement_begun = false;
   // The '{' and '(' shifted and not yet closed, innermost last.
-  std::vector<ShiftedToken> open;
+  std::vector<NameMention> open;  // the bracket's code as the name
   // A function head read as far as its name and not yet defined.
   int32_t head_name = -1;
   bool in_parameters = false;
@@ -62,7 +62,8 @@ struct Guidance {
   bool comment_last_star = false;
   // Block declarations ("int k;" in a block): each name, and where it stands.
   std::vector<NameMention> block_declarations;
-  bool error_shift = false;  // the engine's next token_range is the shift of error
+  bool error_shift = false;   // the engine's next token_range is the shift of error
+  int64_t syntax_errors = 0;  // those guided so far
 };
 
 // The token shifted `back` shifts ago (1 the last one); code 0 when none.

@@ -132,6 +132,8 @@ int check_sources(const Options& options) {
   }
   TextSink out = sink_to_file(report_stream);
   RunOutput output;
+  output.totals.warnings_fail =
+      options.fail_on == FailOn::any || options.fail_on == FailOn::warning;
   output.format = options.format;
   output.out = &out;
   output.color = options.format == OutputFormat::pretty &&

@@ -222,6 +222,10 @@ void write_pretty_totals(const DiagnosticTotals& totals, TextSink& out) {
   count(totals.warnings, "warning", "warnings");
   sink_write(out, " in ");
   count(totals.files, "file", "files");
+  if (totals.warnings_fail && totals.errors == 0 && totals.warnings > 0) {
+    sink_write(out, totals.warnings == 1 ? "; the warning fails the check (see --fail-on)"
+                                         : "; the warnings fail the check (see --fail-on)");
+  }
   sink_write(out, "\n");
 }
 

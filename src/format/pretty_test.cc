@@ -55,6 +55,16 @@ TEST(PrettyTest, TotalsSayOneAsOne) {
       {{0, 0, 0}, "0 errors and 0 warnings in 0 files\n"},
       {{1, 1, 1}, "1 error and 1 warning in 1 file\n"},
       {{2, 0, 12}, "2 errors and 0 warnings in 12 files\n"},
+      // Only warnings, which fail the check: the line says so, as the exit
+      // status does; with an error the status needs no word.
+      {{0, 1, 1, true},
+       "0 errors and 1 warning in 1 file; the warning fails the check (see "
+       "--fail-on)\n"},
+      {{0, 2, 1, true},
+       "0 errors and 2 warnings in 1 file; the warnings fail the check (see "
+       "--fail-on)\n"},
+      {{1, 2, 1, true}, "1 error and 2 warnings in 1 file\n"},
+      {{0, 2, 1, false}, "0 errors and 2 warnings in 1 file\n"},
   };
   for (const auto& c : cases) {
     std::string out;
