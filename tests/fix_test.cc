@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -342,14 +343,26 @@ std::vector<std::string> mutated_programs() {
   }
   std::sort(seeds.begin(), seeds.end());
   std::mt19937 random(22);
-  const std::regex word("[A-Za-z_][A-Za-z_0-9]{3,}");
   std::vector<std::string> programs;
   for (const std::string& seed : seeds) {
     if (seed.size() > 4000) continue;
     std::vector<std::size_t> words, semicolons;
-    for (auto m = std::sregex_iterator(seed.begin(), seed.end(), word); m != std::sregex_iterator();
-         ++m) {
-      words.push_back(static_cast<std::size_t>(m->position()) + 1);
+    // Names of four characters or more; the cut goes after the first.
+    const auto starts_name = [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    };
+    const auto in_name = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    for (std::size_t i = 0; i < seed.size();) {
+      if (!starts_name(seed[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < seed.size() && in_name(seed[end])) ++end;
+      if (end - i >= 4) words.push_back(i + 1);
+      i = end;
     }
     for (std::size_t i = 0; i < seed.size(); ++i) {
       if (seed[i] == ';') semicolons.push_back(i);

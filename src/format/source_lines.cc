@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "src/ground/line_starts.h"
 #include "src/ground/utf8.h"
 
 namespace talint {
@@ -21,22 +22,16 @@ SourceLines index_lines(std::string_view raw) {
     }
     lines.uses_cleaned = true;
   }
-  const std::string_view text = text_of(lines);
-  lines.starts.push_back(0);
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-       at = text.find('\n', at + 1)) {
-    lines.starts.push_back(at + 1);
-  }
+  lines.starts = line_starts(text_of(lines));
   return lines;
 }
 
 std::string_view line_at(const SourceLines& lines, int64_t line) {
   if (line < 1 || static_cast<std::size_t>(line) > lines.starts.size()) return {};
   const std::string_view text = text_of(lines);
-  const auto at = static_cast<std::size_t>(line);  // checked above
-  const std::size_t begin = lines.starts[at - 1];
-  const std::size_t end = at < lines.starts.size() ? lines.starts[at] - 1 : text.size();
-  return text.substr(begin, end - begin);
+  const auto at = static_cast<std::size_t>(line - 1);  // checked above
+  const std::size_t begin = lines.starts[at];
+  return text.substr(begin, line_end(lines.starts, at, text.size()) - begin);
 }
 
 CharacterIndex index_characters(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "src/ground/line_starts.h"
 #include "src/ground/utf8.h"
 
 namespace talint::lsp {
@@ -18,9 +19,16 @@ std::size_t character_length(std::string_view text, std::size_t at) {
 // Characters beyond the basic plane take two UTF-16 units.
 int64_t utf16_units(std::size_t length) { return length == 4 ? 2 : 1; }
 
-std::size_t checker_line_end(const std::vector<std::size_t>& starts, std::size_t line,
-                             std::size_t text_size) {
-  return line + 1 < starts.size() ? starts[line + 1] - 1 : text_size;
+// True when no byte is 128 or more: then a byte is a UTF-16 unit.
+bool is_ascii(std::string_view s) {
+  uint64_t seen = 0;
+  std::size_t at = 0;
+  for (uint64_t w; at + sizeof w <= s.size(); at += sizeof w) {
+    std::memcpy(&w, s.data() + at, sizeof w);
+    seen |= w;
+  }
+  for (; at < s.size(); ++at) seen |= static_cast<unsigned char>(s[at]);
+  return (seen & 0x8080808080808080u) == 0;
 }
 
 constexpr std::size_t kMarkStep = 64;
@@ -73,36 +81,35 @@ void mark_units(std::string_view text, std::size_t start, std::size_t end,
 
 LineIndex index_lines(std::string_view text) {
   LineIndex index;
-  std::size_t lsp_start = 0;
-  bool ascii = true;
-  index.checker_line_starts.push_back(0);
-  index.checker_line_has_cr.push_back(false);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (c == '\n') {
-      index.checker_line_starts.push_back(i + 1);
-      index.checker_line_has_cr.push_back(false);
-    } else if (c == '\r') {
-      index.checker_line_has_cr.back() = true;
-    }
-    if (c == '\n' || c == '\r') {
-      index.lsp_lines.push_back({lsp_start, i, ascii});
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        index.checker_line_starts.push_back(i + 2);
-        index.checker_line_has_cr.push_back(false);
-        ++i;
+  index.checker_line_starts = line_starts(text);
+  const std::vector<std::size_t>& lines = index.checker_line_starts;
+  index.checker_line_has_cr.assign(lines.size(), false);
+  const bool all_ascii = is_ascii(text);
+  const auto add_lsp_line = [&](std::size_t start, std::size_t end) {
+    index.lsp_lines.push_back({start, end, all_ascii || is_ascii(text.substr(start, end - start))});
+  };
+  // The client's lines are the checker's, split at each carriage return
+  // that no line feed follows; "\r\n" ends one line.
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::size_t end = line_end(lines, line, text.size());
+    std::size_t from = lines[line];
+    std::size_t until = end;
+    for (const void* found; (found = std::memchr(text.data() + from, '\r', end - from));) {
+      const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+      index.checker_line_has_cr[line] = true;
+      if (cr + 1 == end && end < text.size()) {
+        until = cr;
+        break;
       }
-      lsp_start = i + 1;
-      ascii = true;
+      add_lsp_line(from, cr);
+      from = cr + 1;
     }
+    add_lsp_line(from, until);
   }
-  index.lsp_lines.push_back({lsp_start, text.size(), ascii});
   const std::vector<std::size_t>& starts = index.checker_line_starts;
   for (std::size_t line = 0; line < starts.size(); ++line) {
     if (index.checker_line_has_cr[line]) {
-      mark_columns(text, starts[line], checker_line_end(starts, line, text.size()),
-                   index.column_marks);
+      mark_columns(text, starts[line], line_end(starts, line, text.size()), index.column_marks);
     }
   }
   for (const LineIndex::LspLine& line : index.lsp_lines) {
@@ -117,7 +124,7 @@ std::size_t offset_of(const DocumentText& doc, SourcePosition p) {
   if (static_cast<uint64_t>(p.line) > starts.size()) return doc.text.size();
   const auto line = static_cast<std::size_t>(p.line - 1);
   const std::size_t start = starts[line];
-  const std::size_t end = checker_line_end(starts, line, doc.text.size());
+  const std::size_t end = line_end(starts, line, doc.text.size());
   const uint64_t skip = p.column < 1 ? 0 : static_cast<uint64_t>(p.column - 1);
   if (!doc.lines.checker_line_has_cr[line]) return skip >= end - start ? end : start + skip;
   const Mark& mark = mark_for_count(doc.lines.column_marks, start, end, skip);
@@ -133,8 +140,7 @@ std::size_t offset_of(const DocumentText& doc, SourcePosition p) {
 SourcePosition source_position_at(const DocumentText& doc, std::size_t offset) {
   const std::vector<std::size_t>& starts = doc.lines.checker_line_starts;
   offset = std::min(offset, doc.text.size());
-  const auto line = static_cast<std::size_t>(
-      std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1);
+  const std::size_t line = line_holding(starts, offset);
   if (!doc.lines.checker_line_has_cr[line] || offset == starts[line]) {
     return {static_cast<int64_t>(line) + 1, 1 + static_cast<int64_t>(offset - starts[line])};
   }
