@@ -36,6 +36,23 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// The text of each recent token whose text was not kept as it was shifted:
+// a name's spelling, a keyword or an operator as it is written.
+void settle_recent_texts(Run& run) {
+  for (ShiftedToken& t : run.guidance.recent) {
+    if (!t.text.empty() || t.code <= 0 || t.code == NUMBER) continue;
+    if (is_name_token(t.code)) {
+      t.text = name_text(run.names, t.value);
+    } else if (t.code < 256) {
+      t.text.assign(1, static_cast<char>(t.code));
+    } else {
+      const std::string spoken = spoken_token(t.code);  // "'while'", "'+='"
+      t.text = spoken.size() > 2 && spoken.front() == '\'' ? spoken.substr(1, spoken.size() - 2)
+                                                           : spoken;
+    }
+  }
+}
+
 // A shifted token as a note quotes it.
 std::string quoted(const ShiftedToken& t) {
   if (t.code == STRING) return "the string";
@@ -226,7 +243,7 @@ void follow_comment_line(Run& run, int32_t code) {
 const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
   static const ShiftedToken kNone;
   if (back == 0 || back > g.shifted || back > g.recent.size()) return kNone;
-  return g.recent[(g.shifted - back) % g.recent.size()];
+  return g.recent[(g.shifted - back) & (g.recent.size() - 1)];
 }
 
 void guide_token_read(Run& run, int32_t code, int32_t value) {
@@ -249,35 +266,62 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
     g.error_shift = false;
     return;
   }
-  ScannerState& s = run.scanner;
-  settle_token_text(s);
-  ShiftedToken& t = g.recent[g.shifted++ % g.recent.size()];
+  ShiftedToken& t = g.recent[g.shifted++ & (g.recent.size() - 1)];
   t.code = code;
   t.value = value;
   t.range = run.lookahead_range;
-  t.text = s.token_text;
-  const bool after_head = is_type_token(shifted_back(g, 2).code) && shifted_back(g, 3).code == FUNC;
-  if ((code == IDENTIFIER || code == FUNCTION_NAME) && after_head) g.head_name = value;
-  if (code == '(' && is_name_token(shifted_back(g, 2).code) &&
-      is_type_token(shifted_back(g, 3).code) && shifted_back(g, 4).code == FUNC) {
-    g.in_parameters = true;
+  // Only a number's text is kept now; the others' is worked out when a hint
+  // needs it (settle_recent_texts): a copy on every shift cost a third of
+  // the instructions of a check at the diagnostics depth.
+  if (!t.text.empty()) t.text.clear();
+  bool boundary = false;
+  switch (code) {
+    case NUMBER:
+      settle_token_text(run.scanner);
+      t.text = run.scanner.token_text;
+      break;
+    case IDENTIFIER:
+    case FUNCTION_NAME:
+      if (is_type_token(shifted_back(g, 2).code) && shifted_back(g, 3).code == FUNC) {
+        g.head_name = value;
+      }
+      break;
+    case '(':
+      g.open.push_back({code, t.range});
+      if (is_name_token(shifted_back(g, 2).code) && is_type_token(shifted_back(g, 3).code) &&
+          shifted_back(g, 4).code == FUNC) {
+        g.in_parameters = true;
+      }
+      break;
+    case ')':
+      g.in_parameters = false;
+      if (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
+      break;
+    case ':':
+      g.in_parameters = false;
+      break;
+    case ';':
+      // A function head is one piece, with the ';' between its parameter groups.
+      boundary = !g.in_parameters;
+      break;
+    case '{':
+      g.open.push_back({code, t.range});
+      boundary = true;
+      break;
+    case '}':
+      while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
+      if (!g.open.empty()) g.open.pop_back();
+      boundary = true;
+      break;
+    default:
+      break;
   }
-  if (code == ')' || code == ':') g.in_parameters = false;
-  // A function head is one piece, with the ';' between its parameter groups.
-  if ((code == ';' && !g.in_parameters) || code == '{' || code == '}') {
+  if (boundary) {
     g.statement_names.clear();
     g.statement_begun = false;
   } else if (!g.statement_begun) {
     g.statement_start = t.range.begin;
     g.statement_begun = true;
-  }
-  if (code == '{' || code == '(') {
-    g.open.push_back({code, t.range});
-  } else if (code == '}') {
-    while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
-    if (!g.open.empty()) g.open.pop_back();
-  } else if (code == ')' && !g.open.empty() && g.open.back().name == '(') {
-    g.open.pop_back();
   }
 }
 
@@ -300,6 +344,7 @@ void guide_discarding(Run& run) {
 
 SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   Guidance& g = run.guidance;
+  settle_recent_texts(run);
   SyntaxGuidance out;
   std::vector<DiagnosticNote>& notes = out.notes;
   const int32_t next = run.lookahead_token;
@@ -370,6 +415,7 @@ void guide_variable_use(Run& run, std::size_t records_before) {
   if (!records || records->size() <= records_before) return;
   DiagnosticRecord& record = records->back();
   if (record.rule != RuleId::undefined) return;
+  settle_recent_texts(run);
   const ShiftedToken& name = shifted_back(g, 1);
   const ShiftedToken& type = shifted_back(g, 2);
   const int32_t start = shifted_back(g, 3).code;

@@ -33,7 +33,7 @@ struct NameMention {
 
 struct Guidance {
   // The last tokens shifted, in a ring; see shifted_back.
-  std::array<ShiftedToken, 5> recent;
+  std::array<ShiftedToken, 8> recent;  // a power of two, for the index
   std::size_t shifted = 0;
   // The names read since the last ';', '{' or '}' was shifted, where the
   // statement being parsed began, and whether a token of it was shifted.

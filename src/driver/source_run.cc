@@ -107,6 +107,10 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
     input.text = o.text;
   } else {
     input.file = source;
+    struct stat st;
+    if (fstat(fileno(source), &st) == 0 && S_ISREG(st.st_mode)) {
+      input.file_size = static_cast<uint64_t>(st.st_size);
+    }
   }
   input.depth = mode.depth;
   input.classic_output = mode.depth == CheckDepth::classic;
