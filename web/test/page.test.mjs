@@ -197,6 +197,10 @@ test('the keyboard reaches the diagnostics, and one moves the cursor to its plac
   await page.keyboard.press('Tab');
   const focused = await page.evaluate(() => document.activeElement.closest('#diagnostics') !== null);
   assert.ok(focused, 'the list is next after the editor');
+  const [first] = JSON.parse(nativeJson('int unused;\n{ x = 1; }\n')).sources[0].diagnostics;
+  const spoken = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  assert.equal(spoken, `line ${first.range.start.line}, column ${first.range.start.column}, ` +
+                       `${first.severity}: ${first.message} [${first.rule}]`);
   await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
   const selection = await page.evaluate(() => {
