@@ -137,7 +137,12 @@ function showList(answer, diagnostics, doc) {
   const list = $('diagnostics');
   list.replaceChildren();
   answer.diagnostics.forEach((d, i) => {
-    const button = el('button', { type: 'button', class: `diagnostic ${d.severity}` });
+    const notes = d.notes.map((n) => `; note: ${n.message}`).join('');
+    const button = el('button', {
+      type: 'button',
+      class: `diagnostic ${d.severity}`,
+      'aria-label': `${where(d.range)}, ${d.severity}: ${d.message} [${d.rule}]${notes}`,
+    });
     button.append(
       el('span', { class: 'place' }, `${d.range[0]}:${d.range[1]}`),
       el('span', { class: 'severity' }, d.severity),
@@ -164,10 +169,12 @@ function showList(answer, diagnostics, doc) {
   const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
   const warnings = answer.diagnostics.length - errors;
   const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-  $('status').textContent =
+  const status =
     answer.diagnostics.length === 0
       ? 'No problems found.'
       : `${count(errors, 'error', 'errors')} and ${count(warnings, 'warning', 'warnings')}.`;
+  // A screen reader says it again only when it changes.
+  if ($('status').textContent !== status) $('status').textContent = status;
 }
 
 // --- Checking on every change ----------------------------------------------
