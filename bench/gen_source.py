@@ -8,6 +8,9 @@
                                       before the hash was seeded (see colliding_names)
   gen_source.py uses N OUT            N distinct names used once and never declared:
                                       they take room in the name pool and nowhere else
+  gen_source.py class N OUT           N small programs, OUT/sNNNNN/prog.src, as a class
+                                      hands them in: about 350 bytes each, four in nine with one of
+                                      the mistakes learners make
 
 The program mixes constants, globals with bounds and initialisers, prototypes,
 functions with parameters and locals, nested blocks of every statement kind,
@@ -587,6 +590,37 @@ def write_tables(out, size, seed):
     w.flush()
 
 
+def write_class(folder, count, seed):
+    """Small programs of a few functions, some with an unused variable, a
+    misspelt name or a missing ';'."""
+    import os
+    rng = random.Random(seed)
+    for n in range(count):
+        path = os.path.join(folder, "s%05d" % n)
+        os.makedirs(path, exist_ok=True)
+        fault = rng.randrange(9)
+        lines = ["const SIZE %d;" % rng.randrange(4, 64),
+                 "int total, table[SIZE]%s;" % (", spare" if fault == 0 else ""),
+                 "proto int sum:",
+                 "func int sum(int n): int i, acc%s; {" % (", tmp" if fault == 1 else ""),
+                 "  acc = 0; i = 0;",
+                 "  while (i < n) { acc += table[i]; i += 1; };",
+                 "  return acc;",
+                 "}",
+                 "func int fill(int step): int i; {",
+                 "  i = 0;",
+                 "  while (i < SIZE) { table[i] = i * step; i += 1; };",
+                 "  return %s;" % ("stpe" if fault == 2 else "step"),
+                 "}",
+                 "{",
+                 "  fill(%d);" % rng.randrange(1, 9),
+                 "  total = sum(SIZE)%s" % ("" if fault == 3 else ";"),
+                 '  printf("%d^n", total);',
+                 "}"]
+        with open(os.path.join(path, "prog.src"), "w", newline="\n") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="kind", required=True)
@@ -604,7 +638,14 @@ def main():
         names = sub.add_parser(kind, help=what)
         names.add_argument("count", type=int)
         names.add_argument("out")
+    klass = sub.add_parser("class", help="N small programs in OUT/sNNNNN/prog.src")
+    klass.add_argument("count", type=int)
+    klass.add_argument("out")
+    klass.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
+    if args.kind == "class":
+        write_class(args.out, args.count, args.seed)
+        return 0
     with open(args.out, "w", newline="\n") as out:
         if args.kind == "program":
             write_program(out, int(args.size_mb * 1e6), args.seed)

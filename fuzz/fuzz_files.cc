@@ -261,7 +261,10 @@ void set_up(const Case& c, const char* directory, std::string_view text) {
 // the same check gives in memory.
 Expected expect(const Case& c, std::string_view text) {
   std::string early;
-  if (!source_opens(c)) {
+  if (c.source_shape == SourceShape::kDirectory) {
+    // A folder is a tree of sources; this one is empty.
+    early = "Error: " + c.argument + " holds no source (*.src).\n";
+  } else if (!source_opens(c)) {
     early = "Error: " + c.argument + " not found.\n";
   } else if (c.named_like_listing || c.listing_shape == ListingShape::kLinkToSource) {
     early = "Error: " + c.listing_name + " would overwrite the source.\n";

@@ -55,10 +55,10 @@ TEST_F(SourceRunsTest, AFolderIsEverySourceBelowIt) {
 
   const std::vector<std::string> expected = {"top/a.src", "top/b.src", "top/d.src/e.src",
                                              "top/in.src", "top/sub/c.src"};
-  for (const char* folder : {"top", "top/"}) {
-    const Outcome o = run(std::string("-f json --no-listing ") + folder);
-    EXPECT_EQ(o.status, 0) << folder << o.err;
-    EXPECT_EQ(json_names(o.out), expected) << folder;
+  for (const char* args : {"top", "top/", "-j 4 top"}) {
+    const Outcome o = run(std::string("-f json --no-listing ") + args);
+    EXPECT_EQ(o.status, 0) << args << o.err;
+    EXPECT_EQ(json_names(o.out), expected) << args;
   }
   const Outcome o = run("-q top");
   EXPECT_EQ(o.status, 0);

@@ -38,6 +38,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.reported = input.rules;
   run->files.listing = &listing;
   if (input.depth != CheckDepth::classic) run->accepted_at_end = input.accepted_at_end;
+  expect_source_size(run->names,
+                     input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {

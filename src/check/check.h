@@ -21,9 +21,10 @@
 namespace talint {
 
 struct CheckInput {
-  std::string source_name;     // shown in the diagnostics and the listing's first line
-  std::FILE* file = nullptr;   // the source as a stream, or
-  std::string_view text;       // the source in memory
+  std::string source_name;                 // shown in the diagnostics and the listing's first line
+  std::FILE* file = nullptr;               // the source as a stream, or
+  std::string_view text;                   // the source in memory
+  std::optional<uint64_t> file_size = {};  // the stream's size, when known, for the name pool
   std::size_t read_chunk = 0;  // bytes per read, 0 for the usual; small ones test buffer edges
   CheckDepth depth = CheckDepth::classic;
   // The classic lines (diagnostics, summary) go to `out` unless this is off.

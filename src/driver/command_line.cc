@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,7 @@ std::vector<SourceJob> jobs_of(const Options& options) {
       job.listing = options.listing;  // none unless asked for
       jobs.push_back(std::move(job));
     } else if (is_folder(source)) {
-      FolderSources found = sources_below(source);
+      FolderSources found = sources_below(source, worker_count(options.jobs, SIZE_MAX));
       for (const std::string& path : found.sources) jobs.push_back(file_job(options, path));
       if (found.sources.empty()) {
         SourceJob job;

@@ -107,6 +107,11 @@ void write_banner(TextSink& out) {
 
 void begin_output(RunOutput& output) {
   if (output.format == OutputFormat::classic && !output.quiet) write_banner(*output.out);
+  output.json.out = output.out;
+  output.sarif.out = output.out;
+  output.sarif.current_folder = output.current_folder;
+  if (output.format == OutputFormat::json) begin_json(output.json);
+  if (output.format == OutputFormat::sarif) begin_sarif(output.sarif);
 }
 
 void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome) {
@@ -129,6 +134,7 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
     case OutputFormat::pretty: {
       SourceResult result = result_of(job, outcome);
       result.text = outcome.text;
+      if (outcome.has_lines) result.lines = &outcome.lines;
       if (output.format == OutputFormat::gnu) {
         write_gnu(result, out);
       } else {
@@ -146,11 +152,15 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
     case OutputFormat::github:
       return write_github(result_of(job, outcome), out);
     case OutputFormat::json:
-    case OutputFormat::sarif:
+      return write_json_source(output.json, result_of(job, outcome));
+    case OutputFormat::sarif: {
+      SourceResult result = result_of(job, outcome);
+      result.text = outcome.text;
+      if (outcome.has_lines) result.lines = &outcome.lines;
+      return write_sarif_source(output.sarif, result);
+    }
     case OutputFormat::junit:
       output.results.push_back(result_of(job, outcome));
-      output.texts.push_back(std::move(outcome.text));
-      output.results.back().text = output.texts.back();
       return;
   }
 }
@@ -187,9 +197,9 @@ void end_output(RunOutput& output) {
       write_pretty_totals(output.totals, out);
       break;
     case OutputFormat::json:
-      return write_json(output.results, out, statistics);
+      return end_json(output.json, statistics);
     case OutputFormat::sarif:
-      return write_sarif(output.results, output.current_folder, out);
+      return end_sarif(output.sarif);
   }
   if (statistics) write_statistics(*statistics, out);
 }

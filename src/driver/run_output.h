@@ -1,17 +1,18 @@
 // What a run of several sources prints, in the format asked for: the classic
 // lines as each source is checked, or one of the renderers over the records.
-// gnu and pretty stream source by source; json and sarif are one document,
-// written once every source has been checked.
+// Every format but junit streams source by source: json and sarif are one
+// document, written as each source is checked.
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "src/driver/options.h"
 #include "src/driver/source_run.h"
+#include "src/format/json.h"
 #include "src/format/pretty.h"
+#include "src/format/sarif.h"
 #include "src/format/source_result.h"
 #include "src/format/statistics.h"
 #include "src/ground/text_sink.h"
@@ -30,9 +31,10 @@ struct RunOutput {
   bool color = false;                    // pretty only
   std::filesystem::path current_folder;  // what sarif paths are relative to
   TextSink* out = nullptr;               // standard output
-  std::vector<SourceResult> results;     // json and sarif: every source, until the end
-  std::deque<std::string> texts;         // the bytes that `results` show; a deque never moves them
-  DiagnosticTotals totals;               // pretty
+  std::vector<SourceResult> results;     // junit: every source, until the end
+  JsonWriter json;
+  SarifWriter sarif;
+  DiagnosticTotals totals;     // pretty
   bool several = false;        // several sources: the classic summaries name theirs, a total ends
   bool quiet = false;          // nothing for a source without a diagnostic, and no banner
   bool statistics = false;     // a count per rule at the end

@@ -14,6 +14,7 @@ struct FolderSources {
 // Every `*.src` file below `folder`, named as `folder` joined with its path
 // there. Hidden files and folders (a name that begins with '.') are passed
 // over, and so is a symbolic link to a folder, or to a file outside `folder`.
-FolderSources sources_below(const std::string& folder);
+// The folders in `folder` are walked by up to `workers` threads.
+FolderSources sources_below(const std::string& folder, unsigned workers = 1);
 
 }  // namespace talint

@@ -1,8 +1,8 @@
 #include "src/driver/source_jobs.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,41 +15,40 @@ namespace talint {
 namespace {
 
 struct Finished {
-  bool done = false;
   SourceOutcome outcome;
   std::string classic;  // the source's classic lines
 };
 
-// The queue the workers take jobs from. A worker runs at most `ahead` jobs
-// past the one reported last, so that finished outcomes waiting for their
-// turn stay few whatever the number of sources.
+// The queue the workers take jobs from, without a lock: a job's slot is its
+// worker's until its flag says it is done, and the reporting thread's after.
+// A worker runs at most `ahead` jobs past the one reported last, so that
+// finished outcomes waiting for their turn stay few whatever the number of
+// sources.
 struct Queue {
-  std::mutex mutex;
-  std::condition_variable finished;  // a job is done
-  std::condition_variable room;      // a job was reported
-  std::size_t next = 0;              // the next job to take
-  std::size_t reported = 0;          // jobs reported so far
-  std::size_t ahead = 0;
+  explicit Queue(std::size_t count, std::size_t ahead_)
+      : ahead(ahead_), jobs(count), done(new std::atomic<bool>[count]) {
+    for (std::size_t i = 0; i < count; ++i) done[i].store(false, std::memory_order_relaxed);
+  }
+  std::atomic<std::size_t> next{0};      // the next job to take
+  std::atomic<std::size_t> reported{0};  // jobs reported so far
+  const std::size_t ahead;
   std::vector<Finished> jobs;
+  std::unique_ptr<std::atomic<bool>[]> done;
 };
 
 void work(Queue& queue, std::span<const SourceJob> jobs, const SourceRunMode& mode, unsigned slot) {
   for (;;) {
-    std::size_t index;
-    {
-      std::unique_lock lock(queue.mutex);
-      queue.room.wait(lock, [&] {
-        return queue.next >= jobs.size() || queue.next < queue.reported + queue.ahead;
-      });
-      if (queue.next >= jobs.size()) return;
-      index = queue.next++;
+    const std::size_t index = queue.next.fetch_add(1);
+    if (index >= jobs.size()) return;
+    for (std::size_t reported = queue.reported.load(); index >= reported + queue.ahead;
+         reported = queue.reported.load()) {
+      queue.reported.wait(reported);
     }
-    std::string classic;
-    TextSink sink = sink_to_memory(classic);
-    SourceOutcome outcome = run_source(jobs[index], mode, sink, slot);
-    std::lock_guard lock(queue.mutex);
-    queue.jobs[index] = {true, std::move(outcome), std::move(classic)};
-    queue.finished.notify_all();
+    Finished& finished = queue.jobs[index];
+    TextSink sink = sink_to_memory(finished.classic);
+    finished.outcome = run_source(jobs[index], mode, sink, slot);
+    queue.done[index].store(true, std::memory_order_release);
+    queue.done[index].notify_one();
   }
 }
 
@@ -78,24 +77,18 @@ void run_jobs(std::span<const SourceJob> jobs, const SourceRunMode& mode, unsign
     for (std::size_t i = 0; i < jobs.size(); ++i) report(i, run_source(jobs[i], mode, out));
     return;
   }
-  Queue queue;
-  queue.jobs.resize(jobs.size());
-  queue.ahead = std::size_t{4} * workers;
+  Queue queue(jobs.size(), std::size_t{64} * workers);
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back(work, std::ref(queue), jobs, std::cref(mode), w);
   }
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    Finished job;
-    {
-      std::unique_lock lock(queue.mutex);
-      queue.finished.wait(lock, [&] { return queue.jobs[i].done; });
-      job = std::move(queue.jobs[i]);
-      queue.jobs[i] = {};
-      queue.reported = i + 1;
-      queue.room.notify_all();
-    }
+    queue.done[i].wait(false, std::memory_order_acquire);
+    Finished job = std::move(queue.jobs[i]);
+    queue.jobs[i] = {};
+    queue.reported.store(i + 1);
+    queue.reported.notify_all();
     sink_write(out, job.classic);
     report(i, std::move(job.outcome));
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/format/json_stream.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
@@ -49,33 +50,31 @@ ordered_json record_json(const DiagnosticRecord& record) {
   };
 }
 
-}  // namespace
+ordered_json source_json(const SourceResult& source) {
+  ordered_json records = ordered_json::array();
+  for (const DiagnosticRecord& record : source.records) records.push_back(record_json(record));
+  return {
+      {"name", escape_controls_and_invalid(source.name)},
+      {"listing", source.listing ? ordered_json(escape_controls_and_invalid(*source.listing))
+                                 : ordered_json()},
+      {"checked", source.checked},
+      {"problem",
+       source.checked ? ordered_json() : ordered_json(escape_controls_and_invalid(source.problem))},
+      {"diagnostics", std::move(records)},
+  };
+}
 
-void write_json(std::span<const SourceResult> sources, TextSink& out,
-                const RuleStatistics* statistics) {
+// The document with the placeholder where its sources go.
+ordered_json skeleton(const RuleStatistics* statistics) {
   ordered_json rules = ordered_json::array();
   for (const RuleInfo& rule : RULES) {
     rules.push_back(
         {{"id", rule.id}, {"severity", severity_name(rule.severity)}, {"summary", rule.summary}});
   }
-  ordered_json list = ordered_json::array();
-  for (const SourceResult& source : sources) {
-    ordered_json records = ordered_json::array();
-    for (const DiagnosticRecord& record : source.records) records.push_back(record_json(record));
-    list.push_back({
-        {"name", escape_controls_and_invalid(source.name)},
-        {"listing", source.listing ? ordered_json(escape_controls_and_invalid(*source.listing))
-                                   : ordered_json()},
-        {"checked", source.checked},
-        {"problem", source.checked ? ordered_json()
-                                   : ordered_json(escape_controls_and_invalid(source.problem))},
-        {"diagnostics", std::move(records)},
-    });
-  }
   ordered_json document = {
       {"tool", {{"name", "talint"}, {"version", TALINT_VERSION}}},
       {"rules", std::move(rules)},
-      {"sources", std::move(list)},
+      {"sources", kJsonPlaceholder},
   };
   if (statistics) {
     ordered_json rows = ordered_json::array();
@@ -87,11 +86,37 @@ void write_json(std::span<const SourceResult> sources, TextSink& out,
     }
     document["statistics"] = std::move(rows);
   }
-  // File names and token texts show their control bytes and the bytes that
-  // are not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
-  // replacement by U+FFFD only guards what is left.
-  sink_write(out, document.dump(2, ' ', false, ordered_json::error_handler_t::replace));
-  sink_write(out, "\n");
+  return document;
+}
+
+}  // namespace
+
+// File names and token texts show their control bytes and the bytes that are
+// not UTF-8 as "<1b>", which keeps names apart and terminals safe; the
+// replacement by U+FFFD only guards what is left.
+void begin_json(JsonWriter& writer) {
+  sink_write(*writer.out, split_at_placeholder(skeleton(nullptr)).head);
+}
+
+void write_json_source(JsonWriter& writer, const SourceResult& source) {
+  JsonArrayStream sources{writer.out, 1, writer.sources > 0};
+  add_json_element(sources, source_json(source));
+  ++writer.sources;
+}
+
+void end_json(JsonWriter& writer, const RuleStatistics* statistics) {
+  JsonArrayStream sources{writer.out, 1, writer.sources > 0};
+  end_json_array(sources);
+  sink_write(*writer.out, split_at_placeholder(skeleton(statistics)).tail);
+  sink_write(*writer.out, "\n");
+}
+
+void write_json(std::span<const SourceResult> sources, TextSink& out,
+                const RuleStatistics* statistics) {
+  JsonWriter writer{&out};
+  begin_json(writer);
+  for (const SourceResult& source : sources) write_json_source(writer, source);
+  end_json(writer, statistics);
 }
 
 }  // namespace talint

@@ -15,4 +15,15 @@ namespace talint {
 void write_json(std::span<const SourceResult> sources, TextSink& out,
                 const RuleStatistics* statistics = nullptr);
 
+// The same document written as it goes: its head, each source as it is
+// checked, then its end with the statistics, if any. Only the source being
+// written is held.
+struct JsonWriter {
+  TextSink* out = nullptr;
+  std::size_t sources = 0;  // written so far
+};
+void begin_json(JsonWriter& writer);
+void write_json_source(JsonWriter& writer, const SourceResult& source);
+void end_json(JsonWriter& writer, const RuleStatistics* statistics = nullptr);
+
 }  // namespace talint

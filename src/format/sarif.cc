@@ -3,6 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "src/format/json_stream.h"
 #include "src/format/source_lines.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
@@ -120,43 +121,76 @@ std::string relative_uri(std::string_view source_name,
   return uri;
 }
 
-void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
-                 TextSink& out) {
-  ordered_json results = ordered_json::array();
+namespace {
+
+// The log with the placeholder where the results go. The invocation, which
+// tells the sources that could not be checked, follows the results, so that
+// they are written as each source is checked.
+ordered_json skeleton(const std::vector<SarifWriter::Failure>& failed) {
   ordered_json failures = ordered_json::array();
-  for (const SourceResult& source : sources) {
-    const std::string uri = relative_uri(source.name, current_folder);
-    if (!source.checked) {
-      failures.push_back({
-          {"level", "error"},
-          {"message", text_json(escape_controls_and_invalid(source.problem))},
-          {"locations",
-           ordered_json::array({{{"physicalLocation", {{"artifactLocation", {{"uri", uri}}}}}}})},
-      });
-      continue;
-    }
-    if (source.records.empty()) continue;
-    const SourceLines lines = index_lines(source.text);
-    const CharacterIndex characters = index_characters(text_of(lines));
-    const Place place{lines, characters, uri};
-    for (const DiagnosticRecord& record : source.records) {
-      results.push_back(result_json(place, record));
-    }
+  for (const SarifWriter::Failure& failure : failed) {
+    failures.push_back({
+        {"level", "error"},
+        {"message", text_json(escape_controls_and_invalid(failure.problem))},
+        {"locations", ordered_json::array({{{"physicalLocation",
+                                             {{"artifactLocation", {{"uri", failure.uri}}}}}}})},
+    });
   }
   ordered_json invocation = {{"executionSuccessful", failures.empty()}};
   if (!failures.empty()) invocation["toolExecutionNotifications"] = std::move(failures);
-  const ordered_json log = {
+  return {
       {"$schema", kSchema},
       {"version", "2.1.0"},
       {"runs", ordered_json::array({{
                    {"tool", {{"driver", driver_json()}}},
-                   {"invocations", ordered_json::array({std::move(invocation)})},
                    {"columnKind", "unicodeCodePoints"},
-                   {"results", std::move(results)},
+                   {"results", kJsonPlaceholder},
+                   {"invocations", ordered_json::array({std::move(invocation)})},
                }})},
   };
-  sink_write(out, log.dump(2, ' ', false, ordered_json::error_handler_t::replace));
-  sink_write(out, "\n");
+}
+
+constexpr int kResultsDepth = 3;  // the log, its runs, the run, its results
+
+}  // namespace
+
+void begin_sarif(SarifWriter& writer) {
+  sink_write(*writer.out, split_at_placeholder(skeleton({})).head);
+}
+
+void write_sarif_source(SarifWriter& writer, const SourceResult& source) {
+  const std::string uri = relative_uri(source.name, writer.current_folder);
+  if (!source.checked) {
+    writer.failures.push_back({uri, source.problem});
+    return;
+  }
+  if (source.records.empty()) return;
+  const SourceLines all = source.lines ? SourceLines{} : index_lines(source.text);
+  const SourceLines& lines = source.lines ? *source.lines : all;
+  const CharacterIndex characters = index_characters(text_of(lines));
+  const Place place{lines, characters, uri};
+  JsonArrayStream results{writer.out, kResultsDepth, writer.results > 0};
+  for (const DiagnosticRecord& record : source.records) {
+    add_json_element(results, result_json(place, record));
+  }
+  writer.results += source.records.size();
+}
+
+void end_sarif(SarifWriter& writer) {
+  JsonArrayStream results{writer.out, kResultsDepth, writer.results > 0};
+  end_json_array(results);
+  sink_write(*writer.out, split_at_placeholder(skeleton(writer.failures)).tail);
+  sink_write(*writer.out, "\n");
+}
+
+void write_sarif(std::span<const SourceResult> sources, const std::filesystem::path& current_folder,
+                 TextSink& out) {
+  SarifWriter writer;
+  writer.out = &out;
+  writer.current_folder = current_folder;
+  begin_sarif(writer);
+  for (const SourceResult& source : sources) write_sarif_source(writer, source);
+  end_sarif(writer);
 }
 
 }  // namespace talint

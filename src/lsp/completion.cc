@@ -37,8 +37,10 @@ bool fits(const Declaration& d, const Fits& f) {
     case DeclarationKind::constant:
       return f.constant();
     case DeclarationKind::prototype:
-    case DeclarationKind::function:
       return f.function();
+    case DeclarationKind::function:
+      // A function head names a function anew: one defined already does not fit.
+      return f.function() && f.constant();
     case DeclarationKind::main_body:
       return false;
     default:

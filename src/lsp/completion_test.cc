@@ -112,8 +112,8 @@ TEST(CompletionTest, OffersOnlyWhatThePartOfTheProgramTakes) {
       {"int g;\nfunc |", {"char", "int", "pnt"}},
       // A name being declared: none of the names in use.
       {"int g;\nint |", {}},
-      // A function's name: the prototyped one, no variable.
-      {"int g;\nproto int f:\nfunc int |", {"f"}},
+      // A function's name: one prototyped and not yet defined, no variable.
+      {"int g;\nproto int f:\nproto int h:\nfunc int h: { return 1; }\nfunc int |", {"f"}},
       // After a function head: its locals' types, const, or the body.
       {"func int f: |", {"char", "int", "pnt", "const"}},
       // After an operand in an if: an operator, else, or the statement's end.

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   // large. With a fixed threshold the large blocks are mapped and go back
   // to the system when freed, so the memory stays that of the documents;
   // the threshold that glibc raises by itself would keep them in the heap.
-  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
   talint::lsp::Server server;
   server.log = [](std::string_view text) {

@@ -1,5 +1,7 @@
 #include "src/scanner/name_key.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
 
@@ -28,8 +30,15 @@ uint64_t next_mixed(uint64_t& state) {
 }  // namespace
 
 NameSeed random_name_seed() {
-  std::random_device device;
-  uint64_t state = (uint64_t{device()} << 32) ^ device();
+  // getentropy asks the system, which serves many threads at once; the
+  // processor's seed instruction, which std::random_device takes where it
+  // has one, is slow and shared by all cores, and took two thirds of the
+  // time of a run of 10,000 small sources on 15 workers.
+  uint64_t state = 0;
+  if (getentropy(&state, sizeof state) != 0) {
+    std::random_device device;
+    state = (uint64_t{device()} << 32) ^ device();
+  }
   NameSeed seed;
   seed.odd = next_mixed(state) | 1;
   for (uint64_t& a : seed.pair) a = next_mixed(state);

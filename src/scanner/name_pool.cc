@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <new>
 
 #include "src/scanner/keywords.h"
@@ -62,6 +63,19 @@ std::string_view keep_text(NamePool& pool, std::string_view text) {
 }
 
 }  // namespace
+
+void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes) {
+  assert(pool.count == 0);  // the chains are replaced, not refilled
+  int bits = NamePool::kMostFirstChainBits;
+  if (bytes) {
+    bits = NamePool::kFirstChainBits;
+    while (bits < NamePool::kMostFirstChainBits && (uint64_t{4} << bits) < *bytes) ++bits;
+  }
+  if (std::size_t{1} << bits <= pool.chain_count) return;
+  pool.chain_count = std::size_t{1} << bits;
+  pool.chains = empty_chains(pool.chain_count);
+  pool.chain_shift = 32 - bits;
+}
 
 std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count) {
   auto* chains = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +51,16 @@ struct FreeChains {
 std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count);
 
 struct NamePool {
-  // 2^16 chains from calloc, whose large blocks come zeroed from the system
-  // and take memory only where a chain is used, 0 for an empty chain: 3.4%
-  // fewer instructions per source byte for 100,000 globals, 8% for 10,000,
-  // than 2^10 chains filled with -1 and doubled from there.
-  static constexpr int kFirstChainBits = 16;
+  // Chains from calloc, 0 for an empty chain. A pool starts with 2^10, and
+  // expect_source_size gives a large source up to 2^16 at once, whose large
+  // block comes zeroed from the system and takes memory only where a chain is
+  // used: 3.4% fewer instructions per source byte for 100,000 globals, 8% for
+  // 10,000, than 2^10 chains filled with -1 and doubled from there. A small
+  // source keeps 2^10: in a process of many checks the allocator hands back
+  // used memory, which calloc must clear (2^16 chains took 67% of the
+  // instructions of 10,000 sources of 350 bytes).
+  static constexpr int kFirstChainBits = 10;
+  static constexpr int kMostFirstChainBits = 16;
   static constexpr int kChunkBits = 12;
   static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
 
@@ -77,6 +83,11 @@ struct NamePool {
   std::unique_ptr<uint32_t[], FreeChains> chains = empty_chains(chain_count);
   int chain_shift = 32 - kFirstChainBits;  // a hash's chain is hash >> chain_shift
 };
+
+// Before the first name: room for the names of a source of `bytes` bytes, a
+// chain for each 4 of them, between 2^10 and 2^16 chains; 2^16 for a source
+// of unknown size.
+void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes);
 
 inline int32_t name_count(const NamePool& pool) { return static_cast<int32_t>(pool.count); }
 

@@ -11,7 +11,9 @@ constexpr unsigned char kEndOfText = 26;
 
 void prepare(SourceReader& reader) {
   if (!reader.buffer) {
-    reader.buffer = std::make_unique<unsigned char[]>(SourceReader::kChunk + SourceReader::kSlack);
+    // Not cleared: a fill writes the characters, and the slack after them.
+    reader.buffer = std::make_unique_for_overwrite<unsigned char[]>(SourceReader::kChunk +
+                                                                    SourceReader::kSlack);
   }
   reader.pos = reader.end = 0;
   reader.consumed = 0;

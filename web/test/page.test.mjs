@@ -140,8 +140,10 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   assert.deepEqual(listed, records.map((r) => r.message));
 
   // The output panel shows what the command line writes.
+  const listingFile = path.join(mkdtempSync(path.join(tmpdir(), 'talint-page-')), 'prog.lst');
+  native(['--stdin-name=prog.src', `--listing=${listingFile}`], faulty);
   const outputs = {
-    listing: null,
+    listing: readFileSync(listingFile, 'utf8'),
     gnu: native(['--format=gnu', '--stdin-name=prog.src'], faulty),
     pretty: native(['--format=pretty', '--color=never', '--stdin-name=prog.src'], faulty),
     classic: native(['--stdin-name=prog.src'], faulty),
@@ -149,10 +151,9 @@ test('typed source: squiggles, gutter, hover, list and outputs as the native rec
   for (const [kind, want] of Object.entries(outputs)) {
     await page.select('#output-kind', kind);
     await page.evaluate(() => window.talint.idle);
-    const text = await page.$eval('#output', (n) => n.textContent);
-    if (want !== null) assert.equal(text, want, kind);
-    else assert.match(text, /^Source file = "prog.src"\n/);
+    assert.equal(await page.$eval('#output', (n) => n.textContent), want, kind);
   }
+  rmSync(path.dirname(listingFile), { recursive: true });
 
   // The fix, from the list with the keyboard, makes the edit the record carries.
   const fixButton = await page.$('#diagnostics button.fix');
@@ -197,6 +198,10 @@ test('the keyboard reaches the diagnostics, and one moves the cursor to its plac
   await page.keyboard.press('Tab');
   const focused = await page.evaluate(() => document.activeElement.closest('#diagnostics') !== null);
   assert.ok(focused, 'the list is next after the editor');
+  const [first] = JSON.parse(nativeJson('int unused;\n{ x = 1; }\n')).sources[0].diagnostics;
+  const spoken = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  assert.equal(spoken, `line ${first.range.start.line}, column ${first.range.start.column}, ` +
+                       `${first.severity}: ${first.message} [${first.rule}]`);
   await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
   const selection = await page.evaluate(() => {
