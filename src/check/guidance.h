@@ -22,7 +22,7 @@ struct ShiftedToken {
   int32_t code = 0;  // 0: none
   int32_t value = 0;
   SourceRange range;
-  std::string text;  // as a message shows it
+  std::string text;  // as a message shows it: kept for a number, else see settle_recent_texts
 };
 
 // A name as it stands in the source: its index in the name pool.
