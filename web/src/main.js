@@ -92,10 +92,13 @@ function editorDiagnostics(answer, doc) {
   });
 }
 
+// The list shows this many; the editor marks every one.
+const LIST_LIMIT = 1000;
+
 function showList(answer, diagnostics, doc) {
   const list = $('diagnostics');
   list.replaceChildren();
-  answer.diagnostics.forEach((d, i) => {
+  answer.diagnostics.slice(0, LIST_LIMIT).forEach((d, i) => {
     const notes = d.notes.map((n) => `; note: ${n.message}`).join('');
     const button = el('button', {
       type: 'button',
@@ -125,6 +128,8 @@ function showList(answer, diagnostics, doc) {
     }
     list.append(item);
   });
+  const more = answer.diagnostics.length - LIST_LIMIT;
+  if (more > 0) list.append(el('li', { class: 'more' }, `and ${more} more, marked in the text`));
   const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
   const warnings = answer.diagnostics.length - errors;
   const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
