@@ -3,26 +3,49 @@
 #include <algorithm>
 #include <cstring>
 
+#include "src/ground/line_starts.h"
+
 namespace talint {
 
 LineStarts index_line_starts(std::string_view text) {
-  LineStarts lines;
-  lines.starts.push_back(0);
+  LineStarts lines{line_starts(text), {}};
   for (const char *p = text.data(), *end = text.data() + text.size();
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));) {
-    ++p;
-    lines.starts.push_back(static_cast<std::size_t>(p - text.data()));
+       (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p))));
+       ++p) {
+    lines.carriage_returns.push_back(static_cast<std::size_t>(p - text.data()));
   }
   return lines;
 }
 
+namespace {
+
+// The column of `offset` in the line that starts at `start`.
+int64_t column_at(const LineStarts& lines, std::size_t start, std::size_t offset) {
+  const auto& crs = lines.carriage_returns;
+  const auto skipped = std::lower_bound(crs.begin(), crs.end(), offset) -
+                       std::lower_bound(crs.begin(), crs.end(), start);
+  return 1 + static_cast<int64_t>(offset - start) - static_cast<int64_t>(skipped);
+}
+
+}  // namespace
+
 std::size_t raw_offset(std::string_view text, const LineStarts& lines, SourcePosition p) {
   if (p.line < 1) return 0;
-  if (static_cast<std::size_t>(p.line) > lines.starts.size()) return text.size();
-  std::size_t at = lines.starts[static_cast<std::size_t>(p.line - 1)];
-  for (int64_t column = 1; column < p.column && at < text.size() && text[at] != '\n'; ++at) {
-    if (text[at] != '\r') ++column;
+  const auto line = static_cast<std::size_t>(p.line - 1);
+  if (line >= lines.starts.size()) return text.size();
+  const std::size_t start = lines.starts[line];
+  const std::size_t end = line_end(lines.starts, line, text.size());
+  // The first offset of the line whose column is p.column, or the line's end.
+  std::size_t low = start, high = end;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (column_at(lines, start, middle) < p.column) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
   }
+  const std::size_t at = low;
   // Carriage returns take no column: a position before one inside a line is
   // past it, as the scanner saw it; at a line's end it stays before "\r\n".
   std::size_t past = at;
@@ -34,11 +57,7 @@ SourcePosition position_at(std::string_view text, const LineStarts& lines, std::
   offset = std::min(offset, text.size());
   const auto after = std::upper_bound(lines.starts.begin(), lines.starts.end(), offset);
   const auto line = static_cast<std::size_t>(after - lines.starts.begin());
-  SourcePosition p{static_cast<int64_t>(line), 1};
-  for (std::size_t at = lines.starts[line - 1]; at < offset; ++at) {
-    if (text[at] != '\r') ++p.column;
-  }
-  return p;
+  return {static_cast<int64_t>(line), column_at(lines, lines.starts[line - 1], offset)};
 }
 
 std::vector<ByteEdit> byte_edits(std::string_view text, const LineStarts& lines, const Fix& fix) {

@@ -16,9 +16,12 @@
 
 namespace talint {
 
-// The offset of each line's first byte in the raw text; line 1 at 0.
+// The offset of each line's first byte in the raw text (line 1 at 0), and of
+// each carriage return, which takes no column: with them a position and an
+// offset convert in logarithmic time, however long the line.
 struct LineStarts {
   std::vector<std::size_t> starts;
+  std::vector<std::size_t> carriage_returns;
 };
 
 LineStarts index_line_starts(std::string_view text);
