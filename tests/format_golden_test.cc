@@ -50,6 +50,8 @@ const GoldenRun kRuns[] = {
      2,
      {},
      ""},
+    // Only a warning: the exit status 2, and the pretty summary says why.
+    {"warnings", "--no-listing warning_only.src", 2, {}, ""},
     // A clean source, one that cannot be opened, and standard input.
     {"mixed",
      "clean.src missing.src - <character.src",

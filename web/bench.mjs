@@ -37,7 +37,7 @@ const lineCount = (bytes) => bytes.toString('latin1').split('\n').length - 1;
 // --- Sizes -----------------------------------------------------------------
 const gz = (file) => gzipSync(readFileSync(path.join(web, file)), { level: 9 }).length;
 // What a served page loads; a copy on disk loads talint_wasm.js instead of talint.wasm.
-const pageFiles = ['index.html', 'style.css', 'playground.js', 'talint.wasm'];
+const pageFiles = ['index.html', 'style.css', 'checker.js', 'playground.js', 'talint.wasm'];
 console.log(`wasm: ${kb(readFileSync(path.join(web, 'talint.wasm')).length)}, ` +
             `${kb(gz('talint.wasm'))} gzipped (target 100 KB)`);
 console.log(`page (${pageFiles.join(', ')}): ` +

@@ -1,5 +1,6 @@
-// Bundles the page into OUT_DIR: index.html, style.css, playground.js (with
-// the worker's code in it) and talint_wasm.js, the module as a script for a
+// Bundles the page into OUT_DIR: index.html, style.css, checker.js (which
+// starts the worker, whose code it holds), playground.js (the editor) and
+// talint_wasm.js, the module as a script for a
 // page opened from disk, which cannot fetch talint.wasm. So the page runs
 // from any static server and from a copy on disk alike.
 // Usage: node build.mjs TALINT_WASM EXAMPLES_DIR OUT_DIR
@@ -38,11 +39,17 @@ mkdirSync(outDir, { recursive: true });
 await esbuild.build({
   ...common,
   write: true,
+  entryPoints: [path.join(here, 'src/checker.js')],
+  outfile: path.join(outDir, 'checker.js'),
+  plugins: [made({ 'talint:worker': { contents: worker.outputFiles[0].text, loader: 'text' } })],
+});
+await esbuild.build({
+  ...common,
+  write: true,
   entryPoints: [path.join(here, 'src/main.js')],
   outfile: path.join(outDir, 'playground.js'),
   plugins: [
     made({
-      'talint:worker': { contents: worker.outputFiles[0].text, loader: 'text' },
       'talint:examples': { contents: JSON.stringify(examples), loader: 'json' },
       'talint:vocabulary': { contents: vocabulary, loader: 'json' },
     }),

@@ -351,7 +351,8 @@ SyntaxGuidance guide_syntax_error(Run& run, const ReadConfiguration& at) {
   const SourceRange here = run.lookahead_range;
   const ShiftedToken& last = shifted_back(g, 1);
   // Past the first hundred, syntax errors are the cascade of a few: their
-  // hints would help nobody, and would cost a hostile source time and memory.
+  // hints would help nobody, and would cost a hostile source time and memory
+  // (a megabyte of "{" or of "int r;" in a block).
   constexpr int64_t kGuidedErrors = 100;
   if (++g.syntax_errors > kGuidedErrors) return out;
   if (habit_hint(run, notes, out.fixes)) return out;
@@ -414,7 +415,9 @@ void guide_variable_use(Run& run, std::size_t records_before) {
   std::vector<DiagnosticRecord>* records = run.diagnostics.records;
   if (!records || records->size() <= records_before) return;
   DiagnosticRecord& record = records->back();
-  if (record.rule != RuleId::undefined) return;
+  // As for syntax errors: the first hundred get hints, the cascade none.
+  constexpr int64_t kGuidedUses = 100;
+  if (record.rule != RuleId::undefined || ++g.undefined_uses > kGuidedUses) return;
   settle_recent_texts(run);
   const ShiftedToken& name = shifted_back(g, 1);
   const ShiftedToken& type = shifted_back(g, 2);

@@ -22,7 +22,7 @@ struct ShiftedToken {
   int32_t code = 0;  // 0: none
   int32_t value = 0;
   SourceRange range;
-  std::string text;  // as a message shows it
+  std::string text;  // as a message shows it: kept for a number, else see settle_recent_texts
 };
 
 // A name as it stands in the source: its index in the name pool.
@@ -62,8 +62,9 @@ struct Guidance {
   bool comment_last_star = false;
   // Block declarations ("int k;" in a block): each name, and where it stands.
   std::vector<NameMention> block_declarations;
-  bool error_shift = false;   // the engine's next token_range is the shift of error
-  int64_t syntax_errors = 0;  // those guided so far
+  bool error_shift = false;    // the engine's next token_range is the shift of error
+  int64_t syntax_errors = 0;   // those guided so far
+  int64_t undefined_uses = 0;  // the same
 };
 
 // The token shifted `back` shifts ago (1 the last one); code 0 when none.

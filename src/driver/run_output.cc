@@ -134,6 +134,7 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
     case OutputFormat::pretty: {
       SourceResult result = result_of(job, outcome);
       result.text = outcome.text;
+      if (outcome.has_lines) result.lines = &outcome.lines;
       if (output.format == OutputFormat::gnu) {
         write_gnu(result, out);
       } else {
@@ -155,6 +156,7 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
     case OutputFormat::sarif: {
       SourceResult result = result_of(job, outcome);
       result.text = outcome.text;
+      if (outcome.has_lines) result.lines = &outcome.lines;
       return write_sarif_source(output.sarif, result);
     }
     case OutputFormat::junit:

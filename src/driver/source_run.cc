@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -58,6 +59,38 @@ int read_all(std::FILE* file, std::string& text) {
   return std::ferror(file) ? (errno ? errno : EIO) : 0;
 }
 
+namespace {
+
+// A regular file, which can be read again from its start: the outputs that
+// show lines keep only those of its records instead of its whole text.
+bool reads_again(std::FILE* file) {
+  struct stat st;
+  return file != stdin && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every line a record, one of its notes or one of its fixes stands on.
+std::vector<int64_t> lines_shown(const std::vector<DiagnosticRecord>& records) {
+  std::vector<int64_t> lines;
+  const auto add = [&](const SourceRange& r) {
+    lines.push_back(r.begin.line);
+    lines.push_back(r.end.line);
+  };
+  for (const DiagnosticRecord& record : records) {
+    add(record.range);
+    for (const DiagnosticNote& note : record.notes) {
+      if (note.has_range) add(note.range);
+    }
+    for (const Fix& fix : record.fixes) {
+      for (const TextEdit& edit : fix.edits) add(edit.range);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+}  // namespace
+
 SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSink& out,
                          unsigned slot) {
   SourceOutcome o;
@@ -102,7 +135,7 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   if (job.text) {
     if (mode.keep_text) o.text = *job.text;
     input.text = *job.text;
-  } else if (mode.keep_text) {
+  } else if (mode.keep_text && !reads_again(source)) {
     o.read_error = read_all(source, o.text);
     input.text = o.text;
   } else {
@@ -118,11 +151,17 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   input.summary_only_if_found = mode.summary_only_if_found;
   input.rules = mode.rules;
   TextSink listing = job.listing ? sink_to_file(listing_file.file) : sink_to_nothing();
-  const CheckResult result = check_source(input, out, listing);
-  close_source();
+  CheckResult result = check_source(input, out, listing);
   o.error_count = result.error_count;
   o.rule_counts = result.rule_counts;
   o.records = std::move(result.records);
+  // A file read once more for the lines its records stand on, and only those.
+  if (mode.keep_text && input.file && !o.records.empty() && result.read_error == 0 &&
+      std::fseek(source, 0, SEEK_SET) == 0) {
+    o.lines = keep_lines(source, lines_shown(o.records));
+    o.has_lines = true;
+  }
+  close_source();
   if (o.read_error == 0) o.read_error = result.read_error;
 
   if (job.listing) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/check/depth.h"
+#include "src/format/source_lines.h"
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/rules.h"
 #include "src/ground/text_sink.h"
@@ -59,7 +60,9 @@ struct SourceOutcome {
   int64_t error_count = 0;       // the diagnostics reported, of either severity
   RuleCounts rule_counts{};      // the same, by rule
   std::vector<DiagnosticRecord> records;
-  std::string text;  // with keep_text
+  std::string text;   // with keep_text, when the source cannot be read again, or
+  SourceLines lines;  // only the lines its records stand on
+  bool has_lines = false;
 };
 
 // True when the source was checked to its end and its listing, if any, written.

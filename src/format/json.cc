@@ -50,9 +50,8 @@ ordered_json record_json(const DiagnosticRecord& record) {
   };
 }
 
-ordered_json source_json(const SourceResult& source) {
-  ordered_json records = ordered_json::array();
-  for (const DiagnosticRecord& record : source.records) records.push_back(record_json(record));
+// A source with the placeholder where its diagnostics go.
+ordered_json source_skeleton(const SourceResult& source) {
   return {
       {"name", escape_controls_and_invalid(source.name)},
       {"listing", source.listing ? ordered_json(escape_controls_and_invalid(*source.listing))
@@ -60,9 +59,12 @@ ordered_json source_json(const SourceResult& source) {
       {"checked", source.checked},
       {"problem",
        source.checked ? ordered_json() : ordered_json(escape_controls_and_invalid(source.problem))},
-      {"diagnostics", std::move(records)},
+      {"diagnostics", kJsonPlaceholder},
   };
 }
+
+constexpr int kSourcesDepth = 1;      // the document, its sources
+constexpr int kDiagnosticsDepth = 3;  // and a source, its diagnostics
 
 // The document with the placeholder where its sources go.
 ordered_json skeleton(const RuleStatistics* statistics) {
@@ -98,14 +100,24 @@ void begin_json(JsonWriter& writer) {
   sink_write(*writer.out, split_at_placeholder(skeleton(nullptr)).head);
 }
 
+// A source's diagnostics too are written one by one: only the record at hand
+// is made into JSON.
 void write_json_source(JsonWriter& writer, const SourceResult& source) {
-  JsonArrayStream sources{writer.out, 1, writer.sources > 0};
-  add_json_element(sources, source_json(source));
+  JsonArrayStream sources{writer.out, kSourcesDepth, writer.sources > 0};
+  next_json_element(sources);
+  const JsonSplit split = split_at_placeholder(source_skeleton(source));
+  write_indented(*writer.out, split.head, kSourcesDepth + 1);
+  JsonArrayStream diagnostics{writer.out, kDiagnosticsDepth, false};
+  for (const DiagnosticRecord& record : source.records) {
+    add_json_element(diagnostics, record_json(record));
+  }
+  end_json_array(diagnostics);
+  write_indented(*writer.out, split.tail, kSourcesDepth + 1);
   ++writer.sources;
 }
 
 void end_json(JsonWriter& writer, const RuleStatistics* statistics) {
-  JsonArrayStream sources{writer.out, 1, writer.sources > 0};
+  JsonArrayStream sources{writer.out, kSourcesDepth, writer.sources > 0};
   end_json_array(sources);
   sink_write(*writer.out, split_at_placeholder(skeleton(statistics)).tail);
   sink_write(*writer.out, "\n");

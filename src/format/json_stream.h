@@ -11,20 +11,24 @@
 
 namespace talint {
 
-// `value` as it stands `depth` containers deep: its lines after the first
-// indented by two spaces a level. A JSON text holds no raw line end inside a
-// string, so every line end is one of the layout's.
-inline void write_nested_json(TextSink& out, const nlohmann::ordered_json& value, int depth) {
-  const std::string text =
-      value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// `text`, a piece of a document dumped on its own, as it stands `depth`
+// containers deep: its lines after the first indented by two spaces a
+// level. A JSON text holds no raw line end inside a string, so every line
+// end is one of the layout's.
+inline void write_indented(TextSink& out, std::string_view text, int depth) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   std::size_t from = 0;
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-    sink_write(out, std::string_view(text).substr(from, at + 1 - from));
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
+    sink_write(out, text.substr(from, at + 1 - from));
     sink_write(out, indent);
     from = at + 1;
   }
-  sink_write(out, std::string_view(text).substr(from));
+  sink_write(out, text.substr(from));
+}
+
+inline void write_nested_json(TextSink& out, const nlohmann::ordered_json& value, int depth) {
+  write_indented(out, value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                 depth);
 }
 
 // A document whose one streamed member holds kJsonPlaceholder, dumped and
@@ -51,12 +55,17 @@ struct JsonArrayStream {
   bool any = false;
 };
 
-inline void add_json_element(JsonArrayStream& array, const nlohmann::ordered_json& element) {
-  const std::string indent(static_cast<std::size_t>(array.depth + 1) * 2, ' ');
+// Opens the next element's place: the bracket or comma, the line end and
+// the element's indent.
+inline void next_json_element(JsonArrayStream& array) {
   sink_write(*array.out, array.any ? ",\n" : "[\n");
-  sink_write(*array.out, indent);
-  write_nested_json(*array.out, element, array.depth + 1);
+  sink_write(*array.out, std::string(static_cast<std::size_t>(array.depth + 1) * 2, ' '));
   array.any = true;
+}
+
+inline void add_json_element(JsonArrayStream& array, const nlohmann::ordered_json& element) {
+  next_json_element(array);
+  write_nested_json(*array.out, element, array.depth + 1);
 }
 
 inline void end_json_array(JsonArrayStream& array) {

@@ -185,7 +185,8 @@ void add_to_totals(DiagnosticTotals& totals, const SourceResult& source) {
 void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   if (!source.checked || source.records.empty()) return;
   const Painter paint{color};
-  const SourceLines lines = index_lines(source.text);
+  const SourceLines all = source.lines ? SourceLines{} : index_lines(source.text);
+  const SourceLines& lines = source.lines ? *source.lines : all;
   const std::string file = escape_controls_and_invalid(source.name);
   std::string out;
   for (const DiagnosticRecord& record : source.records) {

@@ -165,7 +165,8 @@ void write_sarif_source(SarifWriter& writer, const SourceResult& source) {
     return;
   }
   if (source.records.empty()) return;
-  const SourceLines lines = index_lines(source.text);
+  const SourceLines all = source.lines ? SourceLines{} : index_lines(source.text);
+  const SourceLines& lines = source.lines ? *source.lines : all;
   const CharacterIndex characters = index_characters(text_of(lines));
   const Place place{lines, characters, uri};
   JsonArrayStream results{writer.out, kResultsDepth, writer.results > 0};

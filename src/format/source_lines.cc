@@ -26,10 +26,62 @@ SourceLines index_lines(std::string_view raw) {
   return lines;
 }
 
+namespace {
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+// Where line `line` stands in `starts`, or kNoLine.
+std::size_t slot_of(const SourceLines& lines, int64_t line) {
+  if (line < 1) return kNoLine;
+  if (lines.numbers.empty()) {
+    return static_cast<std::size_t>(line) > lines.starts.size()
+               ? kNoLine
+               : static_cast<std::size_t>(line) - 1;
+  }
+  const auto found = std::lower_bound(lines.numbers.begin(), lines.numbers.end(), line);
+  if (found == lines.numbers.end() || *found != line) return kNoLine;
+  return static_cast<std::size_t>(found - lines.numbers.begin());
+}
+
+}  // namespace
+
+SourceLines keep_lines(std::FILE* file, const std::vector<int64_t>& wanted) {
+  SourceLines lines;
+  lines.uses_cleaned = true;
+  std::size_t next = 0;  // the next wanted line
+  int64_t line = 1;
+  bool keeping = false;
+  const auto begin_line = [&] {
+    while (next < wanted.size() && wanted[next] < line) ++next;
+    keeping = next < wanted.size() && wanted[next] == line;
+    if (!keeping) return;
+    if (!lines.starts.empty()) lines.cleaned.push_back('\n');
+    lines.starts.push_back(lines.cleaned.size());
+    lines.numbers.push_back(line);
+  };
+  begin_line();
+  char block[64 * 1024];
+  std::size_t got = 0;
+  while (next < wanted.size() && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+    for (std::size_t at = 0; at < got && next < wanted.size(); ++at) {
+      const char c = block[at];
+      if (c == 26) return lines;  // nothing after it counts
+      if (c == '\r') continue;
+      if (c == '\n') {
+        ++line;
+        begin_line();
+      } else if (keeping) {
+        lines.cleaned.push_back(c);
+      }
+    }
+  }
+  return lines;
+}
+
 std::string_view line_at(const SourceLines& lines, int64_t line) {
-  if (line < 1 || static_cast<std::size_t>(line) > lines.starts.size()) return {};
+  const std::size_t at = slot_of(lines, line);
+  if (at == kNoLine) return {};
   const std::string_view text = text_of(lines);
-  const auto at = static_cast<std::size_t>(line - 1);  // checked above
   const std::size_t begin = lines.starts[at];
   return text.substr(begin, line_end(lines.starts, at, text.size()) - begin);
 }
@@ -61,10 +113,9 @@ uint64_t characters_before(const CharacterIndex& index, std::size_t offset) {
 }  // namespace
 
 int64_t character_column(const SourceLines& lines, const CharacterIndex& index, SourcePosition p) {
-  if (index.bits.empty() || p.line < 1 || static_cast<std::size_t>(p.line) > lines.starts.size()) {
-    return p.column;
-  }
-  const std::size_t line_start = lines.starts[static_cast<std::size_t>(p.line) - 1];
+  const std::size_t at = slot_of(lines, p.line);
+  if (index.bits.empty() || at == kNoLine) return p.column;
+  const std::size_t line_start = lines.starts[at];
   const int64_t line_length = static_cast<int64_t>(line_at(lines, p.line).size());
   const int64_t inside = std::clamp<int64_t>(p.column - 1, 0, line_length);
   const uint64_t counted = characters_before(index, line_start + static_cast<std::size_t>(inside)) -

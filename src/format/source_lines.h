@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,21 @@ namespace talint {
 
 struct SourceLines {
   std::string_view raw;  // the text as given, when it needed no change
-  std::string cleaned;   // else the text without carriage returns
+  std::string cleaned;   // else the text without carriage returns, or the lines kept
   bool uses_cleaned = false;
   std::vector<std::size_t> starts;  // offset of each line's first byte; line 1 at 0
+  // When only some lines are kept: their numbers, ascending, one for each
+  // start; `cleaned` holds them one after the other, each but the last with
+  // its line end. Empty when every line is there.
+  std::vector<int64_t> numbers;
 };
 
 SourceLines index_lines(std::string_view raw);
+
+// Only the lines numbered in `wanted` (ascending, each once) of the source
+// read from `file` to its end, as the scanner reads it: what an output that
+// shows a few lines needs, without the whole text.
+SourceLines keep_lines(std::FILE* file, const std::vector<int64_t>& wanted);
 
 inline std::string_view text_of(const SourceLines& lines) {
   return lines.uses_cleaned ? std::string_view(lines.cleaned) : lines.raw;

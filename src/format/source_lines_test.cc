@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace talint {
 namespace {
@@ -80,6 +83,40 @@ TEST(SourceLinesTest, CharacterColumnsCountEachCharacterOnce) {
   const CharacterIndex none = index_characters(text_of(ascii));
   EXPECT_TRUE(none.bits.empty());
   EXPECT_EQ(character_column(ascii, none, {2, 3}), 3);
+}
+
+// The lines kept from a file read again are those of the whole text, line
+// ends, carriage returns and a byte 26 handled alike; the others are empty.
+TEST(SourceLinesTest, KeptLinesReadAsTheWholeTextsLines) {
+  const std::string texts[] = {
+      "a\n\xc3\xa9t\xc3\xa9 x\nccc\ndd",
+      "a\r\nbb\r\n\r\ncc\r\n",
+      "one\ntwo\x1a\nthree\n",
+      "",
+  };
+  const std::vector<int64_t> wanted = {1, 2, 4, 5};
+  for (const std::string& text : texts) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    const SourceLines kept = keep_lines(file, wanted);
+    std::fclose(file);
+    const SourceLines whole = index_lines(text);
+    const CharacterIndex kept_index = index_characters(text_of(kept));
+    const CharacterIndex whole_index = index_characters(text_of(whole));
+    for (int64_t line = 0; line <= 6; ++line) {
+      const bool is_wanted = std::find(wanted.begin(), wanted.end(), line) != wanted.end();
+      EXPECT_EQ(line_at(kept, line), is_wanted ? line_at(whole, line) : "")
+          << testing::PrintToString(text) << " line " << line;
+      if (!is_wanted) continue;
+      for (int64_t column = 1; column <= 6; ++column) {
+        EXPECT_EQ(character_column(kept, kept_index, {line, column}),
+                  character_column(whole, whole_index, {line, column}))
+            << testing::PrintToString(text) << " " << line << ":" << column;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/format/source_lines.h"
 #include "src/ground/diagnostic_record.h"
 
 namespace talint {
@@ -16,7 +17,8 @@ struct SourceResult {
   std::optional<std::string> listing;  // the listing written; none when none was
   bool checked = true;                 // false: it could not be read or its listing created
   std::string problem;                 // why it was not checked, as "cannot open: ..."
-  std::string_view text;               // its bytes as read, for the lines pretty shows
+  std::string_view text;               // its bytes as read, for the lines pretty shows, or
+  const SourceLines* lines = nullptr;  // only the lines its records stand on
   std::vector<DiagnosticRecord> records;
 };
 

@@ -15,58 +15,17 @@ import { bracketMatching } from '@codemirror/language';
 import { forEachDiagnostic, lintGutter, lintKeymap, setDiagnostics } from '@codemirror/lint';
 import examples from 'talint:examples';
 import vocabulary from 'talint:vocabulary';
-import workerSource from 'talint:worker';
 
 import { talonLanguage } from './language.js';
 import { offsetOf } from './positions.js';
 import { decodeSource, encodeSource } from './share.js';
 
+const { ask } = window.talintChecker;
+
 // The name the source goes by in every output.
 const SOURCE_NAME = 'prog.src';
 
 const $ = (id) => document.getElementById(id);
-
-// --- The worker -----------------------------------------------------------
-
-const worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
-const waiting = new Map();
-let nextRequest = 0;
-worker.onmessage = ({ data }) => {
-  const request = waiting.get(data.id);
-  waiting.delete(data.id);
-  if (data.error) request.reject(new Error(data.error));
-  else request.resolve(data.results);
-};
-
-// The module: talint.wasm beside the page, or, where the page cannot fetch
-// (a copy opened from disk), the same bytes from a script.
-async function moduleBytes() {
-  try {
-    const response = await fetch('talint.wasm');
-    if (response.ok) return new Uint8Array(await response.arrayBuffer());
-  } catch {
-    // as from a file: URL
-  }
-  await new Promise((resolve, reject) => {
-    const script = el('script', { src: 'talint_wasm.js' });
-    script.onload = resolve;
-    script.onerror = () => reject(new Error('talint_wasm.js could not be loaded'));
-    document.head.append(script);
-  });
-  return Uint8Array.from(atob(window.talintWasm), (c) => c.charCodeAt(0));
-}
-moduleBytes().then(
-  (wasm) => worker.postMessage({ wasm }, [wasm.buffer]),
-  (error) => worker.postMessage({ wasmError: `the checker could not be loaded: ${error.message}` }),
-);
-
-function ask(source, name, outputs) {
-  return new Promise((resolve, reject) => {
-    const id = nextRequest++;
-    waiting.set(id, { resolve, reject });
-    worker.postMessage({ id, source, name, outputs });
-  });
-}
 
 // --- Showing a check --------------------------------------------------------
 
@@ -133,10 +92,13 @@ function editorDiagnostics(answer, doc) {
   });
 }
 
+// The list shows this many; the editor marks every one.
+const LIST_LIMIT = 1000;
+
 function showList(answer, diagnostics, doc) {
   const list = $('diagnostics');
   list.replaceChildren();
-  answer.diagnostics.forEach((d, i) => {
+  answer.diagnostics.slice(0, LIST_LIMIT).forEach((d, i) => {
     const notes = d.notes.map((n) => `; note: ${n.message}`).join('');
     const button = el('button', {
       type: 'button',
@@ -166,6 +128,8 @@ function showList(answer, diagnostics, doc) {
     }
     list.append(item);
   });
+  const more = answer.diagnostics.length - LIST_LIMIT;
+  if (more > 0) list.append(el('li', { class: 'more' }, `and ${more} more, marked in the text`));
   const errors = answer.diagnostics.filter((d) => d.severity === 'error').length;
   const warnings = answer.diagnostics.length - errors;
   const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;

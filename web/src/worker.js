@@ -1,21 +1,27 @@
-// The check, off the page's thread. The first message brings the module's
-// bytes; each one after it is a source to check and the outputs wanted, and
-// the answer carries them back with the request's id.
+// The check, off the page's thread. The first message says where the module
+// is (or brings its bytes); each one after it is a source to check and the
+// outputs wanted, and the answer carries them back with the request's id.
 import { loadTalint } from './talint_module.js';
 
 let giveModule;
 const compiled = new Promise((resolve) => (giveModule = resolve));
 let instance = compiled.then((module) => loadTalint(module));
 
+async function fetchModule(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
 self.onmessage = async (event) => {
-  if (event.data.wasm) {
-    giveModule(WebAssembly.compile(event.data.wasm));
+  const { wasmUrl, wasm, wasmError } = event.data;
+  if (wasmUrl) {
+    // Where it cannot be fetched (a copy on disk), the page sends the bytes.
+    fetchModule(wasmUrl).then(giveModule, () => self.postMessage({ needBytes: true }));
     return;
   }
-  if (event.data.wasmError) {
-    giveModule(Promise.reject(new Error(event.data.wasmError)));
-    return;
-  }
+  if (wasm) return giveModule(WebAssembly.compile(wasm));
+  if (wasmError) return giveModule(Promise.reject(new Error(wasmError)));
   const { id, source, name, outputs } = event.data;
   try {
     const talint = await instance;

@@ -17,7 +17,7 @@ const web = process.env.TALINT_WEB;
 const root = process.env.TALINT_SOURCE;
 
 function native(args, source) {
-  const run = spawnSync(process.env.TALINT, [...args, '-'], { input: source });
+  const run = spawnSync(process.env.TALINT, [...args, '-'], { input: source, maxBuffer: 1 << 28 });
   assert.ok(run.status === 0 || run.status === 2, String(run.stderr));
   return run.stdout.toString();
 }
@@ -296,6 +296,20 @@ test('text contrast in the light and the dark theme', async () => {
     });
     assert.deepEqual(poor, [], scheme);
   }
+  await page.close();
+});
+
+test('thousands of diagnostics: every one marked, the list cut short', async () => {
+  const page = await openPage(base);
+  const source = 'int x; {' + ' x = ;\n'.repeat(2500) + ' }\n';
+  await page.evaluate((s) => window.talint.setSource(s), source);
+  await page.waitForFunction((n) => window.talint.source().length === n, {}, source.length);
+  await page.evaluate(() => window.talint.idle);
+  const count = JSON.parse(nativeJson(source)).sources[0].diagnostics.length;
+  assert.equal(await page.evaluate(() => window.talint.diagnostics().length), count);
+  const items = await page.$$eval('#diagnostics > li', (l) => l.map((n) => n.textContent));
+  assert.equal(items.length, 1001);
+  assert.equal(items[1000], `and ${count - 1000} more, marked in the text`);
   await page.close();
 });
 
