@@ -59,13 +59,29 @@ uint64_t character_bits(std::string_view text) {
 
 }  // namespace
 
-int edit_distance(std::string_view a, std::string_view b, int limit) {
+namespace {
+
+// True when more than `limit` bits of `bits` are set: a few steps for the
+// small limits of a suggestion, where a count of every bit is a call.
+bool more_bits_than(uint64_t bits, int limit) {
+  for (int i = 0; i < limit && bits != 0; ++i) bits &= bits - 1;
+  return bits != 0;
+}
+
+// A name to compare with, and its character bits, worked out once.
+struct Candidate {
+  std::string_view text;
+  uint64_t bits = 0;
+};
+
+// `a_bits` and `b_bits` are the names' character_bits.
+int edit_distance(std::string_view a, uint64_t a_bits, std::string_view b, uint64_t b_bits,
+                  int limit) {
   const auto n = a.size(), m = b.size();
   if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
   // Each character of one that the other lacks takes an edit of its own, so
   // most names are told apart without the table.
-  const uint64_t a_bits = character_bits(a), b_bits = character_bits(b);
-  if (std::max(std::popcount(a_bits & ~b_bits), std::popcount(b_bits & ~a_bits)) > limit) {
+  if (more_bits_than(a_bits & ~b_bits, limit) || more_bits_than(b_bits & ~a_bits, limit)) {
     return limit + 1;
   }
   // The rows of a name of ordinary length on the stack: a run of many
@@ -80,6 +96,37 @@ int edit_distance(std::string_view a, std::string_view b, int limit) {
   return edit_distance_in(a, b, limit, rows.data());
 }
 
+// The library names as candidates, made once for every check.
+const std::vector<Candidate>& library_candidates() {
+  static const std::vector<Candidate> candidates = [] {
+    std::vector<Candidate> all;
+    for (const char* name : LIBRARY_NAMES) all.push_back({name, character_bits(name)});
+    return all;
+  }();
+  return candidates;
+}
+
+// A declared name as a candidate, its bits kept for the check's next suggestion.
+Candidate declared_candidate(Suggestions& s, const NamePool& names, int32_t name) {
+  const std::string_view text = name_text(names, name);
+  const auto at = static_cast<std::size_t>(name);
+  if (at >= s.name_bits.size()) {
+    s.name_bits.resize(at + 1);
+    s.has_bits.resize(at + 1);
+  }
+  if (!s.has_bits[at]) {
+    s.name_bits[at] = character_bits(text);
+    s.has_bits[at] = 1;
+  }
+  return {text, s.name_bits[at]};
+}
+
+}  // namespace
+
+int edit_distance(std::string_view a, std::string_view b, int limit) {
+  return edit_distance(a, character_bits(a), b, character_bits(b), limit);
+}
+
 const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
                                 int32_t name) {
   auto [it, added] = s.by_name.try_emplace(name);
@@ -91,23 +138,25 @@ const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, cons
   int best = limit + 1;
   std::string_view found;
   bool library = false;
-  auto consider = [&](std::string_view candidate, bool from_library = false) {
+  const uint64_t text_bits = character_bits(text);
+  auto consider = [&](const Candidate& candidate, bool from_library = false) {
     if (s.comparisons_left <= 0) return;
     --s.comparisons_left;
-    const int d = edit_distance(text, candidate, std::min(limit, best - 1));
+    const int d =
+        edit_distance(text, text_bits, candidate.text, candidate.bits, std::min(limit, best - 1));
     if (d < best) {
       best = d;
-      found = candidate;
+      found = candidate.text;
       library = from_library;
     }
   };
   for (const NameList* list :
        {&tables.local_list, &tables.global_list, &tables.constant_list, &tables.function_list}) {
     for (int32_t entry : list->entries) {
-      if (entry != name) consider(name_text(names, entry));
+      if (entry != name) consider(declared_candidate(s, names, entry));
     }
   }
-  for (const char* name_of_library : LIBRARY_NAMES) consider(name_of_library, true);
+  for (const Candidate& candidate : library_candidates()) consider(candidate, true);
   it->second = found;
   // Programs write library names in lower case; the table holds capitals.
   if (library) {

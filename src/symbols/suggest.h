@@ -24,6 +24,9 @@ int edit_distance(std::string_view a, std::string_view b, int limit);
 struct Suggestions {
   std::unordered_map<int32_t, std::string> by_name;  // name index -> suggestion, "" for none
   int64_t comparisons_left = 20'000'000;
+  // Each declared name's characters, worked out at its first comparison.
+  std::vector<uint64_t> name_bits;
+  std::vector<uint8_t> has_bits;
 };
 
 // The spelling of the name closest to `name` among the current function's
