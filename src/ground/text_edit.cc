@@ -7,6 +7,7 @@ namespace talint {
 
 LineStarts index_line_starts(std::string_view text) {
   LineStarts lines;
+  lines.carriage_returns = !text.empty() && std::memchr(text.data(), '\r', text.size()) != nullptr;
   lines.starts.push_back(0);
   for (const char *p = text.data(), *end = text.data() + text.size();
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));) {
@@ -20,6 +21,14 @@ std::size_t raw_offset(std::string_view text, const LineStarts& lines, SourcePos
   if (p.line < 1) return 0;
   if (static_cast<std::size_t>(p.line) > lines.starts.size()) return text.size();
   std::size_t at = lines.starts[static_cast<std::size_t>(p.line - 1)];
+  if (!lines.carriage_returns) {
+    // At once, not a byte at a time: many edits on one long line would
+    // otherwise cost its length each.
+    const std::size_t line = static_cast<std::size_t>(p.line);
+    const std::size_t line_end = line < lines.starts.size() ? lines.starts[line] - 1 : text.size();
+    const std::size_t ahead = p.column > 1 ? static_cast<std::size_t>(p.column - 1) : 0;
+    return at + std::min(ahead, line_end - at);
+  }
   for (int64_t column = 1; column < p.column && at < text.size() && text[at] != '\n'; ++at) {
     if (text[at] != '\r') ++column;
   }

@@ -19,6 +19,9 @@ namespace talint {
 // The offset of each line's first byte in the raw text; line 1 at 0.
 struct LineStarts {
   std::vector<std::size_t> starts;
+  // Whether the text may hold a carriage return, which takes no column:
+  // without one, a column is an offset in its line.
+  bool carriage_returns = true;
 };
 
 LineStarts index_line_starts(std::string_view text);

@@ -20,6 +20,23 @@ TEST(TextEdit, PositionsMeetRawOffsetsPastCarriageReturns) {
   }
 }
 
+// Without a carriage return a column is found at once; it must be where the
+// walk along the line finds it, for every place in and past each line.
+TEST(TextEdit, ATextWithoutCarriageReturnsTakesItsColumnsAtOnce) {
+  for (const std::string_view text : {"ab\n\nxyz", "ab\n\nxyz\n", "", "\n"}) {
+    LineStarts lines = index_line_starts(text);
+    ASSERT_FALSE(lines.carriage_returns);
+    LineStarts walked = lines;
+    walked.carriage_returns = true;
+    for (int64_t line = 0; line <= 5; ++line) {
+      for (int64_t column = 0; column <= 6; ++column) {
+        EXPECT_EQ(raw_offset(text, lines, {line, column}), raw_offset(text, walked, {line, column}))
+            << "'" << text << "' " << line << ":" << column;
+      }
+    }
+  }
+}
+
 TEST(TextEdit, SettledEditsApplyOnceAndMapOffsetsBothWays) {
   std::vector<ByteEdit> edits = {{6, 6, "X"}, {1, 3, "pq"}, {6, 6, "X"}};
   ASSERT_TRUE(settle_edits(edits));
