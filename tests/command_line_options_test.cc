@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "src/driver/options.h"
-#include "src/format/external_tools.h"
 #include "tests/binary_run.h"
+#include "tests/external_tools.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "src/format/external_tools.h"
 #include "tests/binary_run.h"
+#include "tests/external_tools.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;

@@ -73,22 +73,6 @@ inline bool leaves_out(talint::RuleId rule) {
          rule == RuleId::undefined_function;
 }
 
-// "N : MESSAGE" of each classic line "Error SOURCE N : MESSAGE".
-inline std::vector<std::string> classic_diagnostics(const std::string& out,
-                                                    const std::string& source) {
-  const std::string head = "Error " + source + " ";
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < out.size();) {
-    std::size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    if (out.compare(at, head.size(), head) == 0) {
-      lines.push_back(out.substr(at + head.size(), end - at - head.size()));
-    }
-    at = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace skipped_detail
 
 // Empty when the property holds, else what is wrong: `classic` is the classic
@@ -141,15 +125,30 @@ inline std::string skipped_text_violation(std::string_view text, const std::stri
       return "'" + r.name + "' is reported never used, and stands in skipped text";
     }
   }
-  // Every classic diagnostic in order, but for those left out.
-  const std::vector<std::string> lines = classic_diagnostics(classic.out, source);
+  // Every classic diagnostic in order, but for those left out. A message may
+  // hold a line end, as a token's text does, so each record's whole text is
+  // matched where the output stands.
+  const std::string& out = classic.out;
+  const std::string head = "Error " + source + " ";
   std::size_t kept = 0;
-  for (const std::string& line : lines) {
-    if (kept < records.size() && line == std::to_string(records[kept].classic_line) + " : " +
-                                             records[kept].classic_message) {
-      ++kept;
+  for (std::size_t at = 0; (at = out.find(head, at)) != std::string::npos;) {
+    if (at > 0 && out[at - 1] != '\n') {
+      ++at;
       continue;
     }
+    if (kept < records.size()) {
+      const std::string expected = head + std::to_string(records[kept].classic_line) + " : " +
+                                   records[kept].classic_message + "\n";
+      if (out.compare(at, expected.size(), expected) == 0) {
+        ++kept;
+        at += expected.size();
+        continue;
+      }
+    }
+    std::size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(at + head.size(), end - at - head.size());
+    at = end;
     const std::size_t open = line.rfind('('), close = line.rfind(')');
     const bool named = open != std::string::npos && close != std::string::npos && open < close;
     const bool may_go = line.find("never used. (") != std::string::npos ||

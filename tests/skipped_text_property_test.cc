@@ -139,6 +139,9 @@ TEST(SkippedTextPropertyTest, TheWarningsLeftOutAndKept) {
       {"func int f(int p, q): { return 1 + q(p); }\nfunc int g(int p): { return 2; }\n"
        "{ f(1, 2); g(3); }\n",
        {"syntax", "unused-parameter"}},
+      // The classic line of a syntax error near a character literal that
+      // holds a line end is two lines of the output.
+      {"int c;\n{ c = 1 '\n'; }\n", {"syntax"}},
   };
   for (const Case& c : cases) {
     const std::vector<talint::DiagnosticRecord> records =

@@ -1,6 +1,5 @@
 #include "src/check/run_host.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +34,6 @@ struct ClassicHost {
   dispatch(host.run, host.context, host.listing, rule, rhs, nullptr);
 }
 
-// For each rule, the k of the $k that its action takes when the action is a
-// variable use, else 0: one byte to test where the rule list's entry takes
-// a multiplication: 0.3% fewer instructions per source byte on a 2 MB program.
-const std::array<int8_t, grammar_rule_count> variable_use_operand = [] {
-  std::array<int8_t, grammar_rule_count> operands{};
-  for (int rule = 0; rule < grammar_rule_count; ++rule) {
-    const GrammarRule& r = grammar_rules[rule];
-    if (r.action == RuleAction::use_variable) operands[static_cast<std::size_t>(rule)] = r.operand;
-  }
-  return operands;
-}();
-
 // The syntax error at the token read last, with what the other outputs show
 // instead of its text (`shown_near`, for the end of input) and its notes.
 void report_syntax_error(Run& run, const char* message, std::string_view shown_near,
@@ -66,9 +53,9 @@ int32_t token_value(const ClassicHost& host) { return host.scanner.token_value; 
   // Three actions in four are a variable use, called from here; the switch
   // stays out of line, where its saved registers cost only the other actions:
   // 2.7% fewer instructions.
-  if (const int operand = variable_use_operand[static_cast<std::size_t>(rule)]; operand > 0) {
+  if (const GrammarRule& r = grammar_rules[rule]; r.action == RuleAction::use_variable) {
     static constexpr SourceRange kNowhere{};
-    return use_variable(host.context, host.scanner.line_number, rhs[operand - 1], kNowhere);
+    return use_variable(host.context, host.scanner.line_number, rhs[r.operand - 1], kNowhere);
   }
   dispatch_out_of_line(host, rule, rhs);
 }

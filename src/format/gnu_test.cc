@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "src/format/external_tools.h"
-#include "src/format/format_fixtures.h"
+#include "tests/external_tools.h"
+#include "tests/format_fixtures.h"
 
 namespace talint {
 namespace {

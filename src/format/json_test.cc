@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/format/external_tools.h"
-#include "src/format/format_fixtures.h"
+#include "tests/external_tools.h"
+#include "tests/format_fixtures.h"
 
 namespace talint {
 namespace {

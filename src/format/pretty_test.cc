@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/format/format_fixtures.h"
+#include "tests/format_fixtures.h"
 
 namespace talint {
 namespace {

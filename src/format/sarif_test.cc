@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/format/external_tools.h"
-#include "src/format/format_fixtures.h"
 #include "src/ground/rules.h"
+#include "tests/external_tools.h"
+#include "tests/format_fixtures.h"
 
 namespace talint {
 namespace {

@@ -20,6 +20,35 @@ TEST(TextEdit, PositionsMeetRawOffsetsPastCarriageReturns) {
   }
 }
 
+// The conversion searches instead of walking the line; it must land where a
+// walk along the line, a byte at a time, does, for every place in and past
+// each line, with and without carriage returns.
+std::size_t walked_offset(std::string_view text, const LineStarts& lines, SourcePosition p) {
+  if (p.line < 1) return 0;
+  if (static_cast<std::size_t>(p.line) > lines.starts.size()) return text.size();
+  std::size_t at = lines.starts[static_cast<std::size_t>(p.line - 1)];
+  for (int64_t column = 1; column < p.column && at < text.size() && text[at] != '\n'; ++at) {
+    if (text[at] != '\r') ++column;
+  }
+  std::size_t past = at;
+  while (past < text.size() && text[past] == '\r') ++past;
+  return past < text.size() && text[past] != '\n' ? past : at;
+}
+
+TEST(TextEdit, ColumnsAreFoundWhereAWalkAlongTheLineFindsThem) {
+  for (const std::string_view text :
+       {"ab\n\nxyz", "ab\n\nxyz\n", "", "\n", "\r\r\n", "a\r\rb\r\nc\rd", "\rab\r"}) {
+    const LineStarts lines = index_line_starts(text);
+    for (int64_t line = 0; line <= 5; ++line) {
+      for (int64_t column = 0; column <= 7; ++column) {
+        EXPECT_EQ(raw_offset(text, lines, {line, column}),
+                  walked_offset(text, lines, {line, column}))
+            << "'" << text << "' " << line << ":" << column;
+      }
+    }
+  }
+}
+
 TEST(TextEdit, SettledEditsApplyOnceAndMapOffsetsBothWays) {
   std::vector<ByteEdit> edits = {{6, 6, "X"}, {1, 3, "pq"}, {6, 6, "X"}};
   ASSERT_TRUE(settle_edits(edits));

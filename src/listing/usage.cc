@@ -63,6 +63,15 @@ void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> m
   }
 }
 
+// Writes the names `next` gives, in its order, as one list: `next` sets its
+// argument to the next name index, or returns false after the last.
+template <class Next>
+void write_names(Listing& l, const ListLayout& layout, Next next) {
+  NameListWriter w(l.out, layout);
+  add_pool_names(w, l.names, next);
+  finish_names(w);
+}
+
 // Writes the names of the list entries whose flag is set, in list order,
 // unless there are none.
 void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
@@ -74,42 +83,34 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
     auto at = positions.begin();
     const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
     if (at == stop) return;
-    NameListWriter w(l.out, layout);
-    add_pool_names(w, l.names, [&](int32_t& index) {
+    return write_names(l, layout, [&](int32_t& index) {
       if (at == stop) return false;
       index = list.entries[static_cast<std::size_t>(*at++)];
       return true;
     });
-    finish_names(w);
-    return;
   }
   // Every flag set, as when the main body uses each global: the entries in
   // order, without a test of each flag: 1% fewer instructions per byte for
   // 100,000 globals, 0.3% for the declarations.
   if (end > 0 && std::memchr(flags.value.at.get(), 0, end) == nullptr) {
-    NameListWriter w(l.out, layout);
     const int32_t* at = list.entries.data();
     const int32_t* const stop = at + end;
-    add_pool_names(w, l.names, [&](int32_t& index) {
+    return write_names(l, layout, [&](int32_t& index) {
       if (at == stop) return false;
       index = *at++;
       return true;
     });
-    finish_names(w);
-    return;
   }
   // Most flags set: read in order, without a list of their positions.
   std::size_t p = 0;
   while (p < end && flags.value.at[p] == 0) ++p;
   if (p == end) return;
-  NameListWriter w(l.out, layout);
-  add_pool_names(w, l.names, [&](int32_t& index) {
+  write_names(l, layout, [&](int32_t& index) {
     while (p < end && flags.value.at[p] == 0) ++p;
     if (p == end) return false;
     index = list.entries[p++];
     return true;
   });
-  finish_names(w);
 }
 
 // Writes every entry of the list, unless it is empty.

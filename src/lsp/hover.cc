@@ -4,7 +4,6 @@
 
 #include "src/lsp/lsp_json.h"
 #include "src/lsp/symbol_query.h"
-#include "src/scanner/keywords.h"
 #include "src/scanner/library_names.h"
 
 namespace talint::lsp {

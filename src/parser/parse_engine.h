@@ -55,10 +55,6 @@ struct ParseStacks {
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
   std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
-  // Where a shift stops being quick (see parse_program). Kept here, in
-  // memory, rather than in a register of the parse loop: 0.6% fewer
-  // instructions per source byte on a 2 MB program.
-  const uint8_t* shift_limit = nullptr;
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
@@ -118,9 +114,10 @@ int parse_program(Host& host) {
   // A shift is quick while the top lies below shift_limit: one place short
   // of the stack's room, or the bottom while recovery counts the shifts, so
   // that neither costs the quick shift a test of its own.
+  const uint8_t* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
-    stacks.shift_limit = recovery_countdown > 0 ? stacks.states.data()
-                                                : stacks.states.data() + stacks.states.size() - 2;
+    shift_limit = recovery_countdown > 0 ? stacks.states.data()
+                                         : stacks.states.data() + stacks.states.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
@@ -243,7 +240,7 @@ with_token:
   action = column[state];
   if (action >= 0) {
     // ---- shift: the token is consumed.
-    if (top >= stacks.shift_limit) [[unlikely]] {
+    if (top >= shift_limit) [[unlikely]] {
       if (recovery_countdown > 0) {
         --recovery_countdown;
         settle_shift_limit();

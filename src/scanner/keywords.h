@@ -51,13 +51,6 @@ constexpr std::size_t slot_of(uint64_t folded_word) {
   return static_cast<std::size_t>((folded_word * kMultiplier) >> (64 - kSlotBits));
 }
 
-// The bytes of a text of up to 8 characters as a word, zero past its end.
-constexpr uint64_t word_of(const char* text) {
-  uint64_t w = 0;
-  for (int i = 0; text[i] != 0; ++i) w |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return w;
-}
-
 constexpr uint64_t folded_word_of(const char* text) { return fold_word(word_of(text)); }
 
 constexpr std::array<Slot, std::size_t{1} << kSlotBits> make_slots() {

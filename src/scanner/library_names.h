@@ -11,17 +11,6 @@
 
 namespace talint {
 
-namespace library_detail {
-
-// The bytes of a text of up to 8 characters as a word, zero past its end.
-constexpr uint64_t word_of_text(const char* text) {
-  uint64_t w = 0;
-  for (int i = 0; text[i] != 0; ++i) w |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return w;
-}
-
-}  // namespace library_detail
-
 // The library index of a name is its position here.
 inline constexpr std::array<const char*, 78> LIBRARY_NAMES = {
     "FPRINTF", "PRINTF",  "SPRINTF", "STRCMP", "STRLEN", "STRUP",  "STRDOWN", "STRCHR", "STRRCHR",
@@ -59,7 +48,7 @@ constexpr std::array<Slot, kSlotCount> make_slots() {
   for (Slot& slot : slots) slot = {0, -1};
   for (int32_t i = 0; i < static_cast<int32_t>(LIBRARY_NAMES.size()); ++i) {
     // Folded as NameKey folds an identifier (digits and "_" change too).
-    const uint64_t word = fold_name_word(library_detail::word_of_text(LIBRARY_NAMES[i]));
+    const uint64_t word = fold_name_word(word_of(LIBRARY_NAMES[i]));
     std::size_t s = slot_of(word);
     while (slots[s].index >= 0) s = (s + 1) & (kSlotCount - 1);
     slots[s] = {word, i};

@@ -46,6 +46,13 @@ struct NameSeed {
 
 NameSeed random_name_seed();
 
+// The bytes of a text of up to 8 characters as a word, zero past its end.
+constexpr uint64_t word_of(const char* text) {
+  uint64_t w = 0;
+  for (int i = 0; text[i] != 0; ++i) w |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return w;
+}
+
 // Folds identifier characters (letters, digits, "_"): clearing bit 5 of each
 // byte turns "a".."z" into "A".."Z" and keeps every other pair of identifier
 // characters apart (digits become 0x10..0x19, "_" stays).

@@ -168,7 +168,7 @@ inline int32_t library_index_of_name(const NamePool& pool, int32_t index) {
   return name_entry(pool, index).library;
 }
 
-// 1 when the name equals a library function name, else 0.
+// True when the name is a library function's.
 inline bool is_library_name(const NamePool& pool, int32_t index) {
   return library_index_of_name(pool, index) >= 0;
 }

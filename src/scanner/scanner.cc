@@ -88,13 +88,13 @@ inline void set_hex_pending(ScannerState& s, char prefix, uint16_t value) {
   set_pending(s, s.formed, 0);
 }
 
-// Ends the input at an unclosed comment or literal, naming where it began.
 // The line and column of the character at `pos` of the buffer.
 SourcePosition position_at(const ScannerState& s, std::size_t pos) {
   const uint64_t offset = s.source.consumed + pos;
   return {s.line_number, static_cast<int64_t>(offset - s.line_start) + 1};
 }
 
+// Ends the input at an unclosed comment or literal, naming where it began.
 int32_t report_unclosed(ScannerState& s, MessageFormat<'d'> message, RuleId rule,
                         int64_t start_line) {
   s.token_text.assign("\xFF");
@@ -105,7 +105,7 @@ int32_t report_unclosed(ScannerState& s, MessageFormat<'d'> message, RuleId rule
   return END_OF_INPUT;
 }
 
-// A s of `bit` characters from `start` that reaches the end of the buffer:
+// A run of `bit` characters from `start` that reaches the end of the buffer:
 // collects it into token_text across refills. Returns the position after it.
 std::size_t collect_across_buffers(ScannerState& s, std::size_t start, uint8_t bit) {
   SourceReader& in = s.source;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "src/scanner/keywords.h"
 #include "src/scanner/library_names.h"
 
 namespace talint {
