@@ -94,11 +94,43 @@ void write_head(std::string& out, const Painter& paint, const std::string& file,
   paint.end(out);
 }
 
+// A line as it is shown, each character with its bytes, its columns and its
+// place in the text shown: drawn once for all the diagnostics on the line.
+struct DrawnCharacter {
+  std::size_t at;
+  Shown shown;
+  std::size_t begin, end;  // in DrawnLine::text
+};
+
+struct DrawnLine {
+  int64_t number = 0;  // 0: none yet
+  std::string text;
+  std::vector<DrawnCharacter> characters;
+};
+
+// Line `number`, `line`, drawn from its first byte; kept while the
+// diagnostics stay on it.
+const DrawnLine& drawn(DrawnLine& cache, int64_t number, std::string_view line) {
+  if (cache.number == number) return cache;
+  cache.number = number;
+  cache.text.clear();
+  cache.characters.clear();
+  int column = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t begin = cache.text.size();
+    const Shown shown = show_character(line, at, column, cache.text);
+    cache.characters.push_back({at, shown, begin, cache.text.size()});
+    column += shown.width;
+    at += shown.length;
+  }
+  return cache;
+}
+
 // Shows line `number` of the source with the bytes [from, to) of `range`
 // marked: a caret under the first, tildes under the rest. A range that goes
 // on past its first line is marked to that line's end.
 void write_excerpt(std::string& out, const Painter& paint, const SourceLines& lines,
-                   SourceRange range, std::string_view color) {
+                   DrawnLine& cache, SourceRange range, std::string_view color) {
   const int64_t number = range.begin.line;
   const std::string_view line = line_at(lines, number);
   const std::size_t from = static_cast<std::size_t>(
@@ -134,27 +166,53 @@ void write_excerpt(std::string& out, const Painter& paint, const SourceLines& li
   // line when the range begins at its end; an empty range is a caret alone.
   const std::size_t marked_end = std::max(to, from + 1);
   bool in_range = false;
-  for (std::size_t at = first; at < last;) {
-    const bool inside = at >= from && at < marked_end;
-    if (inside != in_range) {
-      if (inside) {
-        paint.begin(shown, color);
-        paint.begin(marks, color);
-      } else {
-        paint.end(shown);
-        paint.end(marks);
-      }
-      in_range = inside;
-    }
-    const Shown s = show_character(line, at, column, shown);
+  // Marks the character at `at`, of `s`, once its text is shown.
+  auto mark = [&](std::size_t at, const Shown& s, bool inside) {
     if (inside) {
       marks += at == from ? '^' : '~';
       marks.append(s.width - 1, '~');
     } else if (at < from) {
       marks.append(s.width, ' ');
     }
-    column += s.width;
-    at += s.length;
+  };
+  auto enter = [&](bool inside) {
+    if (inside == in_range) return;
+    if (inside) {
+      paint.begin(shown, color);
+      paint.begin(marks, color);
+    } else {
+      paint.end(shown);
+      paint.end(marks);
+    }
+    in_range = inside;
+  };
+  // The line drawn once for every diagnostic on it; a piece of it too, where
+  // its characters do not depend on the column it starts at (a tab does).
+  const DrawnLine* d = nullptr;
+  const DrawnCharacter* c = nullptr;
+  if (first == 0 || line.find('\t') == std::string_view::npos) {
+    d = &drawn(cache, number, line);
+    c = std::lower_bound(d->characters.data(), d->characters.data() + d->characters.size(), first,
+                         [](const DrawnCharacter& x, std::size_t at) { return x.at < at; });
+    if (c == d->characters.data() + d->characters.size() || c->at != first) d = nullptr;
+  }
+  if (d) {
+    for (const DrawnCharacter* end = d->characters.data() + d->characters.size();
+         c != end && c->at < last; ++c) {
+      const bool inside = c->at >= from && c->at < marked_end;
+      enter(inside);
+      shown.append(d->text, c->begin, c->end - c->begin);
+      mark(c->at, c->shown, inside);
+    }
+  } else {
+    for (std::size_t at = first; at < last;) {
+      const bool inside = at >= from && at < marked_end;
+      enter(inside);
+      const Shown s = show_character(line, at, column, shown);
+      mark(at, s, inside);
+      column += s.width;
+      at += s.length;
+    }
   }
   if (from >= last) {
     paint.begin(marks, color);
@@ -189,6 +247,7 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
   const SourceLines& lines = source.lines ? *source.lines : all;
   const std::string file = escape_controls_and_invalid(source.name);
   std::string out;
+  DrawnLine cache;
   for (const DiagnosticRecord& record : source.records) {
     out.clear();
     const std::string_view kind_color = color_of(severity_of(record));
@@ -200,13 +259,13 @@ void write_pretty(const SourceResult& source, bool color, TextSink& sink) {
     out += rule_name(record);
     paint.end(out);
     out += "]\n";
-    write_excerpt(out, paint, lines, record.range, kind_color);
+    write_excerpt(out, paint, lines, cache, record.range, kind_color);
     for (const DiagnosticNote& note : record.notes) {
       write_head(out, paint, file, note.has_range ? note.range.begin : record.range.begin, "note",
                  kNoteColor);
       write_text(out, note.text);
       out += '\n';
-      if (note.has_range) write_excerpt(out, paint, lines, note.range, kNoteColor);
+      if (note.has_range) write_excerpt(out, paint, lines, cache, note.range, kNoteColor);
     }
     sink_write(sink, out);
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/format_fixtures.h"
 
 namespace talint {
@@ -205,6 +208,40 @@ TEST(PrettyTest, DiagnosticsOnALongLineEachShowAPiece) {
     write_pretty(source, false, sink);
   }
   EXPECT_LT(out.size(), source.records.size() * 500);
+}
+
+// A line is drawn once for the diagnostics on it: each shows as it would on
+// its own, on short and long lines, with tabs and two-byte characters, in
+// colour or not.
+TEST(PrettyTest, ALineDrawnOnceShowsEachDiagnosticAsAlone) {
+  std::string long_line = "{ ";
+  for (int i = 0; i < 40; ++i)
+    long_line += (i % 3 ? "x" : "caf\xc3\xa9") + std::to_string(i) + " + ";
+  const std::string text = "{\tx + \xc3\xa9y;\n" + long_line + "z; }\n";
+  std::vector<DiagnosticRecord> records;
+  for (int64_t column : {2, 6})
+    records.push_back(record("syntax", range(1, column, 1, column + 1), 1, "a"));
+  for (int64_t column : {3, 90, 150, 230, 3}) {
+    records.push_back(record("undefined", range(2, column, 2, column + 2), 2, "b"));
+  }
+  for (bool color : {false, true}) {
+    SourceResult together;
+    together.name = "t.src";
+    together.text = text;
+    together.records = records;
+    std::string all, alone;
+    TextSink all_sink = sink_to_memory(all);
+    write_pretty(together, color, all_sink);
+    sink_finish(all_sink);
+    TextSink alone_sink = sink_to_memory(alone);
+    for (const DiagnosticRecord& r : records) {
+      SourceResult one = together;
+      one.records = {r};
+      write_pretty(one, color, alone_sink);
+    }
+    sink_finish(alone_sink);
+    EXPECT_EQ(all, alone) << "colour " << color;
+  }
 }
 
 }  // namespace
