@@ -43,7 +43,8 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
       // Every other byte but a blank is a token of its own, as brackets are.
       if (text[i] != ' ' && text[i] != '\n' && text[i] != '\r') {
         const SourcePosition at{line, column};
-        a.tokens.push_back({static_cast<unsigned char>(text[i]), 0, {at, {line, column + 1}}});
+        a.tokens.push_back(
+            scanned_token(static_cast<unsigned char>(text[i]), 0, {at, {line, column + 1}}));
       }
       if (text[i] == '\n') ++line, column = 0;
       if (text[i] != '\r') ++column;
@@ -59,10 +60,11 @@ talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) 
     if (pick % 17 == 0) r.end.line += 1000;
     const auto wild = static_cast<int32_t>(pick) - 128;
     // A name's token, of a kind and with a name index the byte picks.
-    a.tokens.push_back({pick % 3 == 0   ? FUNCTION_NAME
-                        : pick % 3 == 1 ? IDENTIFIER
-                                        : FUNC,
-                        pick % 11 == 1 ? wild : static_cast<int32_t>(first.size()), r});
+    a.tokens.push_back(scanned_token(pick % 3 == 0   ? FUNCTION_NAME
+                                     : pick % 3 == 1 ? IDENTIFIER
+                                                     : FUNC,
+                                     pick % 11 == 1 ? wild : static_cast<int32_t>(first.size()),
+                                     r));
     const auto [found, fresh] = first.emplace(word, static_cast<int32_t>(x.declarations.size()));
     if (fresh) {
       x.names.push_back(word);

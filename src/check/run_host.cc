@@ -84,8 +84,8 @@ int32_t scan_token(RangedHost& host) {
   // The end of input once, where the scan reached it.
   if (run.depth == CheckDepth::analysis &&
       (host.token > 0 || (host.token == END_OF_INPUT &&
-                          (run.tokens.empty() || run.tokens.back().code != END_OF_INPUT)))) {
-    run.tokens.push_back({host.token, s.token_value, run.lookahead_range});
+                          (run.tokens.empty() || run.tokens.back().code() != END_OF_INPUT)))) {
+    run.tokens.push_back(scanned_token(host.token, s.token_value, run.lookahead_range));
   }
   guide_token_read(run, host.token, s.token_value);
   // A constant's name scans as a number.

@@ -28,6 +28,12 @@ inline bool operator==(const SourceRange& a, const SourceRange& b) {
   return a.begin == b.begin && a.end == b.end;
 }
 
+// A line or column held in 32 bits or fewer for a record kept in bulk: from
+// 1 up to `most`, a value past it taken as `most`.
+inline uint32_t held_coordinate(int64_t v, int64_t most) {
+  return static_cast<uint32_t>(v < 1 ? 1 : v > most ? most : v);
+}
+
 // True when `p` lies in the range, its end included (a cursor just after a
 // name still stands on it).
 inline bool touches(const SourceRange& r, const SourcePosition& p) {

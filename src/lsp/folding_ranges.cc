@@ -67,16 +67,16 @@ json folding_ranges(const Document& document, PositionEncoding encoding, std::si
   int64_t head = -1;  // the line of a "func" whose body has not begun
   std::size_t gap_from = 0;
   for (const ScannedToken& t : tokens) {
-    const std::size_t begin = offset_of(text, t.range.begin);
+    const std::size_t begin = offset_of(text, t.range().begin);
     if (begin > gap_from) comment_runs(text, gap_from, begin, folds);
-    gap_from = std::max(gap_from, offset_of(text, t.range.end));
-    if (t.code == FUNC) {
-      head = line_of(t.range.begin);
-    } else if (t.code == '{') {
-      open.push_back({line_of(t.range.begin), open.empty() ? head : -1});
+    gap_from = std::max(gap_from, offset_of(text, t.range().end));
+    if (t.code() == FUNC) {
+      head = line_of(t.range().begin);
+    } else if (t.code() == '{') {
+      open.push_back({line_of(t.range().begin), open.empty() ? head : -1});
       if (open.size() == 1) head = -1;
-    } else if (t.code == '}' && !open.empty()) {
-      const int64_t end = line_of(t.range.begin) - 1;
+    } else if (t.code() == '}' && !open.empty()) {
+      const int64_t end = line_of(t.range().begin) - 1;
       const Open o = open.back();
       open.pop_back();
       if (o.head >= 0 && o.head < o.line && end > o.head) folds.push_back({o.head, end, false});

@@ -55,7 +55,8 @@ json semantic_tokens(const Document& document, PositionEncoding encoding) {
   const CrossReference& xref = document.analysis.cross_reference;
   std::vector<Piece> pieces;
   for (const ScannedToken& t : document.analysis.tokens) {
-    if (is_keyword(t.code)) pieces.push_back({t.range, is_type(t.code) ? kType : kKeyword, 0});
+    if (is_keyword(t.code()))
+      pieces.push_back({t.range(), is_type(t.code()) ? kType : kKeyword, 0});
   }
   for (const Declaration& d : xref.declarations) {
     if (d.kind == DeclarationKind::main_body || d.name < 0) continue;

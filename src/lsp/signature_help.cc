@@ -28,8 +28,8 @@ std::vector<Open> open_brackets(const std::vector<ScannedToken>& tokens, SourceP
       }
     }
   };
-  for (std::size_t i = 0; i < tokens.size() && !(p < tokens[i].range.end); ++i) {
-    switch (const int32_t code = tokens[i].code) {
+  for (std::size_t i = 0; i < tokens.size() && !(p < tokens[i].range().end); ++i) {
+    switch (const int32_t code = tokens[i].code()) {
       case '(':
       case '[':
       case '{':
@@ -87,10 +87,10 @@ json signature_help(const Document& document, PositionEncoding encoding, LspPosi
     if (o.code != '(' || o.token == 0) continue;
     const std::size_t name_at = o.token - 1;
     const ScannedToken& name = tokens[name_at];
-    if (name.code == LIBRARY_NAME) return nullptr;
-    if (name.code != FUNCTION_NAME) continue;
+    if (name.code() == LIBRARY_NAME) return nullptr;
+    if (name.code() != FUNCTION_NAME) continue;
     // A function head's parameter list is no call.
-    if (name_at >= 2 && is_type(tokens[name_at - 1].code) && tokens[name_at - 2].code == FUNC) {
+    if (name_at >= 2 && is_type(tokens[name_at - 1].code()) && tokens[name_at - 2].code() == FUNC) {
       return nullptr;
     }
     const int32_t function = function_declared(xref, name.value);

@@ -9,6 +9,7 @@
 #include "src/ground/source_range.h"
 #include "src/scanner/name_pool.h"
 #include "src/scanner/source_reader.h"
+#include "src/scanner/token.h"
 
 namespace talint {
 
@@ -45,12 +46,39 @@ struct ScannerState {
 
 inline SourceRange token_range(const ScannerState& s) { return {s.token_begin, s.token_end}; }
 
-// A token as it was read, for a caller that keeps them all.
+// A token as it was read, for a caller that keeps them all: the server keeps
+// every token of a document, about one for every six bytes, so a token takes
+// 16 bytes, its range one line long in 32-bit fields that hold a position
+// past their reach at their largest (as a name's use does).
 struct ScannedToken {
-  int32_t code = 0;
   int32_t value = 0;  // a name's index, a literal's value
-  SourceRange range;
+  uint32_t line = 1;
+  uint32_t column = 1;
+  uint32_t code_held : 10 = 0;   // the code plus one: END_OF_INPUT .. the last named token
+  uint32_t end_column : 22 = 1;  // just past its last byte, on its line
+
+  int32_t code() const { return static_cast<int32_t>(code_held) - 1; }
+  void set_code(int32_t c) { code_held = static_cast<uint32_t>(c + 1) & 0x3ffu; }
+  SourceRange range() const { return {{line, column}, {line, static_cast<int64_t>(end_column)}}; }
+  // A range that ends on a later line (a literal holding a line end) is
+  // taken as empty at its start.
+  void set_range(const SourceRange& r) {
+    constexpr int64_t kMaxEnd = (int64_t{1} << 22) - 1;
+    line = held_coordinate(r.begin.line, UINT32_MAX);
+    column = held_coordinate(r.begin.column, UINT32_MAX);
+    end_column = held_coordinate(r.end.line == r.begin.line ? r.end.column : column, kMaxEnd) &
+                 static_cast<uint32_t>(kMaxEnd);
+  }
 };
+static_assert(sizeof(ScannedToken) <= 16 && kLastToken + 1 <= 0x3ff);
+
+inline ScannedToken scanned_token(int32_t code, int32_t value, const SourceRange& range) {
+  ScannedToken t;
+  t.set_code(code);
+  t.value = value;
+  t.set_range(range);
+  return t;
+}
 
 // Sets token_end where the reader stands, just past the token read last.
 void mark_token_end(ScannerState& s);

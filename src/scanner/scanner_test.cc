@@ -231,5 +231,31 @@ INSTANTIATE_TEST_SUITE_P(
         UnclosedCase{"a '^", "Error t.src 1 : Character constant not closed. (line 1)\n"},
         UnclosedCase{"a /* *", "Error t.src 1 : Comment not closed. (line 1)\n"}));
 
+// A kept token holds every code and a range on one line; a range that ends on
+// a later line (a literal holding a line end) is empty at its start, and a
+// position past the fields' reach is held at their largest.
+TEST(ScannedTokenTest, HoldsItsCodeAndRangeInSixteenBytes) {
+  for (const int32_t code : {int32_t{END_OF_INPUT}, 0, 255, int32_t{ERROR_TOKEN},
+                             int32_t{FUNCTION_NAME}, int32_t{PNT}, kLastToken}) {
+    EXPECT_EQ(scanned_token(code, -7, {}).code(), code);
+  }
+  const struct {
+    SourceRange given;
+    SourceRange held;
+  } cases[] = {
+      {{{3, 7}, {3, 12}}, {{3, 7}, {3, 12}}},
+      {{{2, 5}, {4, 1}}, {{2, 5}, {2, 5}}},
+      {{{0, -3}, {0, 0}}, {{1, 1}, {1, 1}}},
+      {{{int64_t{1} << 40, int64_t{1} << 35}, {int64_t{1} << 40, int64_t{1} << 36}},
+       {{UINT32_MAX, UINT32_MAX}, {UINT32_MAX, (1 << 22) - 1}}},
+  };
+  for (const auto& c : cases) {
+    const ScannedToken t = scanned_token(STRING, 41, c.given);
+    EXPECT_EQ(t.range(), c.held) << c.given.begin.line << ":" << c.given.begin.column;
+    EXPECT_EQ(t.code(), STRING);
+    EXPECT_EQ(t.value, 41);
+  }
+}
+
 }  // namespace
 }  // namespace talint

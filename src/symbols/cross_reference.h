@@ -51,12 +51,10 @@ struct NameUse {
   // A range that ends on a later line is taken as empty at its start.
   void set_range(const SourceRange& r) {
     constexpr int64_t kMaxEnd = (int64_t{1} << 30) - 1;
-    const auto held = [](int64_t v, int64_t most) {
-      return static_cast<uint32_t>(v < 1 ? 1 : v > most ? most : v);
-    };
-    line = held(r.begin.line, UINT32_MAX);
-    column = held(r.begin.column, UINT32_MAX);
-    const uint32_t end = held(r.end.line == r.begin.line ? r.end.column : column, kMaxEnd);
+    line = held_coordinate(r.begin.line, UINT32_MAX);
+    column = held_coordinate(r.begin.column, UINT32_MAX);
+    const uint32_t end =
+        held_coordinate(r.end.line == r.begin.line ? r.end.column : column, kMaxEnd);
     end_column = end & static_cast<uint32_t>(kMaxEnd);
   }
 };
