@@ -40,10 +40,6 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   if (input.depth != CheckDepth::classic) run->accepted_at_end = input.accepted_at_end;
   expect_source_size(run->names,
                      input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
-  // About one token for every six bytes: one block, never moved as it grows,
-  // whose pages are only touched as tokens fill it.
-  if (input.depth == CheckDepth::analysis && !input.file)
-    run->tokens.reserve(input.text.size() / 4 + 16);
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {
