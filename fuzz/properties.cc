@@ -96,17 +96,18 @@ void check_whole_run(std::string_view text) {
   talint::SourceResult result;
   result.name = "fuzz.src";
   result.text = text;
-  const talint_test::Checked structured =
+  talint_test::Checked structured =
       talint_test::check_in_memory({.source_name = "fuzz.src",
                                     .text = text,
                                     .depth = talint::CheckDepth::diagnostics,
                                     .classic_output = false});
-  result.records = structured.result.records;
-  require(static_cast<int64_t>(result.records.size()) <= error_count,
+  require(static_cast<int64_t>(structured.result.records.size()) <= error_count,
           "no more records than classic diagnostics");
   require(talint_test::skipped_text_violation(text, "fuzz.src", first, structured).empty(),
           "every classic diagnostic has its record, but for warnings that skipped text "
           "contradicts");
+  // Moved, not copied: a mebibyte of errors makes records of hundreds of megabytes.
+  result.records = std::move(structured.result.records);
   // Each fix is edits in order that do not overlap, and a safe one applied
   // gives a text that checks like any other.
   const talint::LineStarts lines = talint::index_line_starts(text);
@@ -128,6 +129,9 @@ void check_whole_run(std::string_view text) {
       }
     }
   }
+  // The json of a mebibyte of errors would take gigabytes under the
+  // sanitizers; its first records show every shape the document has.
+  if (result.records.size() > 10000) result.records.resize(10000);
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);
