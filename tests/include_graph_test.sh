@@ -28,7 +28,7 @@ for dir in */; do
     continue
   fi
   while IFS= read -r file; do
-    case $file in *_test.cc | *test_host.* | *_fuzz.cc) continue ;; esac
+    case $file in *_test.cc | *_fuzz.cc) continue ;; esac
     while IFS= read -r included; do
       if [[ $included != "$layer" && " ${below[$layer]} " != *" $included "* ]]; then
         echo "src/$file includes src/$included/..., which $layer does not stand on"

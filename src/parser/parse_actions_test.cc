@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/parser/test_host.h"
+#include "tests/parser_test_host.h"
 
 namespace talint::parser_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "src/parser/grammar.h"
 #include "src/parser/parse_automaton_dense.h"
 #include "src/parser/parse_engine.h"
-#include "src/parser/test_host.h"
+#include "tests/parser_test_host.h"
 
 namespace talint::parser_test {
 namespace {

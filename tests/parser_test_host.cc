@@ -1,4 +1,4 @@
-#include "src/parser/test_host.h"
+#include "tests/parser_test_host.h"
 
 #include <gtest/gtest.h>
 
