@@ -477,7 +477,7 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
 }
 
 // "<" or ">": alone, with "=", doubled, or doubled with "=".
-[[gnu::noinline]] int32_t scan_angle_in_full(ScannerState& s, unsigned c, std::size_t pos) {
+int32_t scan_angle(ScannerState& s, unsigned c, std::size_t pos) {
   SourceReader& in = s.source;
   bool less = c == '<';
   int d = peek_char(in, pos);
@@ -494,35 +494,6 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
       return less ? SHL_ASSIGN : SHR_ASSIGN;
     }
     in.pos = pos;
-    set_pending(s, less ? "<<" : ">>", 2);
-    return less ? SHL : SHR;
-  }
-  in.pos = pos;
-  return single(s, static_cast<int>(c));
-}
-
-// The same from the two characters after it, when the buffer holds them: no
-// refill, and no stack frame (0.4% fewer instructions per source byte on the
-// program).
-int32_t scan_angle(ScannerState& s, unsigned c, std::size_t pos) {
-  SourceReader& in = s.source;
-  if (pos + 1 >= in.end) [[unlikely]]
-    return scan_angle_in_full(s, c, pos);
-  const unsigned char* buf = in.buffer.get();
-  const bool less = c == '<';
-  const unsigned d = buf[pos];
-  if (d == '=') {
-    in.pos = pos + 1;
-    set_pending(s, less ? "<=" : ">=", 2);
-    return less ? LE : GE;
-  }
-  if (d == c) {
-    if (buf[pos + 1] == '=') {
-      in.pos = pos + 2;
-      set_pending(s, less ? "<<=" : ">>=", 3);
-      return less ? SHL_ASSIGN : SHR_ASSIGN;
-    }
-    in.pos = pos + 1;
     set_pending(s, less ? "<<" : ">>", 2);
     return less ? SHL : SHR;
   }
