@@ -399,8 +399,8 @@ bool skip_literal(ScannerState& s, std::size_t& pos, unsigned char quote) {
 
 constexpr char kStringText[] = "\" (string) \"";
 
-// A string literal that may need more than the 16 bytes after its quote.
-[[gnu::noinline]] int32_t scan_string_in_full(ScannerState& s, std::size_t pos) {
+// A string literal after its opening quote.
+int32_t scan_string(ScannerState& s, std::size_t pos) {
   int64_t start_line = s.line_number;
   if (!skip_literal(s, pos, '"')) {
     s.source.pos = pos;
@@ -410,25 +410,6 @@ constexpr char kStringText[] = "\" (string) \"";
   s.source.pos = pos;
   set_pending(s, kStringText, sizeof kStringText - 1);
   return STRING;
-}
-
-// Most strings close within 16 bytes, before any "^", line end or NUL: they
-// need no call, and scan_string and scan_character no stack frame (0.5% fewer
-// instructions per source byte on the program, 0.2% on the declarations).
-int32_t scan_string(ScannerState& s, std::size_t pos) {
-  const unsigned char* buf = s.source.buffer.get();
-  const Bytes16 v = load16(buf + pos);
-  const unsigned stops =
-      mask16(reinterpret_cast<Flags16>((v == '"') | (v == '^') | (v == '\n') | (v == 0)));
-  if (stops != 0) {
-    const std::size_t end = pos + static_cast<std::size_t>(std::countr_zero(stops));
-    if (buf[end] == '"') {
-      s.source.pos = end + 1;
-      set_pending(s, kStringText, sizeof kStringText - 1);
-      return STRING;
-    }
-  }
-  return scan_string_in_full(s, pos);
 }
 
 // The text is an apostrophe, the literal's first character and an apostrophe.
