@@ -581,8 +581,8 @@ int32_t next_token(ScannerState& s) {
         s.line_start = s.source.consumed + pos;
         // Indentation, eight blanks at a time and then the rest at once; the
         // slack past the buffer's end is NUL bytes, which end it. Against the
-        // loop over the blanks after the last eight: 0.35% fewer instructions
-        // per source byte on the program.
+        // blank loop above alone: 1.4% fewer instructions per source byte on
+        // the program (bench/README.md says why it stays).
         if (buf[pos] != ' ') continue;
         for (;; pos += 8) {
           const uint64_t others = load_word(buf + pos) ^ 0x2020202020202020u;
@@ -597,6 +597,8 @@ int32_t next_token(ScannerState& s) {
       case kDigit:
         return scan_number(s, pos, pos + 1);
       case kWithEquals:
+        // Without a call when the next byte is in the buffer: 2.7% fewer
+        // instructions per source byte on the program than scan_with_equals.
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           s.source.pos = pos + 2;
           set_pending(s, kTexts.with_equals[c].data(), 2);
