@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +56,11 @@ bool is_device_path(const std::string& path) {
 }
 
 void plan_listings(std::vector<SourceJob>& jobs) {
-  if (jobs.size() < 2) return;
+  // Without a listing there is nothing to plan, and no source need be looked at.
+  if (jobs.size() < 2 ||
+      std::none_of(jobs.begin(), jobs.end(), [](const SourceJob& j) { return j.listing; })) {
+    return;
+  }
   std::unordered_map<std::string, std::size_t> sources;  // file key -> first job reading it
   std::vector<std::string> source_keys(jobs.size());     // empty: not there
   for (std::size_t i = 0; i < jobs.size(); ++i) {
