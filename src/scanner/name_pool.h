@@ -147,8 +147,8 @@ inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_v
 // Adds the name, which is not in the pool yet.
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 
-// The same for a short key's name at `text`, which must be followed by at
-// least 16 readable bytes.
+// The same for a short key's name, whose 16 bytes at `text` are its
+// characters as written and zero past them.
 int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text);
 
 // The index of the name with this key and text; the name is added when it is
