@@ -65,7 +65,7 @@ std::string_view keep_text(NamePool& pool, std::string_view text) {
 
 void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes) {
   assert(pool.count == 0);  // the chains are replaced, not refilled
-  int bits = NamePool::kMostFirstChainBits;
+  int bits = NamePool::kUnknownSizeChainBits;
   if (bytes) {
     bits = NamePool::kFirstChainBits;
     while (bits < NamePool::kMostFirstChainBits && (uint64_t{4} << bits) < *bytes) ++bits;
