@@ -636,6 +636,4 @@ void form_hex_text(ScannerState& s) {
   s.pending_size = static_cast<std::size_t>(out - s.formed);
 }
 
-void mark_token_end(ScannerState& s) { s.token_end = position_at(s, s.source.pos); }
-
 }  // namespace talint
