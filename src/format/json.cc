@@ -78,7 +78,7 @@ void write_record_json(JsonText& j, const DiagnosticRecord& record) {
   j.key("classic_line");
   j.number(record.classic_line);
   j.key("classic_message");
-  j.shown_string(record.classic_message);
+  j.shown_string(classic_message_of(record));
   j.key("notes");
   j.begin_array();
   for (const DiagnosticNote& note : record.notes) {

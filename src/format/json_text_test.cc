@@ -149,7 +149,7 @@ ordered_json record_value(const DiagnosticRecord& record) {
                                    : ordered_json(escape_controls_and_invalid(record.name))},
       {"range", range_value(record.range)},
       {"classic_line", record.classic_line},
-      {"classic_message", escape_controls_and_invalid(record.classic_message)},
+      {"classic_message", escape_controls_and_invalid(classic_message_of(record))},
       {"notes", notes},
       {"fixes", fixes},
   };

@@ -69,6 +69,16 @@ bool more_bits_than(uint64_t bits, int limit) {
   return bits != 0;
 }
 
+// False when names of `n` and `m` characters, with these character_bits,
+// are surely more than `limit` edits apart: by their lengths, or since each
+// character of one that the other lacks takes an edit of its own. Most
+// candidates are told apart so, without the table.
+inline bool may_be_close(std::size_t n, uint64_t a_bits, std::size_t m, uint64_t b_bits,
+                         int limit) {
+  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return false;
+  return !more_bits_than(a_bits & ~b_bits, limit) && !more_bits_than(b_bits & ~a_bits, limit);
+}
+
 // A name to compare with, and its character bits, worked out once.
 struct Candidate {
   std::string_view text;
@@ -78,13 +88,8 @@ struct Candidate {
 // `a_bits` and `b_bits` are the names' character_bits.
 int edit_distance(std::string_view a, uint64_t a_bits, std::string_view b, uint64_t b_bits,
                   int limit) {
-  const auto n = a.size(), m = b.size();
-  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
-  // Each character of one that the other lacks takes an edit of its own, so
-  // most names are told apart without the table.
-  if (more_bits_than(a_bits & ~b_bits, limit) || more_bits_than(b_bits & ~a_bits, limit)) {
-    return limit + 1;
-  }
+  const auto m = b.size();
+  if (!may_be_close(a.size(), a_bits, m, b_bits, limit)) return limit + 1;
   // The rows of a name of ordinary length on the stack: a run of many
   // undefined names compares up to its budget, and three allocations a
   // comparison were most of what that cost.
@@ -180,8 +185,11 @@ std::string_view suggest_name(Suggestions& s, const SymbolTables& tables, const 
   int32_t found = Suggestions::kNone;
   const uint64_t text_bits = character_bits(text);
   auto compare = [&](const Candidate& candidate, int32_t what) {
-    const int d =
-        edit_distance(text, text_bits, candidate.text, candidate.bits, std::min(limit, best - 1));
+    const int within = std::min(limit, best - 1);
+    if (!may_be_close(text.size(), text_bits, candidate.text.size(), candidate.bits, within)) {
+      return;
+    }
+    const int d = edit_distance(text, text_bits, candidate.text, candidate.bits, within);
     if (d < best) {
       best = d;
       found = what;
