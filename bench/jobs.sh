@@ -3,8 +3,11 @@
 # class), checked as one folder by one process with -j 1 and with
 # -j $(nproc), in the classic format without listings and with them, and in
 # the gnu format. Prints, for each, the best wall time of REPEAT runs, the
-# sources per second and the speed-up of -j over -j 1. The outputs of the two
-# are compared first: they must be the same, byte for byte.
+# sources per second, the speed-up of -j over -j 1 and the processor time per
+# source, which shows the work a run adds whatever else the machine does; and
+# the load average before and after, since other work on the machine takes
+# cores from -j. The outputs of the two are compared first: they must be the
+# same, byte for byte.
 #
 # Settings (environment): COUNT (default 10000), REPEAT (5), JOBS ($(nproc)),
 # BUILD_DIR, WORK_DIR.
@@ -29,27 +32,40 @@ if [[ ! -d $class || $root/bench/gen_source.py -nt $class ]]; then
 fi
 echo "== $count sources in $class, $(du -sh "$class" | cut -f1) on disk; -j $jobs against -j 1"
 
-now_ns() { date +%s%N; }
-best_ns() {
-  local best=0 start elapsed
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# The best wall time of REPEAT runs, and the least processor time (user and
+# system, over all threads) of a run, both in seconds: "WALL CPU".
+best_times() {
+  local best_wall="" best_cpu="" times wall cpu
   for ((i = 0; i < repeat; i++)); do
-    start=$(now_ns)
-    "$@" >/dev/null 2>&1 || true
-    elapsed=$(($(now_ns) - start))
-    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
+    times=$( { TIMEFORMAT='%R %U %S'; time "$@" >/dev/null 2>&1 || true; } 2>&1)
+    read -r wall user sys <<<"$times"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')
+    if [[ -z $best_wall ]] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$wall
+    fi
+    if [[ -z $best_cpu ]] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
+      best_cpu=$cpu
+    fi
   done
-  echo "$best"
+  echo "$best_wall $best_cpu"
 }
 
-printf '%-26s %12s %14s %12s %14s %8s\n' run "-j 1 (s)" "files/s" "-j $jobs (s)" "files/s" speed-up
+echo "== load average before: $(load)"
+printf '%-24s %9s %9s %9s %9s %8s %9s %9s\n' run "-j 1 (s)" files/s "-j $jobs (s)" files/s \
+  speed-up "cpu/src 1" "cpu/src $jobs"
 for options in "--no-listing" "" "-f gnu --no-listing"; do
   one=$({ "$talint" -j 1 $options "$class" || true; } | md5sum)
   many=$({ "$talint" -j "$jobs" $options "$class" || true; } | md5sum)
   [[ $one == "$many" ]] || { echo "FAIL: -j $jobs prints other bytes than -j 1 with '$options'"; exit 1; }
-  t1=$(best_ns "$talint" -j 1 $options "$class")
-  tn=$(best_ns "$talint" -j "$jobs" $options "$class")
+  read -r t1 c1 <<<"$(best_times "$talint" -j 1 $options "$class")"
+  read -r tn cn <<<"$(best_times "$talint" -j "$jobs" $options "$class")"
   label=${options:-"classic, with listings"}
   [[ $options == "--no-listing" ]] && label="classic, no listing"
-  awk -v l="$label" -v c="$count" -v a="$t1" -v b="$tn" 'BEGIN {
-    printf "%-26s %12.3f %14.0f %12.3f %14.0f %7.1fx\n", l, a / 1e9, c / (a / 1e9), b / 1e9, c / (b / 1e9), a / b }'
+  awk -v l="$label" -v c="$count" -v a="$t1" -v b="$tn" -v ca="$c1" -v cb="$cn" 'BEGIN {
+    printf "%-24s %9.3f %9.0f %9.3f %9.0f %7.1fx %7.1fus %7.1fus\n", l, a, c / a, b, c / b, a / b,
+      ca / c * 1e6, cb / c * 1e6 }'
 done
+echo "== load average after: $(load)"
+echo "(cpu/src: the least user+system time of a run over all its threads, per source)"

@@ -22,6 +22,7 @@ size_mb=${SIZE_MB:-20}
 repeat=${REPEAT:-5}
 callgrind=${CALLGRIND:-1}
 generator=$root/bench/gen_source.py
+independent=$root/bench/gen_independent.py
 
 echo "== building release talint in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALINT_TESTS=OFF >/dev/null
@@ -29,14 +30,16 @@ cmake --build "$build" --target talint >/dev/null
 talint=$build/talint
 
 mkdir -p "$work"
-# Generates $2 with the arguments after it unless it is newer than the generator.
-generate() {
-  local out=$work/$1
-  shift
-  if [[ ! -f $out || $generator -nt $out ]]; then
-    python3 "$generator" "$@" "$out"
+# Generates $1 with GENERATOR and the arguments after it unless it is newer
+# than the generator.
+generate_with() {
+  local gen=$1 out=$work/$2
+  shift 2
+  if [[ ! -f $out || $gen -nt $out ]]; then
+    python3 "$gen" "$@" "$out"
   fi
 }
+generate() { generate_with "$generator" "$@"; }
 echo "== inputs in $work"
 generate "program${size_mb}mb.src" program "$size_mb"
 generate names10k.src names 10000
@@ -45,6 +48,7 @@ generate "tables${size_mb}mb.src" tables "$size_mb"
 generate names200k.src names 200000
 generate colliding100k.src colliding 100000
 generate colliding200k.src colliding 200000
+generate_with "$independent" "independent${size_mb}mb.src" "$size_mb"
 
 now_ns() { date +%s%N; }
 
@@ -98,6 +102,8 @@ row() {
 }
 header "Program shapes: whole programs, and declarations with long names, literal tables and comments"
 for name in "program${size_mb}mb" "tables${size_mb}mb"; do row "$name"; done
+header "A course's program, from a generator written from the language's definition alone"
+row "independent${size_mb}mb"
 header "Name inputs: N globals each used once, for how the time grows with N and with colliding names"
 for name in names10k names100k names200k colliding100k colliding200k; do row "$name"; done
 ratio() {

@@ -32,7 +32,8 @@ bool is_name_char(char c) {
 
 // Each word's first occurrence declares it, the others use it; the byte after
 // a word picks the kind, the scope and at times a wrong index or range.
-talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view) {
+talint::lsp::Analysis made_up_analysis(std::string_view text, std::string_view,
+                                       talint::lsp::Analysis) {
   using namespace talint;
   lsp::Analysis a;
   CrossReference& x = a.cross_reference;

@@ -103,13 +103,39 @@ TEST_F(SourceRunsTest, JobsChangeNothingButTheSpeed) {
       const Outcome one = run("-j 1 " + args);
       const std::string listing = read_file(dir_ / "s31.lst");
       fs::remove(dir_ / "s31.lst");
-      const Outcome many = run("-j 8 " + args);
-      EXPECT_EQ(one.status, 1) << args;
-      EXPECT_EQ(many.status, one.status) << args;
-      EXPECT_EQ(many.out, one.out) << args;
-      EXPECT_EQ(many.err, one.err) << args;
-      EXPECT_EQ(read_file(dir_ / "s31.lst"), listing) << args;
+      // Three workers check five sources in a row each; eight, one.
+      for (const char* jobs : {"-j 3 ", "-j 8 "}) {
+        const Outcome many = run(jobs + args);
+        EXPECT_EQ(one.status, 1) << args;
+        EXPECT_EQ(many.status, one.status) << jobs << args;
+        EXPECT_EQ(many.out, one.out) << jobs << args;
+        EXPECT_EQ(many.err, one.err) << jobs << args;
+        EXPECT_EQ(read_file(dir_ / "s31.lst"), listing) << jobs << args;
+        fs::remove(dir_ / "s31.lst");
+      }
     }
+  }
+}
+
+// Enough sources for the workers to run ahead of the reporting as far as
+// they may, and wait for it.
+TEST_F(SourceRunsTest, WorkersFarAheadStillReportInOrder) {
+  fs::create_directories(dir_ / "class");
+  for (int i = 0; i < 700; ++i) {
+    const fs::path folder = dir_ / "class" / ("s" + std::to_string(i));
+    fs::create_directory(folder);
+    write_file(folder / "prog.src", i % 3 == 0 ? kClean : i % 3 == 1 ? kStray : kFaulty);
+  }
+  for (const char* format : {"classic", "gnu", "json"}) {
+    const std::string args = std::string(" -f ") + format + " class";
+    const Outcome one = run("-j 1" + args);
+    const std::string listing = read_file(dir_ / "class" / "s698" / "prog.lst");
+    fs::remove(dir_ / "class" / "s698" / "prog.lst");
+    const Outcome many = run("-j 2" + args);
+    EXPECT_EQ(one.status, 2) << format;
+    EXPECT_EQ(many.status, one.status) << format;
+    EXPECT_EQ(many.out, one.out) << format;
+    EXPECT_EQ(read_file(dir_ / "class" / "s698" / "prog.lst"), listing) << format;
   }
 }
 

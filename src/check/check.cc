@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/check/run.h"
@@ -38,6 +39,12 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   run->diagnostics.reported = input.rules;
   run->files.listing = &listing;
   if (input.depth != CheckDepth::classic) run->accepted_at_end = input.accepted_at_end;
+  if (input.depth == CheckDepth::analysis && input.reuse != nullptr) {
+    run->tokens = std::move(input.reuse->tokens);
+    run->tokens.clear();
+    run->cross_reference.uses = std::move(input.reuse->uses);
+    run->cross_reference.uses.clear();
+  }
   expect_source_size(run->names,
                      input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
   if (input.file) {

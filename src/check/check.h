@@ -20,6 +20,14 @@
 
 namespace talint {
 
+// Blocks of an earlier check's result, emptied and filled again: a process
+// that checks a large source again and again (the language server) then
+// writes on memory it has touched before, not on fresh pages.
+struct ReusedBlocks {
+  std::vector<ScannedToken> tokens;
+  std::vector<NameUse> uses;
+};
+
 struct CheckInput {
   std::string source_name;                 // shown in the diagnostics and the listing's first line
   std::FILE* file = nullptr;               // the source as a stream, or
@@ -38,6 +46,8 @@ struct CheckInput {
   // When set, beyond the classic depth: the tokens the parse could have
   // taken where the text ends.
   std::vector<int32_t>* accepted_at_end = nullptr;
+  // At the analysis depth: blocks to fill again, taken by the check.
+  ReusedBlocks* reuse = nullptr;
 };
 
 struct CheckResult {

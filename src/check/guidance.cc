@@ -240,13 +240,7 @@ void follow_comment_line(Run& run, int32_t code) {
 
 }  // namespace
 
-const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
-  static const ShiftedToken kNone;
-  if (back == 0 || back > g.shifted || back > g.recent.size()) return kNone;
-  return g.recent[(g.shifted - back) & (g.recent.size() - 1)];
-}
-
-void guide_token_read(Run& run, int32_t code, int32_t value) {
+void guide_token_read_after_error(Run& run, int32_t code) {
   Guidance& g = run.guidance;
   if (g.comment_fix >= 0) follow_comment_line(run, code);
   if (g.pending_slash >= 0) {
@@ -257,37 +251,18 @@ void guide_token_read(Run& run, int32_t code, int32_t value) {
     }
     g.pending_slash = -1;
   }
-  if (is_name_token(code)) g.statement_names.push_back({value, run.lookahead_range});
 }
 
-void guide_token_shifted(Run& run, int32_t code, int32_t value) {
+void guide_marker_shifted(Run& run, ShiftedToken& t) {
   Guidance& g = run.guidance;
-  if (g.error_shift) {
-    g.error_shift = false;
-    return;
-  }
-  ShiftedToken& t = g.recent[g.shifted++ & (g.recent.size() - 1)];
-  t.code = code;
-  t.value = value;
-  t.range = run.lookahead_range;
-  // Only a number's text is kept now; the others' is worked out when a hint
-  // needs it (settle_recent_texts): a copy on every shift cost a third of
-  // the instructions of a check at the diagnostics depth.
-  if (!t.text.empty()) t.text.clear();
   bool boundary = false;
-  switch (code) {
+  switch (t.code) {
     case NUMBER:
       settle_token_text(run.scanner);
       t.text = run.scanner.token_text;
       break;
-    case IDENTIFIER:
-    case FUNCTION_NAME:
-      if (is_type_token(shifted_back(g, 2).code) && shifted_back(g, 3).code == FUNC) {
-        g.head_name = value;
-      }
-      break;
     case '(':
-      g.open.push_back({code, t.range});
+      g.open.push_back({t.code, t.range});
       if (is_name_token(shifted_back(g, 2).code) && is_type_token(shifted_back(g, 3).code) &&
           shifted_back(g, 4).code == FUNC) {
         g.in_parameters = true;
@@ -305,7 +280,7 @@ void guide_token_shifted(Run& run, int32_t code, int32_t value) {
       boundary = !g.in_parameters;
       break;
     case '{':
-      g.open.push_back({code, t.range});
+      g.open.push_back({t.code, t.range});
       boundary = true;
       break;
     case '}':
@@ -479,7 +454,7 @@ SourcePosition scan_rest(Run& run) {
     if (g.pending_slash >= 0 || g.comment_fix >= 0) {
       run.diagnostics.records = records;
       run.lookahead_range = where;
-      guide_token_read(run, code, s.token_value);
+      guide_token_read_after_error(run, code);
       run.diagnostics.records = nullptr;
     }
     before = last;

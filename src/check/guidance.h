@@ -13,6 +13,7 @@
 #include "src/ground/diagnostic_record.h"
 #include "src/ground/source_range.h"
 #include "src/parser/expected_tokens.h"
+#include "src/scanner/token.h"
 
 namespace talint {
 
@@ -68,12 +69,69 @@ struct Guidance {
 };
 
 // The token shifted `back` shifts ago (1 the last one); code 0 when none.
-const ShiftedToken& shifted_back(const Guidance& g, std::size_t back);
+inline const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
+  static const ShiftedToken kNone;
+  if (back == 0 || back > g.shifted || back > g.recent.size()) return kNone;
+  return g.recent[(g.shifted - back) & (g.recent.size() - 1)];
+}
 
-// Each token as the parse reads it (`code`, the scanner's value).
-void guide_token_read(Run& run, int32_t code, int32_t value);
-// Each token as the parse shifts it.
-void guide_token_shifted(Run& run, int32_t code, int32_t value);
+// The hooks below run on every token, and on a clean source find nothing to
+// do: the common path is inline, in a few instructions, and only a token
+// that may change what is known goes out of line.
+
+// What a token read after a syntax error may add to its record.
+void guide_token_read_after_error(Run& run, int32_t code);
+// Each token as the parse reads it (`code`, the scanner's value), standing at `where`.
+inline void guide_token_read(Run& run, Guidance& g, int32_t code, int32_t value,
+                             const SourceRange& where) {
+  if (g.comment_fix >= 0 || g.pending_slash >= 0) [[unlikely]] {
+    guide_token_read_after_error(run, code);
+  }
+  if (code == IDENTIFIER || code == FUNCTION_NAME || code == LIBRARY_NAME) {
+    g.statement_names.push_back({value, where});
+  }
+}
+
+// A shifted token that opens, closes or separates, or a number, whose text is kept.
+void guide_marker_shifted(Run& run, ShiftedToken& t);
+// Each token as the parse shifts it, standing at `where`.
+inline void guide_token_shifted(Run& run, Guidance& g, int32_t code, int32_t value,
+                                const SourceRange& where) {
+  if (g.error_shift) [[unlikely]] {
+    g.error_shift = false;
+    return;
+  }
+  ShiftedToken& t = g.recent[g.shifted++ & (g.recent.size() - 1)];
+  t.code = code;
+  t.value = value;
+  t.range = where;
+  // Only a number's text is kept now; the others' is worked out when a hint
+  // needs it (settle_recent_texts).
+  if (!t.text.empty()) [[unlikely]]
+    t.text.clear();
+  switch (code) {
+    case IDENTIFIER:
+    case FUNCTION_NAME: {
+      const int32_t type = shifted_back(g, 2).code;
+      if (type >= CHAR && type <= PNT && shifted_back(g, 3).code == FUNC) g.head_name = value;
+      break;
+    }
+    case NUMBER:
+    case '(':
+    case ')':
+    case ':':
+    case ';':
+    case '{':
+    case '}':
+      return guide_marker_shifted(run, t);
+    default:
+      break;
+  }
+  if (!g.statement_begun) {
+    g.statement_start = where.begin;
+    g.statement_begun = true;
+  }
+}
 void guide_recovering(Run& run);
 void guide_discarding(Run& run);
 // What the structured outputs say of a syntax error: the message, when it is

@@ -71,7 +71,7 @@ struct RangedHost {
   int32_t token = 0;  // the last token read
 };
 
-int32_t scan_token(RangedHost& host) {
+[[gnu::always_inline]] inline int32_t scan_token(RangedHost& host) {
   ScannerState& s = host.classic.scanner;
   Run& run = host.classic.run;
   host.token = scan_token<true>(s);
@@ -87,7 +87,7 @@ int32_t scan_token(RangedHost& host) {
                           (run.tokens.empty() || run.tokens.back().code() != END_OF_INPUT)))) {
     run.tokens.push_back(scanned_token(host.token, s.token_value, run.lookahead_range));
   }
-  guide_token_read(run, host.token, s.token_value);
+  guide_token_read(run, run.guidance, host.token, s.token_value, run.lookahead_range);
   // A constant's name scans as a number.
   if (host.token == NUMBER && number_is_a_name(s)) {
     use_constant(host.classic.context, s.token_value, run.lookahead_range);
@@ -95,10 +95,11 @@ int32_t scan_token(RangedHost& host) {
   return host.token;
 }
 // Called as the token is shifted.
-SourceRange token_range(RangedHost& host) {
+[[gnu::always_inline]] inline SourceRange token_range(RangedHost& host) {
   Run& run = host.classic.run;
   run.shifted_end = run.lookahead_range.end;
-  guide_token_shifted(run, host.token, host.classic.scanner.token_value);
+  guide_token_shifted(run, run.guidance, host.token, host.classic.scanner.token_value,
+                      run.lookahead_range);
   return run.lookahead_range;
 }
 void recovering(RangedHost& host) { guide_recovering(host.classic.run); }
@@ -116,11 +117,18 @@ void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
 }
 void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;
-  const std::size_t records = run.records.size();
+  const GrammarRule& r = grammar_rules[rule];
+  // As in the classic host, the variable use first; only a use that made a
+  // record has more to be said of it.
+  if (r.action == RuleAction::use_variable) {
+    const std::size_t records = run.records.size();
+    use_variable(host.classic.context, run.scanner.line_number, rhs[r.operand - 1],
+                 ranges[r.operand - 1]);
+    if (run.records.size() > records) guide_variable_use(run, records);
+    return;
+  }
   dispatch(run, host.classic.context, host.classic.listing, rule, rhs, ranges);
-  const RuleAction action = grammar_rules[rule].action;
-  if (action == RuleAction::use_variable) guide_variable_use(run, records);
-  if (action == RuleAction::define_function) guide_function_defined(run);
+  if (r.action == RuleAction::define_function) guide_function_defined(run);
 }
 // With what the state would have accepted as a note.
 void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {

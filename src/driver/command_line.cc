@@ -37,14 +37,17 @@ int finish_output(TextSink& out, int status) {
   return status;
 }
 
-// A file given as a source, or found in a folder, with its listing.
-SourceJob file_job(const Options& options, const std::string& path) {
+// A file given as a source, or found in a folder, with its listing. One
+// found in a folder is a regular file, or a link to one in the folder: never
+// a device nor a descriptor, which take no listing.
+SourceJob file_job(const Options& options, std::string path, bool found_in_folder = false) {
   SourceJob job;
-  job.name = job.path = path;
+  job.name = path;
+  job.path = std::move(path);
   if (options.listing) {
     job.listing = options.listing;
-  } else if (!options.no_listing && !is_device_path(path)) {
-    job.listing = derive_listing_name(path);
+  } else if (!options.no_listing && (found_in_folder || !is_device_path(job.path))) {
+    job.listing = derive_listing_name(job.path);
   }
   return job;
 }
@@ -66,7 +69,9 @@ std::vector<SourceJob> jobs_of(const Options& options) {
       jobs.push_back(std::move(job));
     } else if (is_folder(source)) {
       FolderSources found = sources_below(source, worker_count(options.jobs, SIZE_MAX));
-      for (const std::string& path : found.sources) jobs.push_back(file_job(options, path));
+      for (std::string& path : found.sources) {
+        jobs.push_back(file_job(options, std::move(path), true));
+      }
       if (found.sources.empty()) {
         SourceJob job;
         job.name = job.path = source;
@@ -78,7 +83,7 @@ std::vector<SourceJob> jobs_of(const Options& options) {
       jobs.push_back(file_job(options, source));
     }
   }
-  plan_listings(jobs);
+  plan_listings(jobs, worker_count(options.jobs, jobs.size()));
   return jobs;
 }
 

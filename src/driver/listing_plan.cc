@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+
+#include "src/driver/parallel_for.h"
 
 namespace talint {
 
@@ -54,26 +57,39 @@ bool is_device_path(const std::string& path) {
   return descriptors;
 }
 
-void plan_listings(std::vector<SourceJob>& jobs) {
-  if (jobs.size() < 2) return;
-  std::unordered_map<std::string, std::size_t> sources;  // file key -> first job reading it
-  std::vector<std::string> source_keys(jobs.size());     // empty: not there
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
+void plan_listings(std::vector<SourceJob>& jobs, unsigned workers) {
+  // Without a listing there is nothing to plan, and no source need be looked at.
+  if (jobs.size() < 2 ||
+      std::none_of(jobs.begin(), jobs.end(), [](const SourceJob& j) { return j.listing; })) {
+    return;
+  }
+  // What each source and listing is: a stat or two apiece, on every worker.
+  std::vector<std::string> source_keys(jobs.size());  // empty: not there
+  std::vector<std::string> listing_keys(jobs.size());
+  parallel_for(jobs.size(), workers, [&](std::size_t i) {
+    const SourceJob& job = jobs[i];
     struct stat st;
     const bool found =
-        jobs[i].path.empty() ? fstat(STDIN_FILENO, &st) == 0 : stat(jobs[i].path.c_str(), &st) == 0;
-    if (!found) continue;
+        job.path.empty() ? fstat(STDIN_FILENO, &st) == 0 : stat(job.path.c_str(), &st) == 0;
+    if (!found) return;
     source_keys[i] = file_key(st);
-    sources.emplace(source_keys[i], i);
+    if (job.listing && job.refused == SourceRefusal::none)
+      listing_keys[i] = listing_key(*job.listing);
+  });
+  std::unordered_map<std::string, std::size_t> sources;  // file key -> first job reading it
+  sources.reserve(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!source_keys[i].empty()) sources.emplace(source_keys[i], i);
   }
   std::unordered_map<std::string, std::size_t> listings;  // listing key -> the job writing it
+  listings.reserve(jobs.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     SourceJob& job = jobs[i];
     if (!job.listing) continue;
     // A source that is not there is reported as such: it writes no listing,
     // and takes none from another.
     if (job.refused != SourceRefusal::none || source_keys[i].empty()) continue;
-    const std::string key = listing_key(*job.listing);
+    const std::string& key = listing_keys[i];
     if (key.starts_with("file ") && sources.contains(key.substr(5))) {
       job.refused = SourceRefusal::would_overwrite;
       continue;

@@ -19,6 +19,7 @@ bool is_device_path(const std::string& path);
 // earlier job; the same source given twice by one name may write its listing
 // twice. A job whose source is not there is left to fail as not found, and a
 // single job to run_source, which refuses a listing that is its own source.
-void plan_listings(std::vector<SourceJob>& jobs);
+// The files are looked at by up to `workers` threads.
+void plan_listings(std::vector<SourceJob>& jobs, unsigned workers = 1);
 
 }  // namespace talint

@@ -1,6 +1,8 @@
 #include "src/driver/source_run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,12 +18,50 @@ namespace {
 
 // True when writing `listing_name` would replace the open source file.
 bool would_overwrite(const std::string& source_path, const std::string& listing_name,
-                     std::FILE* source) {
+                     const struct stat& source_stat) {
   if (!source_path.empty() && listing_name == source_path) return true;
-  struct stat source_stat, listing_stat;
-  if (fstat(fileno(source), &source_stat) != 0) return false;
+  struct stat listing_stat;
   if (stat(listing_name.c_str(), &listing_stat) != 0) return false;
   return source_stat.st_dev == listing_stat.st_dev && source_stat.st_ino == listing_stat.st_ino;
+}
+
+// A source this size or smaller is read whole, with one read, and checked in
+// memory; a larger one is streamed. Reading it so takes none of the C
+// library's locks, which the workers of a run would otherwise take turns at.
+constexpr off_t kReadWhole = 64 * 1024;
+
+// The file opened for reading, as `st` describes it; -1 with `error` set when
+// it cannot be (a directory opens, but reads nothing).
+int open_source_file(const std::string& path, struct stat& st, int& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Every byte of the file into `text`, which has room for `size` and one
+// more, so that a file that has not grown since is read in one call and its
+// end seen in a second. The errno of a failed read, or 0.
+int read_whole(int fd, std::size_t size, std::string& text) {
+  text.resize(size + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      text.resize(got);
+      return n < 0 ? errno : 0;
+    }
+    got += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace
@@ -101,22 +141,47 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   }
   const bool from_stdin = job.path.empty();
   // A source read already (standard input after its fixes) is not read again.
-  std::FILE* source = nullptr;
+  int fd = -1;
+  struct stat st {};
+  bool stat_known = false;      // `st` describes the source
+  std::FILE* source = nullptr;  // the source streamed, or
+  bool whole = false;           // read whole into `whole_text`
+  std::string whole_text;
   if (!job.text) {
-    source = from_stdin ? stdin : open_source(job.path, o.refusal_error);
-    if (!source) {
-      o.refusal = SourceRefusal::not_found;
-      return o;
+    if (from_stdin) {
+      source = stdin;
+      stat_known = fstat(STDIN_FILENO, &st) == 0;
+    } else {
+      fd = open_source_file(job.path, st, o.refusal_error);
+      if (fd < 0) {
+        o.refusal = SourceRefusal::not_found;
+        return o;
+      }
+      stat_known = true;
+      // The outputs that show lines read a regular file again for them.
+      whole = S_ISREG(st.st_mode) && st.st_size <= kReadWhole && !mode.keep_text;
+      if (!whole && !(source = fdopen(fd, "rb"))) {
+        o.refusal_error = errno;
+        o.refusal = SourceRefusal::not_found;
+        close(fd);
+        return o;
+      }
     }
   }
   const auto close_source = [&] {
-    if (source && !from_stdin) std::fclose(source);
+    if (source && !from_stdin) {
+      std::fclose(source);
+    } else if (whole) {
+      close(fd);
+    }
+    source = nullptr;
+    whole = false;
   };
   ListingFile listing_file;
   listing_file.slot = slot;
   if (job.listing) {
     listing_file.name = *job.listing;
-    if (source && would_overwrite(job.path, listing_file.name, source)) {
+    if (stat_known && would_overwrite(job.path, listing_file.name, st)) {
       o.refusal = SourceRefusal::would_overwrite;
       close_source();
       return o;
@@ -135,15 +200,16 @@ SourceOutcome run_source(const SourceJob& job, const SourceRunMode& mode, TextSi
   if (job.text) {
     if (mode.keep_text) o.text = *job.text;
     input.text = *job.text;
+  } else if (whole) {
+    o.read_error = read_whole(fd, static_cast<std::size_t>(st.st_size), whole_text);
+    close_source();
+    input.text = whole_text;
   } else if (mode.keep_text && !reads_again(source)) {
     o.read_error = read_all(source, o.text);
     input.text = o.text;
   } else {
     input.file = source;
-    struct stat st;
-    if (fstat(fileno(source), &st) == 0 && S_ISREG(st.st_mode)) {
-      input.file_size = static_cast<uint64_t>(st.st_size);
-    }
+    if (stat_known && S_ISREG(st.st_mode)) input.file_size = static_cast<uint64_t>(st.st_size);
   }
   input.depth = mode.depth;
   input.classic_output = mode.depth == CheckDepth::classic;

@@ -1,20 +1,40 @@
 #include "src/lsp/analysis.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src/check/check.h"
 #include "src/ground/text_sink.h"
 
 namespace talint::lsp {
 
-Analysis placeholder_analysis(std::string_view, std::string_view) { return {}; }
+Analysis placeholder_analysis(std::string_view, std::string_view, Analysis) { return {}; }
 
-Analysis check_document(std::string_view text, std::string_view name) {
-  return check_document_reporting(text, name, kEveryRule);
+Analysis check_document(std::string_view text, std::string_view name, Analysis previous) {
+  return check_document_reporting(text, name, kEveryRule, std::move(previous));
 }
 
-Analysis check_document_reporting(std::string_view text, std::string_view name, RuleMask rules) {
+namespace {
+
+// A block is filled again when the new text is unlikely to need far less of
+// it (a token takes at least a byte, and most take several), so that a
+// document cut short does not keep the blocks of its longer past.
+template <typename T>
+std::vector<T> worth_reusing(std::vector<T>& block, std::size_t text_size) {
+  if (block.capacity() > text_size / 2 + 4096) return {};
+  return std::move(block);
+}
+
+}  // namespace
+
+Analysis check_document_reporting(std::string_view text, std::string_view name, RuleMask rules,
+                                  Analysis previous) {
+  ReusedBlocks blocks{worth_reusing(previous.tokens, text.size()),
+                      worth_reusing(previous.cross_reference.uses, text.size())};
+  previous = {};  // the rest goes before the new analysis is made
   CheckInput input;
+  input.reuse = &blocks;
   input.rules = rules;
   input.source_name = std::string(name);
   input.text = text;

@@ -37,8 +37,9 @@ std::string name_from_uri(std::string_view uri) {
 void set_text(Document& document, std::string text, const AnalyzeDocument& analyze) {
   document.text = std::move(text);
   document.lines = index_lines(document.text);
-  document.analysis = {};  // the old one goes before the new one is made
-  document.analysis = analyze(document.text, document.name);
+  // The old analysis goes before the new one is made, but for the blocks
+  // the new one fills again.
+  document.analysis = analyze(document.text, document.name, std::move(document.analysis));
   document.analysis.index = index_cross_reference(document.analysis.cross_reference);
 }
 

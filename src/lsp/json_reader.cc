@@ -10,6 +10,7 @@ namespace talint::lsp {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::size_t kLongString = std::size_t{64} << 10;
 
 struct Reader {
   const char* begin;
@@ -170,6 +171,13 @@ bool read_string(Reader& r, std::string& out) {
       if (needs_care(w)) break;
     }
     while (r.more() && is_plain(*r.at)) ++r.at;
+    // A long string (a document's text) gets its block once: what is left
+    // of the message bounds it, where doubling would copy it and leave the
+    // smaller blocks behind in the heap.
+    const auto left = static_cast<std::size_t>(r.end - run);
+    if (out.size() >= kLongString && out.capacity() < out.size() + left) {
+      out.reserve(out.size() + left);
+    }
     out.append(run, r.at);
     if (!r.more()) return r.fail("a string without its closing quote");
     const auto c = static_cast<unsigned char>(*r.at);

@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
   // write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
 #if defined(__GLIBC__)
-  // Each change frees one analysis of a document and makes another as
-  // large. With a fixed threshold the large blocks are mapped and go back
-  // to the system when freed, so the memory stays that of the documents;
-  // the threshold that glibc raises by itself would keep them in the heap.
-  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  // Each change brings a document's whole text and makes its analysis
+  // again (the analysis fills the largest blocks of the last one again).
+  // With a fixed threshold the other large blocks are mapped and go back to
+  // the system when freed, so the memory stays that of the documents: in
+  // the heap, the text and the indexes of one change would leave holes that
+  // the next fills only in part, and the threshold that glibc raises by
+  // itself would keep them there too.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
   talint::lsp::Server server;
   server.log = [](std::string_view text) {

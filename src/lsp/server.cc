@@ -276,8 +276,8 @@ void drop(Server& server, std::string_view uri, const std::string& why,
 
 AnalyzeDocument analyzer(const Server& server) {
   if (server.analyze) return server.analyze;
-  return [rules = server.rules](std::string_view text, std::string_view name) {
-    return check_document_reporting(text, name, rules);
+  return [rules = server.rules](std::string_view text, std::string_view name, Analysis previous) {
+    return check_document_reporting(text, name, rules, std::move(previous));
   };
 }
 

@@ -5,7 +5,8 @@
 namespace talint::lsp::test {
 
 TestSession::TestSession(Analysis analysis) {
-  server.analyze = [this, analysis = std::move(analysis)](std::string_view text, std::string_view) {
+  server.analyze = [this, analysis = std::move(analysis)](std::string_view text, std::string_view,
+                                                          Analysis) {
     analysed.emplace_back(text);
     return analysis;
   };

@@ -4,10 +4,44 @@
 
 namespace talint::lsp {
 
+namespace {
+
+bool begins_before(const NameUse& a, const NameUse& b) {
+  return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// A stable sort for uses that come nearly in order: those that begin before
+// a use kept ahead of them (a call's name, recorded after its arguments)
+// are sorted on their own and merged back from the end. A use kept and a
+// later one that begins as it does stay in that order, since the later one
+// is set aside only behind a use that begins after both.
+void sort_by_position(std::vector<NameUse>& uses) {
+  std::vector<NameUse> late;
+  std::size_t kept = 0;
+  for (const NameUse& u : uses) {
+    if (kept > 0 && begins_before(u, uses[kept - 1])) {
+      late.push_back(u);
+    } else {
+      uses[kept++] = u;
+    }
+  }
+  if (late.empty()) return;
+  std::stable_sort(late.begin(), late.end(), begins_before);
+  std::size_t to = uses.size();
+  std::size_t from_late = late.size();
+  while (from_late > 0) {
+    if (kept > 0 && begins_before(late[from_late - 1], uses[kept - 1])) {
+      uses[--to] = uses[--kept];
+    } else {
+      uses[--to] = late[--from_late];
+    }
+  }
+}
+
+}  // namespace
+
 XrefIndex index_cross_reference(CrossReference& xref) {
-  std::stable_sort(xref.uses.begin(), xref.uses.end(), [](const NameUse& a, const NameUse& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  sort_by_position(xref.uses);
   XrefIndex index;
   const std::size_t declarations = xref.declarations.size();
   for (std::size_t i = 0; i < declarations; ++i) {

@@ -71,6 +71,38 @@ TEST(XrefIndexTest, TheNameAtEveryPositionIsFoundByBinarySearch) {
   }
 }
 
+// Uses sorted as a stable sort by position would: in order, a call's name
+// after its arguments, ties among both the uses kept in place and those set
+// aside, a use far ahead of the rest, reversed.
+TEST(XrefIndexTest, SortsTheUsesAsAStableSortWould) {
+  using Positions = std::vector<std::pair<int64_t, int64_t>>;
+  const std::vector<Positions> cases = {
+      {},
+      {{1, 1}, {1, 5}, {2, 1}},
+      {{1, 5}, {1, 9}, {1, 1}, {2, 3}, {2, 7}, {2, 1}},
+      {{1, 5}, {1, 5}, {1, 1}, {1, 5}, {1, 1}, {1, 9}, {1, 1}},
+      {{9, 1}, {1, 1}, {2, 1}, {1, 1}, {3, 1}, {9, 1}, {2, 1}},
+      {{4, 1}, {3, 1}, {2, 1}, {1, 1}, {1, 1}},
+  };
+  for (const Positions& positions : cases) {
+    CrossReference xref;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const auto [line, column] = positions[i];
+      xref.uses.push_back(
+          use_of(static_cast<int32_t>(i), -1, false, false, span(line, column, column + 1), -1));
+    }
+    std::vector<NameUse> want = xref.uses;
+    std::stable_sort(want.begin(), want.end(), [](const NameUse& a, const NameUse& b) {
+      return a.range().begin < b.range().begin;
+    });
+    index_cross_reference(xref);
+    ASSERT_EQ(xref.uses.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(xref.uses[i].name, want[i].name) << testing::PrintToString(positions) << " " << i;
+    }
+  }
+}
+
 // The uses of each declaration, in order, and none of an index that leads
 // nowhere.
 TEST(XrefIndexTest, GroupsTheUsesOfEachDeclaration) {

@@ -1,6 +1,7 @@
-// The automaton before packing: one action per state and token code, one
-// goto per state and nonterminal. Generated beside the packed tables and
-// linked only into the tests, which check the packed lookups against it.
+// The automaton before the quiet reductions are folded away: one action per
+// state and token code, one goto per state and nonterminal. Generated beside
+// the direct tables and linked only into the tests, which run the parse on
+// it step by step.
 #pragma once
 
 #include <cstdint>

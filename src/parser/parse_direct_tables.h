@@ -1,5 +1,5 @@
 // The direct tables that the engine runs on, generated at build time by
-// talint_tablegen beside the packed ones and checked there against the
+// talint_tablegen from grammar_rules and checked there against the
 // automaton: an action word per token code and lookahead state, a goto per
 // nonterminal and state, and per rule and per state without a row what a
 // reduction needs. Quiet reductions (see is_quiet) are folded away, which

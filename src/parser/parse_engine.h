@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "src/ground/source_range.h"
@@ -47,14 +48,19 @@ inline constexpr int parse_stack_start = 200;
 // After a syntax error, the tokens to shift before the next one is reported.
 inline constexpr int recovery_shifts = 3;
 
-// The two stacks of a parse, on the heap. values[i] belongs to states[i];
-// values[0] is unused, and the entry past the top is what an empty rule
-// takes as its $1, which nothing reads, so each stack has one entry more than
-// it has room for.
+// The two stacks of a parse, on the heap. values[i] belongs to state i, the
+// state at bottom()[i]; values[0] is unused, and the entry past the top is
+// what an empty rule takes as its $1, which nothing reads, so each stack has
+// one entry more than it has room for. Below the bottom state lie `pad`
+// states of nothing, so that a fixed number of states ending at the top can
+// always be copied.
 struct ParseStacks {
+  std::size_t pad = 0;
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
   std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
+
+  uint8_t* bottom() { return states.data() + pad; }
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
@@ -62,8 +68,8 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
   if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
   // One stack after the other, so that the old and new copies of both are
   // never held at once.
-  stacks.states.reserve(room + 1);
-  stacks.states.resize(room + 1);
+  stacks.states.reserve(stacks.pad + room + 1);
+  stacks.states.resize(stacks.pad + room + 1);
   stacks.values.reserve(room + 1);
   stacks.values.resize(room + 1);
 }
@@ -71,7 +77,7 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 // Doubles the room of both stacks, up to parse_stack_depth states; false at
 // the bound. Out of line, since it is rare.
 [[gnu::noinline]] inline bool grow(ParseStacks& stacks) {
-  const std::size_t room = stacks.states.size() - 1;
+  const std::size_t room = stacks.values.size() - 1;
   if (room >= parse_stack_depth) return false;
   resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
   return true;
@@ -103,9 +109,10 @@ int parse_program(Host& host) {
   uint8_t read_window[kWindow];
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
   ParseStacks stacks;
+  if constexpr (hints) stacks.pad = kWindow;
   if constexpr (keeps_ranges) stacks.ranges.resize(1);
   resize_stacks(stacks, parse_stack_start);
-  uint8_t* top = stacks.states.data();            // the current state
+  uint8_t* top = stacks.bottom();                 // the current state
   int32_t* value_top = stacks.values.data();      // its value
   SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
   std::size_t state = start_state;                // always *top
@@ -116,16 +123,16 @@ int parse_program(Host& host) {
   // that neither costs the quick shift a test of its own.
   const uint8_t* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
-    shift_limit = recovery_countdown > 0 ? stacks.states.data()
-                                         : stacks.states.data() + stacks.states.size() - 2;
+    shift_limit =
+        recovery_countdown > 0 ? stacks.bottom() : stacks.states.data() + stacks.states.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
     if (top + 2 != stacks.states.data() + stacks.states.size()) return true;
-    const std::ptrdiff_t depth = top - stacks.states.data();
+    const std::ptrdiff_t depth = top - stacks.bottom();
     if (!grow(stacks)) return false;
-    top = stacks.states.data() + depth;
+    top = stacks.bottom() + depth;
     value_top = stacks.values.data() + depth;
     if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     settle_shift_limit();
@@ -141,7 +148,7 @@ int parse_program(Host& host) {
   };
   // The lowest place of the stack that a reduction has rewritten since the read.
   auto note_change = [&](const uint8_t* place) {
-    const auto depth = static_cast<std::size_t>(place - stacks.states.data());
+    const auto depth = static_cast<std::size_t>(place - stacks.bottom());
     if (depth < lowest_changed) lowest_changed = depth;
   };
   // ---- reduce: pop, action, goto; false when the goto finds no room. The
@@ -221,16 +228,17 @@ read : {
     code = token <= 0 ? 0 : kTokenSymbolCount;
     if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
       if (code == 0) {
-        end_of_input_read(
-            host, {stacks.states.data(), static_cast<std::size_t>(top - stacks.states.data()) + 1});
+        end_of_input_read(host,
+                          {stacks.bottom(), static_cast<std::size_t>(top - stacks.bottom()) + 1});
       }
     }
   }
   column = direct_action[code];
   if constexpr (hints) {
-    read_depth = static_cast<std::size_t>(top - stacks.states.data());
-    window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
-    std::copy(stacks.states.data() + window_start, top + 1, read_window);
+    // The window's size is fixed, so that the copy is a few moves; below a
+    // shallow stack it takes the pad, which the configuration leaves out.
+    read_depth = static_cast<std::size_t>(top - stacks.bottom());
+    std::memcpy(read_window, top + 1 - kWindow, kWindow);
     lowest_changed = read_depth;
   }
 }
@@ -278,8 +286,10 @@ with_token:
   if (recovery_countdown == 0) {
     if constexpr (hints) {
       ReadConfiguration at;  // none when the reductions went below the copy
+      window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
       if (lowest_changed >= window_start) {
-        at = {stacks.states.data(), window_start, read_window, read_depth + 1 - window_start};
+        const std::size_t shown = read_depth + 1 - window_start;
+        at = {stacks.bottom(), window_start, read_window + kWindow - shown, shown};
       }
       report_syntax_error(host, "syntax error", at);
     } else {
@@ -290,8 +300,8 @@ with_token:
   recovery_countdown = recovery_shifts;
   settle_shift_limit();
   {
-    const std::ptrdiff_t depth = top - stacks.states.data();
-    const std::ptrdiff_t resumed = innermost_error_shift(stacks.states.data(), depth);
+    const std::ptrdiff_t depth = top - stacks.bottom();
+    const std::ptrdiff_t resumed = innermost_error_shift(stacks.bottom(), depth);
     if (resumed < 0) return 1;
     const std::ptrdiff_t popped = depth - resumed;
     top -= popped;

@@ -399,8 +399,8 @@ bool skip_literal(ScannerState& s, std::size_t& pos, unsigned char quote) {
 
 constexpr char kStringText[] = "\" (string) \"";
 
-// A string literal that may need more than the 16 bytes after its quote.
-[[gnu::noinline]] int32_t scan_string_in_full(ScannerState& s, std::size_t pos) {
+// A string literal after its opening quote.
+int32_t scan_string(ScannerState& s, std::size_t pos) {
   int64_t start_line = s.line_number;
   if (!skip_literal(s, pos, '"')) {
     s.source.pos = pos;
@@ -410,25 +410,6 @@ constexpr char kStringText[] = "\" (string) \"";
   s.source.pos = pos;
   set_pending(s, kStringText, sizeof kStringText - 1);
   return STRING;
-}
-
-// Most strings close within 16 bytes, before any "^", line end or NUL: they
-// need no call, and scan_string and scan_character no stack frame (0.5% fewer
-// instructions per source byte on the program, 0.2% on the declarations).
-int32_t scan_string(ScannerState& s, std::size_t pos) {
-  const unsigned char* buf = s.source.buffer.get();
-  const Bytes16 v = load16(buf + pos);
-  const unsigned stops =
-      mask16(reinterpret_cast<Flags16>((v == '"') | (v == '^') | (v == '\n') | (v == 0)));
-  if (stops != 0) {
-    const std::size_t end = pos + static_cast<std::size_t>(std::countr_zero(stops));
-    if (buf[end] == '"') {
-      s.source.pos = end + 1;
-      set_pending(s, kStringText, sizeof kStringText - 1);
-      return STRING;
-    }
-  }
-  return scan_string_in_full(s, pos);
 }
 
 // The text is an apostrophe, the literal's first character and an apostrophe.
@@ -477,7 +458,7 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
 }
 
 // "<" or ">": alone, with "=", doubled, or doubled with "=".
-[[gnu::noinline]] int32_t scan_angle_in_full(ScannerState& s, unsigned c, std::size_t pos) {
+int32_t scan_angle(ScannerState& s, unsigned c, std::size_t pos) {
   SourceReader& in = s.source;
   bool less = c == '<';
   int d = peek_char(in, pos);
@@ -494,35 +475,6 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
       return less ? SHL_ASSIGN : SHR_ASSIGN;
     }
     in.pos = pos;
-    set_pending(s, less ? "<<" : ">>", 2);
-    return less ? SHL : SHR;
-  }
-  in.pos = pos;
-  return single(s, static_cast<int>(c));
-}
-
-// The same from the two characters after it, when the buffer holds them: no
-// refill, and no stack frame (0.4% fewer instructions per source byte on the
-// program).
-int32_t scan_angle(ScannerState& s, unsigned c, std::size_t pos) {
-  SourceReader& in = s.source;
-  if (pos + 1 >= in.end) [[unlikely]]
-    return scan_angle_in_full(s, c, pos);
-  const unsigned char* buf = in.buffer.get();
-  const bool less = c == '<';
-  const unsigned d = buf[pos];
-  if (d == '=') {
-    in.pos = pos + 1;
-    set_pending(s, less ? "<=" : ">=", 2);
-    return less ? LE : GE;
-  }
-  if (d == c) {
-    if (buf[pos + 1] == '=') {
-      in.pos = pos + 2;
-      set_pending(s, less ? "<<=" : ">>=", 3);
-      return less ? SHL_ASSIGN : SHR_ASSIGN;
-    }
-    in.pos = pos + 1;
     set_pending(s, less ? "<<" : ">>", 2);
     return less ? SHL : SHR;
   }
@@ -629,8 +581,8 @@ int32_t next_token(ScannerState& s) {
         s.line_start = s.source.consumed + pos;
         // Indentation, eight blanks at a time and then the rest at once; the
         // slack past the buffer's end is NUL bytes, which end it. Against the
-        // loop over the blanks after the last eight: 0.35% fewer instructions
-        // per source byte on the program.
+        // blank loop above alone: 1.4% fewer instructions per source byte on
+        // the program (bench/README.md says why it stays).
         if (buf[pos] != ' ') continue;
         for (;; pos += 8) {
           const uint64_t others = load_word(buf + pos) ^ 0x2020202020202020u;
@@ -645,6 +597,8 @@ int32_t next_token(ScannerState& s) {
       case kDigit:
         return scan_number(s, pos, pos + 1);
       case kWithEquals:
+        // Without a call when the next byte is in the buffer: 2.7% fewer
+        // instructions per source byte on the program than scan_with_equals.
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           s.source.pos = pos + 2;
           set_pending(s, kTexts.with_equals[c].data(), 2);

@@ -45,7 +45,7 @@ std::string describe_token(int code) {
 
 // The automaton's quiet default reductions of states without a row, one at a
 // time: each pops its one symbol and takes the goto from the state below.
-void settle(const ParseTables& t, Outcome& o) {
+void settle(const DenseAutomaton& t, Outcome& o) {
   for (int step = 0; step <= state_count; ++step) {
     const int top = o.stack.back();
     if (top < lookahead_state_count) return;
@@ -60,7 +60,7 @@ void settle(const ParseTables& t, Outcome& o) {
 }
 
 // The automaton's action in `state` on `column`, above `below`.
-Outcome step_by_step(const ParseTables& t, int below, int state, int column) {
+Outcome step_by_step(const DenseAutomaton& t, int below, int state, int column) {
   const int dense = column < kTokenSymbolCount
                         ? t.dense_action[state][column]
                         : (t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state]
@@ -128,7 +128,7 @@ bool same_rule(const DirectRule& a, const DirectRule& b) {
 
 }  // namespace
 
-std::vector<std::string> check_direct_tables(const DirectTables& d, const ParseTables& t) {
+std::vector<std::string> check_direct_tables(const DirectTables& d, const DenseAutomaton& t) {
   std::vector<std::string> problems;
   auto mismatch = [&](const std::string& where, const Outcome& a, const Outcome& b) {
     problems.push_back(where + ": the folded tables give " + describe(a) + "; step by step, " +

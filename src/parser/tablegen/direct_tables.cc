@@ -17,13 +17,13 @@ DirectRule direct_rule_of(int rule) {
 }
 
 // The state's action on a token code past the tokens: its default.
-int dense_default(const ParseTables& t, int state) {
+int dense_default(const DenseAutomaton& t, int state) {
   return t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state] : error_action;
 }
 
 }  // namespace
 
-DirectTables fold_direct_tables(const ParseTables& t) {
+DirectTables fold_direct_tables(const DenseAutomaton& t) {
   DirectTables d;
   for (int rule = 0; rule < grammar_rule_count; ++rule) d.rule.push_back(direct_rule_of(rule));
 
@@ -33,8 +33,8 @@ DirectTables fold_direct_tables(const ParseTables& t) {
     return state >= lookahead_state_count && t.default_action[state] > 0 &&
            is_quiet(grammar_rules[t.default_action[state]]);
   };
-  // A goto the automaton lacks is never taken; it gets the default goto, as
-  // the packed lookup gives it.
+  // A goto the automaton lacks is never taken; it gets the nonterminal's
+  // most frequent target.
   auto plain_goto = [&](int nonterminal, int below) {
     const int target = t.dense_goto[below][nonterminal];
     return target >= 0 ? target : t.default_goto[nonterminal];

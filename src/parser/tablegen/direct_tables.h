@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "src/parser/parse_direct_tables.h"
-#include "src/parser/tablegen/tables.h"
+#include "src/parser/tablegen/dense_automaton.h"
 
 namespace talint::tablegen {
 
@@ -18,10 +18,11 @@ struct DirectTables {
   std::vector<DirectRule> default_reduction;  // [state - lookahead_state_count]
 };
 
-DirectTables fold_direct_tables(const ParseTables& tables);
+DirectTables fold_direct_tables(const DenseAutomaton& automaton);
 
 // Each configuration in which the folded tables take the engine elsewhere
 // than the unfolded steps do, with both answers.
-std::vector<std::string> check_direct_tables(const DirectTables& direct, const ParseTables& tables);
+std::vector<std::string> check_direct_tables(const DirectTables& direct,
+                                             const DenseAutomaton& automaton);
 
 }  // namespace talint::tablegen

@@ -15,14 +15,14 @@ namespace talint::tablegen {
 namespace {
 
 struct Generated {
-  ParseTables tables;
+  DenseAutomaton tables;
   DirectTables direct;
 };
 
 const Generated& generated() {
   static const Generated g = [] {
     std::vector<std::string> problems;
-    Generated made{build_parse_tables(build_lalr_automaton(), problems), {}};
+    Generated made{number_automaton(build_lalr_automaton(), problems), {}};
     made.direct = fold_direct_tables(made.tables);
     EXPECT_TRUE(problems.empty());
     return made;

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "src/parser/tablegen/dense_automaton.h"
 #include "src/parser/tablegen/direct_tables.h"
-#include "src/parser/tablegen/tables.h"
 
 namespace talint::tablegen {
 
-// Writes parse_table_sizes.h, parse_tables.cc, parse_direct_tables.cc and
-// parse_automaton_dense.cc into `directory`; false when a file cannot be written.
-bool write_table_sources(const ParseTables& tables, const DirectTables& direct,
+// Writes parse_direct_tables.cc and parse_automaton_dense.cc into
+// `directory`; false when a file cannot be written.
+bool write_table_sources(const DenseAutomaton& dense, const DirectTables& direct,
                          const std::string& directory);
 
 }  // namespace talint::tablegen

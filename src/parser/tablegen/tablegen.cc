@@ -1,15 +1,15 @@
 // talint_tablegen DIRECTORY: builds the LALR(1) automaton of the grammar,
 // checks that it has the shape the engine relies on, folds the quiet
 // reductions into direct tables and checks them against the automaton step
-// by step, and writes the packed and the direct tables (and the dense
-// automaton for the tests) into DIRECTORY.
+// by step, and writes the direct tables (and the dense automaton for the
+// tests) into DIRECTORY.
 #include <cstdio>
 
 #include "src/parser/tablegen/conflicts.h"
+#include "src/parser/tablegen/dense_automaton.h"
 #include "src/parser/tablegen/direct_tables.h"
 #include "src/parser/tablegen/emit.h"
 #include "src/parser/tablegen/lalr.h"
-#include "src/parser/tablegen/tables.h"
 
 int main(int argc, char** argv) {
   using namespace talint::tablegen;
@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
   }
   const Automaton automaton = build_lalr_automaton();
   std::vector<std::string> problems = check_conflicts(automaton);
-  ParseTables tables;
-  if (problems.empty()) tables = build_parse_tables(automaton, problems);
+  DenseAutomaton dense;
+  if (problems.empty()) dense = number_automaton(automaton, problems);
   DirectTables direct;
   if (problems.empty()) {
-    direct = fold_direct_tables(tables);
-    problems = check_direct_tables(direct, tables);
+    direct = fold_direct_tables(dense);
+    problems = check_direct_tables(direct, dense);
   }
   if (!problems.empty()) {
     for (const std::string& problem : problems)
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talint_tablegen: no tables written.\n");
     return 1;
   }
-  if (!write_table_sources(tables, direct, argv[1])) {
+  if (!write_table_sources(dense, direct, argv[1])) {
     std::fprintf(stderr, "talint_tablegen: cannot write the tables into %s\n", argv[1]);
     return 1;
   }
-  std::printf("talint_tablegen: %zu states, action_vector of %zu entries (%d empty)\n",
-              automaton.states.size(), tables.action_vector.size(), tables.empty_entries);
+  std::printf("talint_tablegen: %zu states, %zu of them read a lookahead\n",
+              automaton.states.size(), direct.action.front().size());
   return 0;
 }
