@@ -47,7 +47,7 @@ struct DiagnosticRecord {
   // it is not `message`; empty when it is, as for most, which keeps a record
   // smaller. Read it with classic_message_of.
   std::string classic_message;
-  std::string name;             // the name it concerns, empty for none
+  std::string name;  // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
   std::vector<Fix> fixes;
 };
