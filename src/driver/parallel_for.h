@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "src/driver/worker_thread.h"
+
 namespace talint {
 
 // Calls `body(i)` once for each i below `count`, on up to `workers` threads
-// (this one among them), taking the indices in blocks of `block`.
+// (this one among them), taking the indices in blocks of `block`. The
+// threads started for it have descriptor tables of their own.
 template <typename Body>
 void parallel_for(std::size_t count, unsigned workers, Body body, std::size_t block = 64) {
   std::atomic<std::size_t> next{0};
@@ -25,7 +28,12 @@ void parallel_for(std::size_t count, unsigned workers, Body body, std::size_t bl
   const std::size_t threads_wanted =
       std::min<std::size_t>(std::max(workers, 1u), (count + block - 1) / block);
   std::vector<std::thread> threads;
-  for (std::size_t t = 1; t < threads_wanted; ++t) threads.emplace_back(loop);
+  for (std::size_t t = 1; t < threads_wanted; ++t) {
+    threads.emplace_back([&] {
+      own_descriptor_table();
+      loop();
+    });
+  }
   loop();
   for (std::thread& thread : threads) thread.join();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/driver/listing_file.h"
+#include "src/driver/worker_thread.h"
 
 namespace talint {
 
@@ -46,6 +47,7 @@ struct Queue {
 };
 
 void work(Queue& queue, std::span<const SourceJob> jobs, const SourceRunMode& mode, unsigned slot) {
+  own_descriptor_table();
   for (;;) {
     const std::size_t index = queue.next.fetch_add(1);
     if (index >= queue.chunks.size()) return;

@@ -579,19 +579,7 @@ int32_t next_token(ScannerState& s) {
         ++s.line_number;
         ++pos;
         s.line_start = s.source.consumed + pos;
-        // Indentation, eight blanks at a time and then the rest at once; the
-        // slack past the buffer's end is NUL bytes, which end it. Against the
-        // blank loop above alone: 1.4% fewer instructions per source byte on
-        // the program (bench/README.md says why it stays).
-        if (buf[pos] != ' ') continue;
-        for (;; pos += 8) {
-          const uint64_t others = load_word(buf + pos) ^ 0x2020202020202020u;
-          if (others != 0) {
-            pos += static_cast<std::size_t>(std::countr_zero(others)) / 8;
-            break;
-          }
-        }
-        continue;
+        continue;  // the blank loop above skips the indentation
       case kNameStart:
         return scan_name(s, pos);
       case kDigit:
