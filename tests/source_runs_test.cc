@@ -137,6 +137,10 @@ TEST_F(SourceRunsTest, WorkersFarAheadStillReportInOrder) {
     EXPECT_EQ(many.out, one.out) << format;
     EXPECT_EQ(read_file(dir_ / "class" / "s698" / "prog.lst"), listing) << format;
   }
+  // Output into one of the listings is refused before anything is written.
+  const Outcome onto = run("-j 2 class >>class/s650/prog.lst");
+  EXPECT_EQ(onto.status, 1);
+  EXPECT_EQ(onto.err, "talint: standard output is the listing class/s650/prog.lst\n");
 }
 
 TEST_F(SourceRunsTest, StatisticsQuietAndTheTotalLine) {

@@ -36,12 +36,16 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// The text of each recent token whose text was not kept as it was shifted:
-// a name's spelling, a keyword or an operator as it is written.
+// The text of each recent token, made again each time, as the ring moves on:
+// a number's as it was kept, a name's spelling, a keyword or an operator as
+// it is written.
 void settle_recent_texts(Run& run) {
   for (ShiftedToken& t : run.guidance.recent) {
-    if (!t.text.empty() || t.code <= 0 || t.code == NUMBER) continue;
-    if (is_name_token(t.code)) {
+    if (t.code <= 0) {
+      t.text.clear();
+    } else if (t.code == NUMBER) {
+      t.text.assign(t.number, t.number_size);
+    } else if (is_name_token(t.code)) {
       t.text = name_text(run.names, t.value);
     } else if (t.code < 256) {
       t.text.assign(1, static_cast<char>(t.code));
@@ -253,13 +257,25 @@ void guide_token_read_after_error(Run& run, int32_t code) {
   }
 }
 
-void guide_marker_shifted(Run& run, ShiftedToken& t) {
+void guide_watched_shift(Run& run, ShiftedToken& t) {
   Guidance& g = run.guidance;
+  if (g.watch & kWatchHead) {
+    if ((t.code == IDENTIFIER || t.code == FUNCTION_NAME) && is_type_token(shifted_code(g, 2)) &&
+        shifted_code(g, 3) == FUNC) {
+      g.head_name = t.value;
+    }
+    if (shifted_code(g, 1) != FUNC && shifted_code(g, 2) != FUNC) g.watch &= ~kWatchHead;
+  }
   bool boundary = false;
   switch (t.code) {
-    case NUMBER:
-      settle_token_text(run.scanner);
-      t.text = run.scanner.token_text;
+    case NUMBER: {
+      const std::string_view text = pending_token_text(run.scanner);
+      t.number_size = static_cast<uint8_t>(std::min(text.size(), ShiftedToken::kNumberKept));
+      std::copy_n(text.data(), t.number_size, t.number);
+      break;
+    }
+    case FUNC:
+      g.watch |= kWatchHead;
       break;
     case '(':
       g.open.push_back({t.code, t.range});
@@ -293,22 +309,21 @@ void guide_marker_shifted(Run& run, ShiftedToken& t) {
   }
   if (boundary) {
     g.statement_names.clear();
-    g.statement_begun = false;
-  } else if (!g.statement_begun) {
+    g.watch |= kWatchStatement;
+  } else if (g.watch & kWatchStatement) {
     g.statement_start = t.range.begin;
-    g.statement_begun = true;
+    g.watch &= ~kWatchStatement;
   }
 }
 
 void guide_recovering(Run& run) {
   Guidance& g = run.guidance;
   const SourceRange& here = run.lookahead_range;
-  skip_text(g, g.statement_begun ? g.statement_start : here.begin, here.end);
+  skip_text(g, statement_begun(g) ? g.statement_start : here.begin, here.end);
   move_statement_names(g);
-  g.statement_begun = false;
+  g.watch |= kWatchStatement;
   // What recovery pops lies inside the innermost block.
   while (!g.open.empty() && g.open.back().name == '(') g.open.pop_back();
-  g.error_shift = true;
 }
 
 void guide_discarding(Run& run) {
@@ -446,7 +461,7 @@ SourcePosition scan_rest(Run& run) {
     const SourceRange where = token_range(s);
     end = where.end;
     if (is_name_token(code)) {
-      g.skipped_names.push_back({s.token_value, where});
+      g.skipped_names.push_back({s.token_value, where.begin});
       if (before == FUNC && is_type_token(last) && code != LIBRARY_NAME) {
         g.skipped_definitions.push_back(s.token_value);
       }
@@ -491,7 +506,7 @@ struct SkippedIndex {
       declarations{[](const SourcePosition& a, const SourcePosition& b) { return a < b; }};
 
   SkippedIndex(const Guidance& g, const std::vector<Declaration>& all) {
-    for (const NameMention& m : g.skipped_names) at[m.name].push_back(m.range.begin);
+    for (const NamePlace& m : g.skipped_names) at[m.name].push_back(m.begin);
     defined.insert(g.skipped_definitions.begin(), g.skipped_definitions.end());
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (at.count(all[i].name) || defined.count(all[i].name)) {
@@ -544,7 +559,7 @@ void finish_guidance(Run& run, int parse_result, std::size_t first) {
     if (g.head_name >= 0) g.skipped_definitions.push_back(g.head_name);
     move_statement_names(g);  // the lookahead's own name among them
     const SourcePosition end = scan_rest(run);
-    skip_text(g, g.statement_begun ? g.statement_start : stop.begin, end);
+    skip_text(g, statement_begun(g) ? g.statement_start : stop.begin, end);
     // Said only when something follows the token it stopped at.
     for (std::size_t i = records->size(); i > first && stop.end < end; --i) {
       DiagnosticRecord& r = (*records)[i - 1];

@@ -20,16 +20,28 @@ namespace talint {
 struct Run;
 
 struct ShiftedToken {
+  // As much of a number's text as a note quotes: past 40 characters it
+  // shows the first 37.
+  static constexpr std::size_t kNumberKept = 41;
+
   int32_t code = 0;  // 0: none
   int32_t value = 0;
   SourceRange range;
-  std::string text;  // as a message shows it: kept for a number, else see settle_recent_texts
+  uint8_t number_size = 0;
+  char number[kNumberKept] = {};
+  std::string text;  // as a message shows it, once settle_recent_texts has made it
 };
 
 // A name as it stands in the source: its index in the name pool.
 struct NameMention {
   int32_t name = -1;
   SourceRange range;
+};
+// A name and where it begins, for the names of a statement, of which there
+// is one for every few tokens.
+struct NamePlace {
+  int32_t name = -1;
+  SourcePosition begin;
 };
 
 struct Guidance {
@@ -38,9 +50,8 @@ struct Guidance {
   std::size_t shifted = 0;
   // The names read since the last ';', '{' or '}' was shifted, where the
   // statement being parsed began, and whether a token of it was shifted.
-  std::vector<NameMention> statement_names;
+  std::vector<NamePlace> statement_names;
   SourcePosition statement_start;
-  bool statement_begun = false;
   // The '{' and '(' shifted and not yet closed, innermost last.
   std::vector<NameMention> open;  // the bracket's code as the name
   // A function head read as far as its name and not yet defined.
@@ -48,7 +59,7 @@ struct Guidance {
   bool in_parameters = false;
   // Text the parser read and then dropped, with the names that stand in it.
   std::vector<SourceRange> skipped;
-  std::vector<NameMention> skipped_names;
+  std::vector<NamePlace> skipped_names;
   std::vector<int32_t> skipped_definitions;  // functions whose head stands in it
   // The record of the last syntax error, when the token after it may still
   // give a hint ("//" is read as two tokens); -1 for none.
@@ -63,10 +74,22 @@ struct Guidance {
   bool comment_last_star = false;
   // Block declarations ("int k;" in a block): each name, and where it stands.
   std::vector<NameMention> block_declarations;
-  bool error_shift = false;    // the engine's next token_range is the shift of error
+  // Where the last shift of error ended, and the count of shifts then.
+  SourcePosition error_shift_end;
+  std::size_t shifted_at_error = SIZE_MAX;
   int64_t syntax_errors = 0;   // those guided so far
   int64_t undefined_uses = 0;  // the same
+  // What the next shift looks at beyond the ring, as bits of ShiftWatch:
+  // while it is 0 a shift of a token without a role of its own does nothing more.
+  uint8_t watch = 1;
 };
+
+enum ShiftWatch : uint8_t {
+  kWatchStatement =
+      1,           // no token of the statement begun at the last ';', '{' or '}' is shifted yet
+  kWatchHead = 2,  // a 'func' was shifted lately: a function's head may follow
+};
+inline bool statement_begun(const Guidance& g) { return (g.watch & kWatchStatement) == 0; }
 
 // The token shifted `back` shifts ago (1 the last one); code 0 when none.
 inline const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
@@ -79,58 +102,61 @@ inline const ShiftedToken& shifted_back(const Guidance& g, std::size_t back) {
 // do: the common path is inline, in a few instructions, and only a token
 // that may change what is known goes out of line.
 
+// Where the last token shifted, the error token included, ends; `none` when
+// nothing was shifted.
+inline SourcePosition last_shift_end(const Guidance& g, SourcePosition none) {
+  if (g.shifted_at_error == g.shifted) return g.error_shift_end;
+  return g.shifted > 0 ? shifted_back(g, 1).range.end : none;
+}
+
 // What a token read after a syntax error may add to its record.
 void guide_token_read_after_error(Run& run, int32_t code);
 // Each token as the parse reads it (`code`, the scanner's value), standing at `where`.
 inline void guide_token_read(Run& run, Guidance& g, int32_t code, int32_t value,
                              const SourceRange& where) {
-  if (g.comment_fix >= 0 || g.pending_slash >= 0) [[unlikely]] {
+  // Either is -1 when unset: their & is negative only when both are.
+  if ((g.comment_fix & g.pending_slash) >= 0) [[unlikely]]
     guide_token_read_after_error(run, code);
-  }
   if (code == IDENTIFIER || code == FUNCTION_NAME || code == LIBRARY_NAME) {
-    g.statement_names.push_back({value, where});
+    g.statement_names.push_back({value, where.begin});
   }
 }
 
-// A shifted token that opens, closes or separates, or a number, whose text is kept.
-void guide_marker_shifted(Run& run, ShiftedToken& t);
+// The code of the token shifted `back` shifts ago, for back <= 8: the ring
+// starts with code 0 in every place and is filled in order, so a place not
+// yet written holds 0, and no bound is tested.
+inline int32_t shifted_code(const Guidance& g, std::size_t back) {
+  return g.recent[(g.shifted - back) & (g.recent.size() - 1)].code;
+}
+
+// The tokens whose shift has a role of its own: those that open, close or
+// separate, 'func', and a number, whose text is kept.
+inline constexpr std::array<bool, kTokenSymbolCount> shift_markers = [] {
+  std::array<bool, kTokenSymbolCount> marker{};
+  for (const int32_t code : {int32_t{NUMBER}, int32_t{FUNC}, int32_t{'('}, int32_t{')'},
+                             int32_t{':'}, int32_t{';'}, int32_t{'{'}, int32_t{'}'}}) {
+    marker[static_cast<std::size_t>(code)] = true;
+  }
+  return marker;
+}();
+// A shift that a marker or what is watched asks more of.
+void guide_watched_shift(Run& run, ShiftedToken& t);
 // Each token as the parse shifts it, standing at `where`.
 inline void guide_token_shifted(Run& run, Guidance& g, int32_t code, int32_t value,
                                 const SourceRange& where) {
-  if (g.error_shift) [[unlikely]] {
-    g.error_shift = false;
-    return;
-  }
   ShiftedToken& t = g.recent[g.shifted++ & (g.recent.size() - 1)];
   t.code = code;
   t.value = value;
   t.range = where;
-  // Only a number's text is kept now; the others' is worked out when a hint
-  // needs it (settle_recent_texts).
-  if (!t.text.empty()) [[unlikely]]
-    t.text.clear();
-  switch (code) {
-    case IDENTIFIER:
-    case FUNCTION_NAME: {
-      const int32_t type = shifted_back(g, 2).code;
-      if (type >= CHAR && type <= PNT && shifted_back(g, 3).code == FUNC) g.head_name = value;
-      break;
-    }
-    case NUMBER:
-    case '(':
-    case ')':
-    case ':':
-    case ';':
-    case '{':
-    case '}':
-      return guide_marker_shifted(run, t);
-    default:
-      break;
-  }
-  if (!g.statement_begun) {
-    g.statement_start = where.begin;
-    g.statement_begun = true;
-  }
+  const bool marker = static_cast<uint32_t>(code) < shift_markers.size() &&
+                      shift_markers[static_cast<std::size_t>(code)];
+  if ((marker | g.watch) != 0) [[unlikely]]
+    guide_watched_shift(run, t);
+}
+// The shift of the error token, which recovery makes.
+inline void guide_error_shifted(Guidance& g, const SourceRange& where) {
+  g.error_shift_end = where.end;
+  g.shifted_at_error = g.shifted;
 }
 void guide_recovering(Run& run);
 void guide_discarding(Run& run);

@@ -66,12 +66,16 @@ void report_syntax_error(ClassicHost& host, const char* message) {
 
 // The host for a run that keeps records: the classic one, the last token
 // read, and where each token stands. Every hook of the engine is its own.
+// The depth is known when it is compiled, so that the diagnostics depth
+// tests nothing for what only the analysis keeps.
+template <CheckDepth kDepth>
 struct RangedHost {
   ClassicHost classic;
   int32_t token = 0;  // the last token read
 };
 
-[[gnu::always_inline]] inline int32_t scan_token(RangedHost& host) {
+template <CheckDepth kDepth>
+[[gnu::always_inline]] inline int32_t scan_token(RangedHost<kDepth>& host) {
   ScannerState& s = host.classic.scanner;
   Run& run = host.classic.run;
   host.token = scan_token<true>(s);
@@ -82,7 +86,7 @@ struct RangedHost {
   run.lookahead_range = token_range(s);
   run.lookahead_token = host.token;
   // The end of input once, where the scan reached it.
-  if (run.depth == CheckDepth::analysis &&
+  if (kDepth == CheckDepth::analysis &&
       (host.token > 0 || (host.token == END_OF_INPUT &&
                           (run.tokens.empty() || run.tokens.back().code() != END_OF_INPUT)))) {
     run.tokens.push_back(scanned_token(host.token, s.token_value, run.lookahead_range));
@@ -95,43 +99,67 @@ struct RangedHost {
   return host.token;
 }
 // Called as the token is shifted.
-[[gnu::always_inline]] inline SourceRange token_range(RangedHost& host) {
+template <CheckDepth kDepth>
+[[gnu::always_inline]] inline SourceRange token_range(RangedHost<kDepth>& host) {
   Run& run = host.classic.run;
-  run.shifted_end = run.lookahead_range.end;
   guide_token_shifted(run, run.guidance, host.token, host.classic.scanner.token_value,
                       run.lookahead_range);
   return run.lookahead_range;
 }
-void recovering(RangedHost& host) { guide_recovering(host.classic.run); }
-void discarding(RangedHost& host) { guide_discarding(host.classic.run); }
+// The error token that recovery shifts, where the token read stands.
+template <CheckDepth kDepth>
+SourceRange error_range(RangedHost<kDepth>& host) {
+  Run& run = host.classic.run;
+  guide_error_shifted(run.guidance, run.lookahead_range);
+  return run.lookahead_range;
+}
+template <CheckDepth kDepth>
+void recovering(RangedHost<kDepth>& host) {
+  guide_recovering(host.classic.run);
+}
+template <CheckDepth kDepth>
+void discarding(RangedHost<kDepth>& host) {
+  guide_discarding(host.classic.run);
+}
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
-int32_t token_value(const RangedHost& host) {
+template <CheckDepth kDepth>
+int32_t token_value(const RangedHost<kDepth>& host) {
   const int32_t t = host.token;
   return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
 }
-void end_of_input_read(RangedHost& host, const ReadConfiguration& at) {
+template <CheckDepth kDepth>
+void end_of_input_read(RangedHost<kDepth>& host, const ReadConfiguration& at) {
   // The first time only: after a syntax error at the end, recovery reads it again.
   std::vector<int32_t>* accepted = host.classic.run.accepted_at_end;
   if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
 }
-void run_action(RangedHost& host, int rule, const int32_t* rhs, const SourceRange* ranges) {
+[[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule, const int32_t* rhs,
+                                                   const SourceRange* ranges) {
+  dispatch(host.run, host.context, host.listing, rule, rhs, ranges);
+  if (grammar_rules[rule].action == RuleAction::define_function) guide_function_defined(host.run);
+}
+template <CheckDepth kDepth>
+[[gnu::always_inline]] inline void run_action(RangedHost<kDepth>& host, int rule,
+                                              const int32_t* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;
   const GrammarRule& r = grammar_rules[rule];
-  // As in the classic host, the variable use first; only a use that made a
-  // record has more to be said of it.
+  // As in the classic host, the variable use here and the rest out of line;
+  // only a use that made a record has more to be said of it.
   if (r.action == RuleAction::use_variable) {
     const std::size_t records = run.records.size();
     use_variable(host.classic.context, run.scanner.line_number, rhs[r.operand - 1],
                  ranges[r.operand - 1]);
-    if (run.records.size() > records) guide_variable_use(run, records);
+    if (run.records.size() > records) [[unlikely]]
+      guide_variable_use(run, records);
     return;
   }
-  dispatch(run, host.classic.context, host.classic.listing, rule, rhs, ranges);
-  if (r.action == RuleAction::define_function) guide_function_defined(run);
+  dispatch_ranged_out_of_line(host.classic, rule, rhs, ranges);
 }
 // With what the state would have accepted as a note.
-void report_syntax_error(RangedHost& host, const char* message, const ReadConfiguration& at) {
+template <CheckDepth kDepth>
+void report_syntax_error(RangedHost<kDepth>& host, const char* message,
+                         const ReadConfiguration& at) {
   Run& run = host.classic.run;
   ScannerState& s = host.classic.scanner;
   settle_token_text(s);
@@ -144,7 +172,8 @@ void report_syntax_error(RangedHost& host, const char* message, const ReadConfig
   guide_syntax_reported(run, record);
 }
 // The stack overflow, which has no hint.
-void report_syntax_error(RangedHost& host, const char* message) {
+template <CheckDepth kDepth>
+void report_syntax_error(RangedHost<kDepth>& host, const char* message) {
   report_syntax_error(host.classic.run, message, {}, {});
 }
 
@@ -257,15 +286,26 @@ namespace {
   return parse_program<ClassicHost>(host);
 }
 
+template <CheckDepth kDepth>
 [[gnu::noinline]] int parse_ranged(Run& run) {
-  RangedHost host{{run.scanner, run, context_of(run), listing_of(run)}};
-  return parse_program<RangedHost>(host);
+  RangedHost<kDepth> host{{run.scanner, run, context_of(run), listing_of(run)}};
+  const int parsed = parse_program<RangedHost<kDepth>>(host);
+  run.shifted_end = last_shift_end(run.guidance, run.shifted_end);
+  return parsed;
 }
 
 }  // namespace
 
 int parse_program(Run& run) {
-  return run.depth == CheckDepth::classic ? parse_classic(run) : parse_ranged(run);
+  switch (run.depth) {
+    case CheckDepth::classic:
+      return parse_classic(run);
+    case CheckDepth::diagnostics:
+      return parse_ranged<CheckDepth::diagnostics>(run);
+    case CheckDepth::analysis:
+      break;
+  }
+  return parse_ranged<CheckDepth::analysis>(run);
 }
 
 }  // namespace talint

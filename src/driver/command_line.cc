@@ -15,6 +15,7 @@
 #include "src/driver/fix_run.h"
 #include "src/driver/listing_plan.h"
 #include "src/driver/options.h"
+#include "src/driver/parallel_for.h"
 #include "src/driver/run_output.h"
 #include "src/driver/source_folders.h"
 #include "src/driver/source_jobs.h"
@@ -87,6 +88,21 @@ std::vector<SourceJob> jobs_of(const Options& options) {
   return jobs;
 }
 
+// The first job whose listing is standard output itself, or none. Only a
+// regular file can be a listing, so output to anything else takes no look at
+// the listings, and output to a file a stat of each on `workers` threads.
+const SourceJob* listing_on_output(const std::vector<SourceJob>& jobs, unsigned workers) {
+  struct stat out;
+  if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return nullptr;
+  std::vector<char> is_output(jobs.size());
+  parallel_for(jobs.size(), workers, [&](std::size_t i) {
+    is_output[i] = jobs[i].listing && output_is_listing(*jobs[i].listing);
+  });
+  const auto first = std::find(is_output.begin(), is_output.end(), 1);
+  return first == is_output.end() ? nullptr
+                                  : &jobs[static_cast<std::size_t>(first - is_output.begin())];
+}
+
 // Whether a checked source's diagnostics make the exit status 2.
 bool fails(FailOn fail_on, const SourceOutcome& o) {
   switch (fail_on) {
@@ -129,12 +145,10 @@ int check_sources(const Options& options) {
   }
   // Checked before the first byte is written, which would otherwise go into
   // the listing.
-  for (const SourceJob& job : jobs) {
-    if (job.listing && output_is_listing(*job.listing)) {
-      std::fprintf(stderr, "talint: standard output is the listing %s\n",
-                   escape_controls(*job.listing).c_str());
-      return kExitCouldNotRun;
-    }
+  if (const SourceJob* job = listing_on_output(jobs, worker_count(options.jobs, jobs.size()))) {
+    std::fprintf(stderr, "talint: standard output is the listing %s\n",
+                 escape_controls(*job->listing).c_str());
+    return kExitCouldNotRun;
   }
   TextSink out = sink_to_file(report_stream);
   RunOutput output;

@@ -18,6 +18,8 @@
 //   SourceRange token_range(const Host&) where the token just read stands; then
 //                                        run_action takes a fifth argument, the
 //                                        ranges of the right side, as it takes the values
+//   SourceRange error_range(Host&)       if it likes, where the error token that
+//                                        recovery shifts stands; else token_range
 // and, to know what could follow the text:
 //   void end_of_input_read(Host&, const ReadConfiguration&)
 //                                        when the end of input is read, with the
@@ -49,7 +51,7 @@ inline constexpr int parse_stack_start = 200;
 inline constexpr int recovery_shifts = 3;
 
 // The two stacks of a parse, on the heap. values[i] belongs to state i, the
-// state at bottom()[i]; values[0] is unused, and the entry past the top is
+// state at states[pad + i]; values[0] is unused, and the entry past the top is
 // what an empty rule takes as its $1, which nothing reads, so each stack has
 // one entry more than it has room for. Below the bottom state lie `pad`
 // states of nothing, so that a fixed number of states ending at the top can
@@ -59,8 +61,6 @@ struct ParseStacks {
   std::vector<uint8_t> states;
   std::vector<int32_t> values;
   std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
-
-  uint8_t* bottom() { return states.data() + pad; }
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
@@ -109,10 +109,13 @@ int parse_program(Host& host) {
   uint8_t read_window[kWindow];
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
   ParseStacks stacks;
-  if constexpr (hints) stacks.pad = kWindow;
+  // Known when compiled, so that finding the bottom costs no load.
+  constexpr std::size_t pad = hints ? kWindow : 0;
+  stacks.pad = pad;
+  auto bottom = [&] { return stacks.states.data() + pad; };
   if constexpr (keeps_ranges) stacks.ranges.resize(1);
   resize_stacks(stacks, parse_stack_start);
-  uint8_t* top = stacks.bottom();                 // the current state
+  uint8_t* top = bottom();                        // the current state
   int32_t* value_top = stacks.values.data();      // its value
   SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
   std::size_t state = start_state;                // always *top
@@ -124,15 +127,15 @@ int parse_program(Host& host) {
   const uint8_t* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
     shift_limit =
-        recovery_countdown > 0 ? stacks.bottom() : stacks.states.data() + stacks.states.size() - 2;
+        recovery_countdown > 0 ? bottom() : stacks.states.data() + stacks.states.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
     if (top + 2 != stacks.states.data() + stacks.states.size()) return true;
-    const std::ptrdiff_t depth = top - stacks.bottom();
+    const std::ptrdiff_t depth = top - bottom();
     if (!grow(stacks)) return false;
-    top = stacks.bottom() + depth;
+    top = bottom() + depth;
     value_top = stacks.values.data() + depth;
     if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     settle_shift_limit();
@@ -148,7 +151,7 @@ int parse_program(Host& host) {
   };
   // The lowest place of the stack that a reduction has rewritten since the read.
   auto note_change = [&](const uint8_t* place) {
-    const auto depth = static_cast<std::size_t>(place - stacks.bottom());
+    const auto depth = static_cast<std::size_t>(place - bottom());
     if (depth < lowest_changed) lowest_changed = depth;
   };
   // ---- reduce: pop, action, goto; false when the goto finds no room. The
@@ -228,8 +231,7 @@ read : {
     code = token <= 0 ? 0 : kTokenSymbolCount;
     if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
       if (code == 0) {
-        end_of_input_read(host,
-                          {stacks.bottom(), static_cast<std::size_t>(top - stacks.bottom()) + 1});
+        end_of_input_read(host, {bottom(), static_cast<std::size_t>(top - bottom()) + 1});
       }
     }
   }
@@ -237,7 +239,7 @@ read : {
   if constexpr (hints) {
     // The window's size is fixed, so that the copy is a few moves; below a
     // shallow stack it takes the pad, which the configuration leaves out.
-    read_depth = static_cast<std::size_t>(top - stacks.bottom());
+    read_depth = static_cast<std::size_t>(top - bottom());
     std::memcpy(read_window, top + 1 - kWindow, kWindow);
     lowest_changed = read_depth;
   }
@@ -289,7 +291,7 @@ with_token:
       window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
       if (lowest_changed >= window_start) {
         const std::size_t shown = read_depth + 1 - window_start;
-        at = {stacks.bottom(), window_start, read_window + kWindow - shown, shown};
+        at = {bottom(), window_start, read_window + kWindow - shown, shown};
       }
       report_syntax_error(host, "syntax error", at);
     } else {
@@ -300,8 +302,8 @@ with_token:
   recovery_countdown = recovery_shifts;
   settle_shift_limit();
   {
-    const std::ptrdiff_t depth = top - stacks.bottom();
-    const std::ptrdiff_t resumed = innermost_error_shift(stacks.bottom(), depth);
+    const std::ptrdiff_t depth = top - bottom();
+    const std::ptrdiff_t resumed = innermost_error_shift(bottom(), depth);
     if (resumed < 0) return 1;
     const std::ptrdiff_t popped = depth - resumed;
     top -= popped;
@@ -312,7 +314,11 @@ with_token:
   }
   *++top = static_cast<uint8_t>(state);
   *++value_top = 0;
-  if constexpr (keeps_ranges) *++range_top = token_range(host);
+  if constexpr (requires { error_range(host); }) {
+    *++range_top = error_range(host);
+  } else if constexpr (keeps_ranges) {
+    *++range_top = token_range(host);
+  }
   goto with_token;
 
   // ---- default, with the token read: reductions chosen by it, and those

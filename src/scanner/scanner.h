@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "src/ground/diagnostics.h"
 #include "src/ground/source_range.h"
@@ -81,7 +82,11 @@ inline ScannedToken scanned_token(int32_t code, int32_t value, const SourceRange
 }
 
 // Sets token_end where the reader stands, just past the token read last.
-void mark_token_end(ScannerState& s);
+// Inline: a ranged check calls it for every token.
+inline void mark_token_end(ScannerState& s) {
+  s.token_end = {s.line_number,
+                 static_cast<int64_t>(s.source.consumed + s.source.pos - s.line_start) + 1};
+}
 
 // Reads the next token and returns its code; -1 at end of input, every time
 // after. The token's text reaches token_text when settle_token_text is
@@ -102,10 +107,17 @@ inline bool number_is_a_name(const ScannerState& s) {
   return first == '_' || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
 }
 
+// The last token's text, where it stands until the next read, without
+// copying it into token_text.
+inline std::string_view pending_token_text(ScannerState& s) {
+  if (!s.pending_text) return s.token_text;
+  if (s.pending_size == 0 && s.pending_text == s.formed) form_hex_text(s);
+  return {s.pending_text, s.pending_size};
+}
+
 inline void settle_token_text(ScannerState& s) {
   if (s.pending_text) {
-    if (s.pending_size == 0 && s.pending_text == s.formed) form_hex_text(s);
-    s.token_text.assign(s.pending_text, s.pending_size);
+    s.token_text.assign(pending_token_text(s));
     s.pending_text = nullptr;
   }
 }
