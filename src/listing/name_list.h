@@ -61,67 +61,32 @@ inline void prepare_name(NameListWriter& w) {
   if (w.width > NameListWriter::kWrapWidth) wrap_line(w);
 }
 
-// Copies a name of up to kLongName bytes. One of 16 to 32 bytes, as most
-// names that do not fit a pool entry are, is copied as two 16-byte pieces
-// that overlap, without a call: 0.3% fewer instructions per byte for the
-// declarations input.
-inline void copy_name(char* to, std::string_view name) {
-  const std::size_t n = name.size();
-  if (n >= 16 && n <= 32) {
-    std::memcpy(to, name.data(), 16);
-    std::memcpy(to + n - 16, name.data() + n - 16, 16);
-  } else {
-    std::memcpy(to, name.data(), n);
-  }
-}
-
 inline void add_name(NameListWriter& w, std::string_view name) {
   if (name.size() > NameListWriter::kLongName) return add_long_name(w, name);
   prepare_name(w);
   w.buffer[w.used] = ' ';
-  copy_name(w.buffer + w.used + 1, name);
+  std::memcpy(w.buffer + w.used + 1, name.data(), name.size());
   w.used += name.size() + 1;
   w.width += static_cast<int64_t>(name.size()) + 1;
 }
 
 // Adds the pool names that `next(index)` gives, one a call, until it returns
 // false. A short name is copied whole from its entry, where it is zero-padded
-// to kShortName bytes: one fixed-size copy instead of a call. The place in the
-// buffer stays in locals, which the buffer's bytes cannot alias (with the
-// dense flags read in place: 0.9% fewer instructions per byte for 100,000
-// globals than a name a call).
+// to kShortName bytes: one fixed-size copy instead of a call.
 template <class Next>
 void add_pool_names(NameListWriter& w, const NamePool& names, Next next) {
-  std::size_t used = w.used;
-  int64_t width = w.width;
   for (int32_t index; next(index);) {
     const NameEntry& e = name_entry(names, static_cast<std::size_t>(index));
     if (e.short_size == 0) {
-      w.used = used;
-      w.width = width;
       add_name(w, name_text(names, index));
-      used = w.used;
-      width = w.width;
       continue;
     }
-    if (used > NameListWriter::kFlushAt) {
-      w.used = used;
-      flush_names(w);
-      used = 0;
-    }
-    if (width > NameListWriter::kWrapWidth) {
-      w.used = used;
-      wrap_line(w);
-      used = w.used;
-      width = 0;
-    }
-    w.buffer[used] = ' ';
-    std::memcpy(w.buffer + used + 1, e.text, kShortName);
-    used += std::size_t{e.short_size} + 1;
-    width += int64_t{e.short_size} + 1;
+    prepare_name(w);
+    w.buffer[w.used] = ' ';
+    std::memcpy(w.buffer + w.used + 1, e.text, kShortName);
+    w.used += std::size_t{e.short_size} + 1;
+    w.width += int64_t{e.short_size} + 1;
   }
-  w.used = used;
-  w.width = width;
 }
 
 // Adds the names of `entries`, in order.

@@ -1,7 +1,6 @@
 #include "src/scanner/name_pool.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <new>
 
@@ -66,7 +65,7 @@ std::string_view keep_text(NamePool& pool, std::string_view text) {
 
 void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes) {
   assert(pool.count == 0);  // the chains are replaced, not refilled
-  int bits = NamePool::kMostFirstChainBits;
+  int bits = NamePool::kUnknownSizeChainBits;
   if (bytes) {
     bits = NamePool::kFirstChainBits;
     while (bits < NamePool::kMostFirstChainBits && (uint64_t{4} << bits) < *bytes) ++bits;
@@ -117,30 +116,9 @@ NameEntry& new_entry(NamePool& pool, const NameKey& key) {
   return link_entry(pool, key);
 }
 
-// By length, the masks that keep a short name's bytes in its two words.
-struct ShortMasks {
-  uint64_t word[2];
-};
-constexpr auto kShortMasks = [] {
-  std::array<ShortMasks, kShortName + 1> masks{};
-  for (std::size_t n = 1; n <= kShortName; ++n) {
-    masks[n].word[0] = keep_bytes(~uint64_t{0}, std::min<std::size_t>(n, 8));
-    masks[n].word[1] = n <= 8 ? 0 : keep_bytes(~uint64_t{0}, n - 8);
-  }
-  return masks;
-}();
-
-// Its spelling as two words, zero past its end, masked by its length without
-// a copy of a length known only here: 0.9% fewer instructions per source byte
-// on the declarations, 1.5% for 100,000 globals; the masks from a table
-// rather than worked out: 0.35% fewer on the declarations, 0.6% for 10,000
-// globals, 1% for 200,000.
 inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
-  const std::size_t n = key.size;
-  const ShortMasks& keep = kShortMasks[n];
-  const uint64_t words[2] = {load_word(text) & keep.word[0], load_word(text + 8) & keep.word[1]};
-  std::memcpy(entry.text, words, sizeof words);
-  entry.short_size = static_cast<uint8_t>(n);
+  std::memcpy(entry.text, text, kShortName);
+  entry.short_size = static_cast<uint8_t>(key.size);
   entry.library = static_cast<int8_t>(library_index_of(key));
   entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
 }

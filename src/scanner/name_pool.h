@@ -52,15 +52,18 @@ std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count);
 
 struct NamePool {
   // Chains from calloc, 0 for an empty chain. A pool starts with 2^10, and
-  // expect_source_size gives a large source up to 2^16 at once, whose large
-  // block comes zeroed from the system and takes memory only where a chain is
-  // used: 3.4% fewer instructions per source byte for 100,000 globals, 8% for
-  // 10,000, than 2^10 chains filled with -1 and doubled from there. A small
-  // source keeps 2^10: in a process of many checks the allocator hands back
-  // used memory, which calloc must clear (2^16 chains took 67% of the
-  // instructions of 10,000 sources of 350 bytes).
+  // expect_source_size gives a large source up to 2^18 at once (2^16 when its
+  // size is not known), whose large block comes zeroed from the system and
+  // takes memory only where a chain is used: 3.4% fewer instructions per
+  // source byte for 100,000 globals, 8% for 10,000, than 2^10 chains filled
+  // with -1 and doubled from there, and up to 2^18 rather than 2^16 another
+  // 3.8% for 100,000 globals and 4.3% for 200,000, for at most 768 KiB more.
+  // A small source keeps 2^10: in a process of many checks the allocator
+  // hands back used memory, which calloc must clear (2^16 chains took 67% of
+  // the instructions of 10,000 sources of 350 bytes).
   static constexpr int kFirstChainBits = 10;
-  static constexpr int kMostFirstChainBits = 16;
+  static constexpr int kMostFirstChainBits = 18;
+  static constexpr int kUnknownSizeChainBits = 16;
   static constexpr int kChunkBits = 12;
   static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
 
@@ -85,7 +88,7 @@ struct NamePool {
 };
 
 // Before the first name: room for the names of a source of `bytes` bytes, a
-// chain for each 4 of them, between 2^10 and 2^16 chains; 2^16 for a source
+// chain for each 4 of them, between 2^10 and 2^18 chains; 2^16 for a source
 // of unknown size.
 void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes);
 
@@ -147,8 +150,8 @@ inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_v
 // Adds the name, which is not in the pool yet.
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 
-// The same for a short key's name at `text`, which must be followed by at
-// least 16 readable bytes.
+// The same for a short key's name, whose 16 bytes at `text` are its
+// characters as written and zero past them.
 int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text);
 
 // The index of the name with this key and text; the name is added when it is

@@ -150,19 +150,6 @@ TEST(NamePoolTest, NamesAreFoundAcrossEachDoublingOfTheChains) {
   EXPECT_EQ(intern_name(pool, "n_new"), static_cast<int32_t>(names.size()));
 }
 
-// A short name read in the source buffer keeps its own bytes only, for every
-// length, whatever follows it there.
-TEST(NamePoolTest, AShortNameKeepsOnlyItsBytes) {
-  NamePool pool;
-  const std::string buffer = "aBcDeFgHiJkLmNoPxxxxxxxxxxxxxxxx";
-  for (std::size_t n = 1; n <= kShortName; ++n) {
-    const auto* text = reinterpret_cast<const unsigned char*>(buffer.data());
-    const int32_t index = add_short_name(pool, short_name_key(pool.seed, text, n), text);
-    EXPECT_EQ(name_text(pool, index), buffer.substr(0, n));
-    EXPECT_EQ(intern_name(pool, buffer.substr(0, n)), index);
-  }
-}
-
 // A key's size is a size_t: a name of 4 GiB and more whose first 16 bytes and
 // hash agree with a name in the pool is no short name, and is compared whole.
 TEST(NamePoolTest, ASizeOf4GiBOrMoreIsNoShortSize) {

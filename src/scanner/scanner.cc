@@ -194,17 +194,25 @@ template <int kRadix>
                        {reinterpret_cast<const char*>(p), n});
 }
 
-// A short name that the pool does not hold yet.
-[[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n) {
-  const unsigned char* p = s.source.buffer.get() + start;
-  int32_t index = add_short_name(*s.names, short_name_key(s.names->seed, p, n), p);
-  s.token_value = index;
-  return class_of_name(*s.names, index);
-}
-
 // The first n bytes of 16 kept: 16 bytes of ones, then 16 of zeros.
 alignas(16) constexpr unsigned char kFirstBytes[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// A short name that the pool does not hold yet: its bytes as written, zero
+// past its end, go to the pool as one vector.
+[[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n) {
+  const Bytes16 written = load16(s.source.buffer.get() + start) & load16(kFirstBytes + 16 - n);
+  const Bytes16 folded = written & 0xDF;
+  NameKey key;
+  key.size = n;
+  std::memcpy(key.head, &folded, sizeof key.head);
+  key.hash = short_name_hash(s.names->seed, key.head[0], key.head[1]);
+  unsigned char text[kShortName];
+  std::memcpy(text, &written, sizeof text);
+  const int32_t index = add_short_name(*s.names, key, text);
+  s.token_value = index;
+  return class_of_name(*s.names, index);
+}
 
 // A short name of n characters, whose first 16 bytes are `v`: its keyword,
 // or its class from the pool, which adds it when it is new. Its folded words

@@ -103,13 +103,6 @@ TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
   EXPECT_EQ(set_in_order(flags), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   reset(flags);
   EXPECT_TRUE(set_in_order(flags).empty());
-
-  FlagArray unlisted = unlisted_flags();
-  for (int32_t p : {90, 3, 41, 3}) set_flag(unlisted, p);
-  EXPECT_EQ(set_in_order(unlisted), (std::vector<int32_t>{3, 41, 90}));
-  reset(unlisted);
-  EXPECT_TRUE(set_in_order(unlisted).empty());
-  EXPECT_FALSE(is_set(unlisted, 41));
 }
 
 }  // namespace

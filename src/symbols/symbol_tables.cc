@@ -18,25 +18,21 @@ void clear(NameList& list) {
 
 void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  grow(flags.value, std::max(p + 1, flags.value.size * 2));
-  flags.value.at[p] = 1;
-  if (flags.listed) flags.set_positions.push_back(position);
+  flags.value.resize(std::max(p + 1, flags.value.size() * 2));
+  flags.value[p] = 1;
+  flags.set_positions.push_back(position);
 }
 
 void make_room(FlagArray& flags, std::size_t positions) {
-  if (positions > flags.value.size) grow(flags.value, std::max(positions, flags.value.size * 2));
+  if (positions > flags.value.size())
+    flags.value.resize(std::max(positions, flags.value.size() * 2));
   std::vector<int32_t>& set = flags.set_positions;
-  if (flags.listed && positions > set.capacity())
-    set.reserve(std::max(positions, set.capacity() * 2));
+  if (positions > set.capacity()) set.reserve(std::max(positions, set.capacity() * 2));
 }
 
 void reset(FlagArray& flags) {
-  if (flags.listed) {
-    for (int32_t p : flags.set_positions) flags.value.at[static_cast<std::size_t>(p)] = 0;
-    flags.set_positions.clear();
-  } else {
-    std::fill(flags.value.at.get(), flags.value.at.get() + flags.value.size, uint8_t{0});
-  }
+  for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
+  flags.set_positions.clear();
   ++flags.version;
 }
 
@@ -44,8 +40,8 @@ std::vector<int32_t> set_in_order(const FlagArray& flags) {
   if (is_dense(flags)) {
     std::vector<int32_t> positions;
     positions.reserve(flags.set_positions.size());
-    for (std::size_t p = 0; p < flags.value.size; ++p) {
-      if (flags.value.at[p]) positions.push_back(static_cast<int32_t>(p));
+    for (std::size_t p = 0; p < flags.value.size(); ++p) {
+      if (flags.value[p]) positions.push_back(static_cast<int32_t>(p));
     }
     return positions;
   }

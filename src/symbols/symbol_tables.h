@@ -88,24 +88,14 @@ void clear(NameList& list);  // count := 0
 // A flag per list position. Positions that were set are remembered, so that a
 // reset costs what was set since the last one, not the length of the list.
 struct FlagArray {
-  ZeroedTable<uint8_t> value;          // grown without clearing: 0.1% fewer instructions
-  std::vector<int32_t> set_positions;  // when listed
-  uint32_t version = 0;                // raised by every reset
-  // Flags reset once a run need no list of what was set: their reset clears
-  // them all: 0.5% fewer instructions per byte for 100,000 globals, and 4
-  // bytes less a global used.
-  bool listed = true;
+  std::vector<uint8_t> value;
+  std::vector<int32_t> set_positions;
+  uint32_t version = 0;  // raised by every reset
 };
-
-inline FlagArray unlisted_flags() {
-  FlagArray flags;
-  flags.listed = false;
-  return flags;
-}
 
 inline bool is_set(const FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  return p < flags.value.size && flags.value.at[p] != 0;
+  return p < flags.value.size() && flags.value[p] != 0;
 }
 
 // Sets a flag past the end of `value`.
@@ -118,29 +108,27 @@ void make_room(FlagArray& flags, std::size_t positions);
 
 inline void set_flag(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  if (p >= flags.value.size) return set_flag_past_end(flags, position);
-  if (flags.value.at[p] != 0) return;
-  if (flags.listed) flags.set_positions.push_back(position);
-  flags.value.at[p] = 1;
+  if (p >= flags.value.size()) return set_flag_past_end(flags, position);
+  if (flags.value[p] != 0) return;
+  flags.set_positions.push_back(position);
+  flags.value[p] = 1;
 }
 // Sets the flag when that needs no growth; false, with nothing changed, when
 // it would.
 inline bool set_flag_in_place(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  if (p >= flags.value.size) return false;
-  if (flags.value.at[p] != 0) return true;
-  if (flags.listed) {
-    if (flags.set_positions.size() == flags.set_positions.capacity()) return false;
-    flags.set_positions.push_back(position);  // known to fit: no call to the vector's growth
-  }
-  flags.value.at[p] = 1;
+  if (p >= flags.value.size()) return false;
+  if (flags.value[p] != 0) return true;
+  if (flags.set_positions.size() == flags.set_positions.capacity()) return false;
+  flags.set_positions.push_back(position);  // known to fit: no call to the vector's growth
+  flags.value[p] = 1;
   return true;
 }
 void reset(FlagArray& flags);
 // When one flag in eight or more is set, reading them all in order costs
 // less than a sort: 6% fewer instructions for 100,000 globals.
 inline bool is_dense(const FlagArray& flags) {
-  return !flags.listed || flags.set_positions.size() * 8 >= flags.value.size;
+  return flags.set_positions.size() * 8 >= flags.value.size();
 }
 // The set positions in increasing order.
 std::vector<int32_t> set_in_order(const FlagArray& flags);
@@ -159,10 +147,10 @@ struct SymbolTables {
   NameList local_list;
 
   FlagArray global_used_here;
-  FlagArray global_used_anywhere = unlisted_flags();
+  FlagArray global_used_anywhere;
   FlagArray local_used;
   FlagArray function_used_here;
-  FlagArray function_used_anywhere = unlisted_flags();
+  FlagArray function_used_anywhere;
   std::vector<FunctionState> function_state;  // by function_list position
   int32_t parameter_count = 0;                // the first entries of local_list that are parameters
 
