@@ -13,12 +13,10 @@ namespace talint {
 
 namespace {
 
-constexpr ListLayout kGlobalsUsedHere{"    GLOBAL :", 12};
 constexpr ListLayout kLocalsUsed{"    LOCAL :", 11};
 constexpr ListLayout kLocalsNeverUsed{"### UNUSED LOCAL :", 8};
 constexpr ListLayout kFunctionsCalledHere{"    FUNC :", 10};
 constexpr ListLayout kLibraryCalledHere{"    LIB :", 9};
-constexpr ListLayout kAllGlobals{"    GLOBAL :", 12};
 constexpr ListLayout kAllFunctions{"    FUNCTION :", 14, " <<<main>>>"};
 constexpr ListLayout kLibraryCalledAnywhere{"    LIBRARY :", 13};
 constexpr ListLayout kGlobalsNeverUsed{"### UNUSED GLOBAL :", 18};
@@ -161,10 +159,28 @@ void for_each_unset(const FlagArray& flags, int32_t n, F f) {
   for (std::size_t p = in_table; p < end; ++p) f(static_cast<int32_t>(p));
 }
 
+// The text of the list of every global when the global section's is kept and
+// still shows global_list, else empty.
+std::string_view kept_global_list(const SymbolTables& t) {
+  if (t.global_list_text_version != t.global_list.version) return {};
+  return t.global_list_text;
+}
+
+// True when every global's flag is set.
+bool every_global_flagged(const SymbolTables& t, const FlagArray& flags) {
+  const std::size_t n = t.global_list.entries.size();
+  return n > 0 && flags.value.size() >= n && std::memchr(flags.value.data(), 0, n) == nullptr;
+}
+
 // Globals, functions and library functions used in the current function or main body.
 void write_used_here(Listing& l, bool with_locals, int64_t line) {
   const SymbolTables& t = l.tables;
-  write_flagged(l, kGlobalsUsedHere, t.global_list, t.global_used_here);
+  if (std::string_view all = kept_global_list(t);
+      !all.empty() && every_global_flagged(t, t.global_used_here)) {
+    sink_write_block(l.out, all);
+  } else {
+    write_flagged(l, kGlobalList, t.global_list, t.global_used_here);
+  }
   if (with_locals) {
     write_flagged(l, kLocalsUsed, t.local_list, t.local_used);
     Reported unused;
@@ -194,7 +210,11 @@ void write_totals(Listing& l, int64_t line) {
   sink_put(l.out, '\n');
   sink_write(l.out, "==================== total definitions =======================\n");
   const SymbolTables& t = l.tables;
-  write_all(l, kAllGlobals, t.global_list);
+  if (std::string_view all = kept_global_list(t); !all.empty()) {
+    sink_write_block(l.out, all);
+  } else {
+    write_all(l, kGlobalList, t.global_list);
+  }
   write_all(l, kAllFunctions, t.function_list);
   write_library_flagged(l, kLibraryCalledAnywhere, t.library_used_anywhere);
 
