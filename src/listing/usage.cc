@@ -48,16 +48,17 @@ struct Reported {
         }
       }
     }
-    faults.push_back(fault);
+    faults.push_back(std::move(fault));
   }
 };
 
-// Writes the list unless it is empty, and reports each of its names.
+// Writes the list unless it is empty, and reports each of its names; the
+// faults move into their records.
 void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
-                      int64_t line, const Reported& reported) {
+                      int64_t line, Reported& reported) {
   write_if_any(l, layout, reported.names);
   for (std::size_t i = 0; i < reported.names.size(); ++i) {
-    report_error(l.diagnostics, line, message, reported.names[i], reported.faults[i]);
+    report_error(l.diagnostics, line, message, reported.names[i], std::move(reported.faults[i]));
   }
 }
 
@@ -227,6 +228,10 @@ void write_totals(Listing& l, int64_t line) {
       never_called.add(l, t.function_list, p, RuleId::unused_function);
     }
   }
+  // Their records come at once: room for them all rather than for twice as
+  // many as there are, when a source has many.
+  expect_records(l.diagnostics,
+                 never_used.names.size() + never_defined.names.size() + never_called.names.size());
   write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);
   write_and_report(l, kFunctionsNeverDefined, "Function not defined. (%s)\n", line, never_defined);
   write_and_report(l, kFunctionsNeverCalled, "Function never used. (%s)\n", line, never_called);
