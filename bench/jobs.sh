@@ -68,4 +68,5 @@ for options in "--no-listing" "" "-f gnu --no-listing"; do
       ca / c * 1e6, cb / c * 1e6 }'
 done
 echo "== load average after: $(load)"
-echo "(cpu/src: the least user+system time of a run over all its threads, per source)"
+echo "(cpu/src: the least user+system time of a run over all its threads, per source;"
+echo " the aim: -j \$(nproc) at least 4x as fast as -j 1 on 8 or more cores, $(nproc) here)"

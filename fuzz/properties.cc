@@ -135,10 +135,14 @@ void check_whole_run(std::string_view text) {
   std::string document;
   talint::TextSink json_out = talint::sink_to_memory(document);
   talint::write_json(std::vector<talint::SourceResult>{result}, json_out);
-  const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
+  const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(document, nullptr, false);
   require(
       !parsed.is_discarded() && parsed["sources"][0]["diagnostics"].size() == result.records.size(),
       "the json output parses and holds every record");
+  // The records are written by hand, laid out as the library lays out a value.
+  require(parsed.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n" ==
+              document,
+          "the json output reads as the library would write it");
 }
 
 }  // namespace talint_fuzz

@@ -138,7 +138,7 @@ inline std::string skipped_text_violation(std::string_view text, const std::stri
     }
     if (kept < records.size()) {
       const std::string expected = head + std::to_string(records[kept].classic_line) + " : " +
-                                   records[kept].classic_message + "\n";
+                                   std::string(classic_message_of(records[kept])) + "\n";
       if (out.compare(at, expected.size(), expected) == 0) {
         ++kept;
         at += expected.size();

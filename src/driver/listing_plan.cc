@@ -73,8 +73,9 @@ void plan_listings(std::vector<SourceJob>& jobs, unsigned workers) {
         job.path.empty() ? fstat(STDIN_FILENO, &st) == 0 : stat(job.path.c_str(), &st) == 0;
     if (!found) return;
     source_keys[i] = file_key(st);
-    if (job.listing && job.refused == SourceRefusal::none)
+    if (job.listing && job.refused == SourceRefusal::none) {
       listing_keys[i] = listing_key(*job.listing);
+    }
   });
   std::unordered_map<std::string, std::size_t> sources;  // file key -> first job reading it
   sources.reserve(jobs.size());

@@ -1,5 +1,7 @@
 #include "src/format/gnu.h"
 
+#include <charconv>
+
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
@@ -7,12 +9,17 @@ namespace talint {
 
 namespace {
 
+void append_number(std::string& out, int64_t n) {
+  char digits[24];
+  out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 24, n).ptr - digits));
+}
+
 void write_locus(std::string& out, const std::string& file, SourcePosition p) {
   out += file;
   out += ':';
-  out += std::to_string(p.line);
+  append_number(out, p.line);
   out += ':';
-  out += std::to_string(p.column);
+  append_number(out, p.column);
   out += ": ";
 }
 

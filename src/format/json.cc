@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/format/json_stream.h"
+#include "src/format/json_text.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
 
@@ -12,43 +13,94 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json position_json(SourcePosition p) { return {{"line", p.line}, {"column", p.column}}; }
-
-ordered_json range_json(const SourceRange& r) {
-  return {{"start", position_json(r.begin)}, {"end", position_json(r.end)}};
+void position_text(JsonText& j, SourcePosition p) {
+  j.begin_object();
+  j.key("line");
+  j.number(p.line);
+  j.key("column");
+  j.number(p.column);
+  j.end_object();
 }
 
-ordered_json fixes_json(const DiagnosticRecord& record) {
-  ordered_json fixes = ordered_json::array();
+void range_text(JsonText& j, const SourceRange& r) {
+  j.begin_object();
+  j.key("start");
+  position_text(j, r.begin);
+  j.key("end");
+  position_text(j, r.end);
+  j.end_object();
+}
+
+void fixes_text(JsonText& j, const DiagnosticRecord& record) {
+  j.begin_array();
   for (const Fix& fix : record.fixes) {
-    ordered_json edits = ordered_json::array();
+    j.element();
+    j.begin_object();
+    j.key("title");
+    j.string(fix.title);
+    j.key("safe");
+    j.boolean(fix.safe);
+    j.key("edits");
+    j.begin_array();
     for (const TextEdit& edit : fix.edits) {
-      edits.push_back({{"range", range_json(edit.range)}, {"new_text", edit.new_text}});
+      j.element();
+      j.begin_object();
+      j.key("range");
+      range_text(j, edit.range);
+      j.key("new_text");
+      j.string(edit.new_text);
+      j.end_object();
     }
-    fixes.push_back({{"title", fix.title}, {"safe", fix.safe}, {"edits", std::move(edits)}});
+    j.end_array();
+    j.end_object();
   }
-  return fixes;
+  j.end_array();
 }
 
-ordered_json record_json(const DiagnosticRecord& record) {
-  ordered_json notes = ordered_json::array();
-  for (const DiagnosticNote& note : record.notes) {
-    notes.push_back({{"message", note.text},
-                     {"range", note.has_range ? range_json(note.range) : ordered_json()}});
+}  // namespace
+
+void write_record_json(JsonText& j, const DiagnosticRecord& record) {
+  j.begin_object();
+  j.key("rule");
+  j.string(rule_name(record));
+  j.key("severity");
+  j.string(severity_name(severity_of(record)));
+  j.key("message");
+  j.string(record.message);
+  j.key("name");
+  if (record.name.empty()) {
+    j.null();
+  } else {
+    j.shown_string(record.name);
   }
-  return {
-      {"rule", rule_name(record)},
-      {"severity", severity_name(severity_of(record))},
-      {"message", record.message},
-      {"name", record.name.empty() ? ordered_json()
-                                   : ordered_json(escape_controls_and_invalid(record.name))},
-      {"range", range_json(record.range)},
-      {"classic_line", record.classic_line},
-      {"classic_message", escape_controls_and_invalid(record.classic_message)},
-      {"notes", std::move(notes)},
-      {"fixes", fixes_json(record)},
-  };
+  j.key("range");
+  range_text(j, record.range);
+  j.key("classic_line");
+  j.number(record.classic_line);
+  j.key("classic_message");
+  j.shown_string(classic_message_of(record));
+  j.key("notes");
+  j.begin_array();
+  for (const DiagnosticNote& note : record.notes) {
+    j.element();
+    j.begin_object();
+    j.key("message");
+    j.string(note.text);
+    j.key("range");
+    if (note.has_range) {
+      range_text(j, note.range);
+    } else {
+      j.null();
+    }
+    j.end_object();
+  }
+  j.end_array();
+  j.key("fixes");
+  fixes_text(j, record);
+  j.end_object();
 }
+
+namespace {
 
 // A source with the placeholder where its diagnostics go.
 ordered_json source_skeleton(const SourceResult& source) {
@@ -100,16 +152,19 @@ void begin_json(JsonWriter& writer) {
   sink_write(*writer.out, split_at_placeholder(skeleton(nullptr)).head);
 }
 
-// A source's diagnostics too are written one by one: only the record at hand
-// is made into JSON.
+// A source's diagnostics too are written one by one, each as text.
 void write_json_source(JsonWriter& writer, const SourceResult& source) {
   JsonArrayStream sources{writer.out, kSourcesDepth, writer.sources > 0};
   next_json_element(sources);
   const JsonSplit split = split_at_placeholder(source_skeleton(source));
   write_indented(*writer.out, split.head, kSourcesDepth + 1);
   JsonArrayStream diagnostics{writer.out, kDiagnosticsDepth, false};
+  std::string buffer;
   for (const DiagnosticRecord& record : source.records) {
-    add_json_element(diagnostics, record_json(record));
+    next_json_element(diagnostics);
+    JsonText j(buffer, kDiagnosticsDepth + 1);
+    write_record_json(j, record);
+    sink_write(*writer.out, j.text());
   }
   end_json_array(diagnostics);
   write_indented(*writer.out, split.tail, kSourcesDepth + 1);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "src/format/json_text.h"
 #include "src/format/source_result.h"
 #include "src/format/statistics.h"
 #include "src/ground/text_sink.h"
@@ -25,5 +26,8 @@ struct JsonWriter {
 void begin_json(JsonWriter& writer);
 void write_json_source(JsonWriter& writer, const SourceResult& source);
 void end_json(JsonWriter& writer, const RuleStatistics* statistics = nullptr);
+
+// One diagnostic record as the document holds it, standing `j.depth()` deep.
+void write_record_json(JsonText& j, const DiagnosticRecord& record);
 
 }  // namespace talint

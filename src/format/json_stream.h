@@ -1,6 +1,8 @@
 // Pieces of one JSON document written as they are known, laid out byte for
-// byte as the whole document would be dumped with an indent of 2: each value
-// is dumped on its own and indented as deep as it stands.
+// byte as the whole document would be dumped with an indent of 2: the head
+// and tail are dumped on their own and cut at a placeholder, and each
+// element of a streamed array stands as deep as the array (the records are
+// written as text, by src/format/json_text.h).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -24,11 +26,6 @@ inline void write_indented(TextSink& out, std::string_view text, int depth) {
     from = at + 1;
   }
   sink_write(out, text.substr(from));
-}
-
-inline void write_nested_json(TextSink& out, const nlohmann::ordered_json& value, int depth) {
-  write_indented(out, value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                 depth);
 }
 
 // A document whose one streamed member holds kJsonPlaceholder, dumped and
@@ -61,11 +58,6 @@ inline void next_json_element(JsonArrayStream& array) {
   sink_write(*array.out, array.any ? ",\n" : "[\n");
   sink_write(*array.out, std::string(static_cast<std::size_t>(array.depth + 1) * 2, ' '));
   array.any = true;
-}
-
-inline void add_json_element(JsonArrayStream& array, const nlohmann::ordered_json& element) {
-  next_json_element(array);
-  write_nested_json(*array.out, element, array.depth + 1);
 }
 
 inline void end_json_array(JsonArrayStream& array) {

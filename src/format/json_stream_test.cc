@@ -10,6 +10,11 @@ namespace {
 
 using nlohmann::ordered_json;
 
+void add_json_element(JsonArrayStream& array, const ordered_json& element) {
+  next_json_element(array);
+  write_indented(*array.out, element.dump(2), array.depth + 1);
+}
+
 // A document streamed element by element reads byte for byte as the whole
 // document dumped at once, whatever the elements hold and however deep the
 // streamed array stands.

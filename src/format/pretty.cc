@@ -65,9 +65,15 @@ Shown show_character(std::string_view text, std::size_t at, int column, std::str
   return {length, display_width(text, at, length)};
 }
 
+bool printable_ascii(char c) { return c >= 0x20 && c < 0x7F; }
+
 // A message or note, shown as its characters are; tabs stay tabs.
 void write_text(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    std::size_t plain = at;
+    while (plain < text.size() && printable_ascii(text[plain])) ++plain;
+    out.append(text, at, plain - at);
+    if ((at = plain) == text.size()) break;
     if (text[at] == '\t') {
       out += '\t';
       ++at;
@@ -99,13 +105,24 @@ void write_head(std::string& out, const Painter& paint, const std::string& file,
 struct DrawnCharacter {
   std::size_t at;
   Shown shown;
-  std::size_t begin, end;  // in DrawnLine::text
+  std::size_t begin;   // in DrawnLine::text
+  std::size_t column;  // the columns of the characters before it
 };
 
 struct DrawnLine {
   int64_t number = 0;  // 0: none yet
   std::string text;
   std::vector<DrawnCharacter> characters;
+  std::size_t width = 0;  // the columns of them all
+
+  // Where the character `c` (or the end, past the last) begins in `text`,
+  // and the columns before it.
+  std::size_t begin_of(const DrawnCharacter* c) const {
+    return c == characters.data() + characters.size() ? text.size() : c->begin;
+  }
+  std::size_t column_of(const DrawnCharacter* c) const {
+    return c == characters.data() + characters.size() ? width : c->column;
+  }
 };
 
 // Line `number`, `line`, drawn from its first byte; kept while the
@@ -118,11 +135,17 @@ const DrawnLine& drawn(DrawnLine& cache, int64_t number, std::string_view line) 
   int column = 0;
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t begin = cache.text.size();
-    const Shown shown = show_character(line, at, column, cache.text);
-    cache.characters.push_back({at, shown, begin, cache.text.size()});
+    Shown shown{1, 1};
+    if (printable_ascii(line[at])) {
+      cache.text += line[at];
+    } else {
+      shown = show_character(line, at, column, cache.text);
+    }
+    cache.characters.push_back({at, shown, begin, static_cast<std::size_t>(column)});
     column += shown.width;
     at += shown.length;
   }
+  cache.width = static_cast<std::size_t>(column);
   return cache;
 }
 
@@ -197,12 +220,26 @@ void write_excerpt(std::string& out, const Painter& paint, const SourceLines& li
     if (c == d->characters.data() + d->characters.size() || c->at != first) d = nullptr;
   }
   if (d) {
-    for (const DrawnCharacter* end = d->characters.data() + d->characters.size();
-         c != end && c->at < last; ++c) {
-      const bool inside = c->at >= from && c->at < marked_end;
-      enter(inside);
-      shown.append(d->text, c->begin, c->end - c->begin);
-      mark(c->at, c->shown, inside);
+    // The characters shown, before the range, in it and after it, each
+    // piece copied at once.
+    const auto at_or_after = [](const DrawnCharacter* b, const DrawnCharacter* e, std::size_t at) {
+      return std::lower_bound(b, e, at,
+                              [](const DrawnCharacter& x, std::size_t y) { return x.at < y; });
+    };
+    const DrawnCharacter* stop = at_or_after(c, d->characters.data() + d->characters.size(), last);
+    const DrawnCharacter* in = at_or_after(c, stop, from);
+    const DrawnCharacter* out_of = at_or_after(in, stop, marked_end);
+    shown.append(d->text, d->begin_of(c), d->begin_of(in) - d->begin_of(c));
+    marks.append(d->column_of(in) - d->column_of(c), ' ');
+    if (in != out_of) {
+      enter(true);
+      shown.append(d->text, d->begin_of(in), d->begin_of(out_of) - d->begin_of(in));
+      marks += in->at == from ? '^' : '~';
+      marks.append(d->column_of(out_of) - d->column_of(in) - 1, '~');
+    }
+    if (out_of != stop) {
+      enter(false);
+      shown.append(d->text, d->begin_of(out_of), d->begin_of(stop) - d->begin_of(out_of));
     }
   } else {
     for (std::size_t at = first; at < last;) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/format/json_stream.h"
+#include "src/format/json_text.h"
 #include "src/format/source_lines.h"
 #include "src/ground/escaped_text.h"
 #include "src/ground/rules.h"
@@ -29,59 +30,121 @@ struct Place {
   const std::string& uri;
 };
 
-ordered_json region(const Place& place, const SourceRange& r) {
-  const auto column = [&](SourcePosition p) {
-    return character_column(place.lines, place.characters, p);
-  };
-  return {{"startLine", r.begin.line},
-          {"startColumn", column(r.begin)},
-          {"endLine", r.end.line},
-          {"endColumn", column(r.end)}};
+void text_text(JsonText& j, std::string_view text) {
+  j.begin_object();
+  j.key("text");
+  j.string(text);
+  j.end_object();
 }
 
-ordered_json physical_location(const Place& place, const SourceRange& r) {
-  return {{"artifactLocation", {{"uri", place.uri}}}, {"region", region(place, r)}};
+void region_text(JsonText& j, const Place& place, const SourceRange& r) {
+  j.begin_object();
+  j.key("startLine");
+  j.number(r.begin.line);
+  j.key("startColumn");
+  j.number(character_column(place.lines, place.characters, r.begin));
+  j.key("endLine");
+  j.number(r.end.line);
+  j.key("endColumn");
+  j.number(character_column(place.lines, place.characters, r.end));
+  j.end_object();
+}
+
+void artifact_location_text(JsonText& j, const Place& place) {
+  j.key("artifactLocation");
+  j.begin_object();
+  j.key("uri");
+  j.string(place.uri);
+  j.end_object();
+}
+
+void physical_location_text(JsonText& j, const Place& place, const SourceRange& r) {
+  j.begin_object();
+  artifact_location_text(j, place);
+  j.key("region");
+  region_text(j, place, r);
+  j.end_object();
 }
 
 // Each fix as one change of the source; an insertion deletes an empty region.
-ordered_json fixes_json(const Place& place, const DiagnosticRecord& record) {
-  ordered_json fixes = ordered_json::array();
+void fixes_text(JsonText& j, const Place& place, const DiagnosticRecord& record) {
+  j.begin_array();
   for (const Fix& fix : record.fixes) {
-    ordered_json replacements = ordered_json::array();
+    j.element();
+    j.begin_object();
+    j.key("description");
+    text_text(j, fix.title);
+    j.key("artifactChanges");
+    j.begin_array();
+    j.element();
+    j.begin_object();
+    artifact_location_text(j, place);
+    j.key("replacements");
+    j.begin_array();
     for (const TextEdit& edit : fix.edits) {
-      replacements.push_back({{"deletedRegion", region(place, edit.range)},
-                              {"insertedContent", text_json(edit.new_text)}});
+      j.element();
+      j.begin_object();
+      j.key("deletedRegion");
+      region_text(j, place, edit.range);
+      j.key("insertedContent");
+      text_text(j, edit.new_text);
+      j.end_object();
     }
-    fixes.push_back({
-        {"description", text_json(fix.title)},
-        {"artifactChanges", ordered_json::array({{{"artifactLocation", {{"uri", place.uri}}},
-                                                  {"replacements", std::move(replacements)}}})},
-        {"properties", {{"safe", fix.safe}}},
-    });
+    j.end_array();
+    j.end_object();
+    j.end_array();
+    j.key("properties");
+    j.begin_object();
+    j.key("safe");
+    j.boolean(fix.safe);
+    j.end_object();
+    j.end_object();
   }
-  return fixes;
+  j.end_array();
 }
 
-ordered_json result_json(const Place& place, const DiagnosticRecord& record) {
-  ordered_json result = {
-      {"ruleId", rule_name(record)},
-      {"level", level_of(severity_of(record))},
-      {"message", text_json(record.message)},
-      {"locations",
-       ordered_json::array({{{"physicalLocation", physical_location(place, record.range)}}})},
-  };
-  result["ruleIndex"] = static_cast<int>(record.rule);
+void result_text(JsonText& j, const Place& place, const DiagnosticRecord& record) {
+  j.begin_object();
+  j.key("ruleId");
+  j.string(rule_name(record));
+  j.key("level");
+  j.string(level_of(severity_of(record)));
+  j.key("message");
+  text_text(j, record.message);
+  j.key("locations");
+  j.begin_array();
+  j.element();
+  j.begin_object();
+  j.key("physicalLocation");
+  physical_location_text(j, place, record.range);
+  j.end_object();
+  j.end_array();
+  j.key("ruleIndex");
+  j.number(static_cast<int>(record.rule));
   if (!record.notes.empty()) {
-    ordered_json related = ordered_json::array();
+    j.key("relatedLocations");
+    j.begin_array();
+    int64_t id = 0;
     for (const DiagnosticNote& note : record.notes) {
-      ordered_json location = {{"id", related.size()}, {"message", text_json(note.text)}};
-      if (note.has_range) location["physicalLocation"] = physical_location(place, note.range);
-      related.push_back(std::move(location));
+      j.element();
+      j.begin_object();
+      j.key("id");
+      j.number(id++);
+      j.key("message");
+      text_text(j, note.text);
+      if (note.has_range) {
+        j.key("physicalLocation");
+        physical_location_text(j, place, note.range);
+      }
+      j.end_object();
     }
-    result["relatedLocations"] = std::move(related);
+    j.end_array();
   }
-  if (!record.fixes.empty()) result["fixes"] = fixes_json(place, record);
-  return result;
+  if (!record.fixes.empty()) {
+    j.key("fixes");
+    fixes_text(j, place, record);
+  }
+  j.end_object();
 }
 
 ordered_json driver_json() {
@@ -170,8 +233,12 @@ void write_sarif_source(SarifWriter& writer, const SourceResult& source) {
   const CharacterIndex characters = index_characters(text_of(lines));
   const Place place{lines, characters, uri};
   JsonArrayStream results{writer.out, kResultsDepth, writer.results > 0};
+  std::string buffer;
   for (const DiagnosticRecord& record : source.records) {
-    add_json_element(results, result_json(place, record));
+    next_json_element(results);
+    JsonText j(buffer, kResultsDepth + 1);
+    result_text(j, place, record);
+    sink_write(*writer.out, j.text());
   }
   writer.results += source.records.size();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ground/rules.h"
@@ -42,8 +43,11 @@ struct DiagnosticRecord {
   // What every output but the classic one shows: a syntax error at the end
   // of input names "end of input" there, not the raw byte.
   std::string message;
-  std::string classic_message;  // the classic text after "Error FILE LINE : ", no line end
-  std::string name;             // the name it concerns, empty for none
+  // The classic text after "Error FILE LINE : ", without its line end, when
+  // it is not `message`; empty when it is, as for most, which keeps a record
+  // smaller. Read it with classic_message_of.
+  std::string classic_message;
+  std::string name;  // the name it concerns, empty for none
   std::vector<DiagnosticNote> notes;
   std::vector<Fix> fixes;
 };
@@ -53,6 +57,10 @@ inline Severity severity_of(const DiagnosticRecord& record) {
 }
 inline std::string_view rule_name(const DiagnosticRecord& record) {
   return rule_info(record.rule).id;
+}
+inline std::string_view classic_message_of(const DiagnosticRecord& record) {
+  return record.classic_message.empty() ? std::string_view(record.message)
+                                        : std::string_view(record.classic_message);
 }
 
 }  // namespace talint

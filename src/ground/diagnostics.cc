@@ -37,16 +37,15 @@ std::string joined(std::string_view head, std::string_view middle, std::string_v
 // Keeps the record of a diagnostic; its index.
 int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string message,
                     std::string classic_message, std::string_view name, Fault& fault) {
-  DiagnosticRecord record;
+  DiagnosticRecord& record = diagnostics.records->emplace_back();
   record.rule = fault.rule;
   record.range = fault.range;
   record.classic_line = line;
+  if (classic_message != message) record.classic_message = std::move(classic_message);
   record.message = std::move(message);
-  record.classic_message = std::move(classic_message);
   record.name = name;
   record.notes = std::move(fault.notes);
   record.fixes = std::move(fault.fixes);
-  diagnostics.records->push_back(std::move(record));
   return static_cast<int32_t>(diagnostics.records->size() - 1);
 }
 
@@ -54,13 +53,13 @@ int32_t keep_record(Diagnostics& diagnostics, int64_t line, std::string_view hea
                     std::string_view middle, std::string_view tail, std::string_view name,
                     Fault& fault) {
   if (!diagnostics.records) return kNoRecord;
-  std::string classic = joined(head, middle, tail);
   // The classic line calls a parameter a local variable; the other outputs
   // name what the rule is about.
-  std::string message = fault.rule == RuleId::unused_parameter
-                            ? joined("Parameter never used. (", middle, tail)
-                            : classic;
-  return keep_record(diagnostics, line, std::move(message), std::move(classic), name, fault);
+  if (fault.rule == RuleId::unused_parameter) {
+    return keep_record(diagnostics, line, joined("Parameter never used. (", middle, tail),
+                       joined(head, middle, tail), name, fault);
+  }
+  return keep_record(diagnostics, line, joined(head, middle, tail), {}, name, fault);
 }
 
 }  // namespace

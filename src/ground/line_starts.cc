@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace talint {
 
-std::vector<std::size_t> line_starts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
+std::vector<std::size_t> line_starts(std::string_view text, std::vector<std::size_t> reuse) {
+  std::vector<std::size_t> starts = std::move(reuse);
+  starts.assign(1, 0);
   const char* begin = text.data();
   const char* end = begin + text.size();
   for (const char* at = begin; at < end;) {

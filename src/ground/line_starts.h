@@ -10,8 +10,9 @@
 
 namespace talint {
 
-// The offset of each line's first byte: line 0 at 0, one more after each "\n".
-std::vector<std::size_t> line_starts(std::string_view text);
+// The offset of each line's first byte: line 0 at 0, one more after each
+// "\n"; in the block of `reuse`, when given one.
+std::vector<std::size_t> line_starts(std::string_view text, std::vector<std::size_t> reuse = {});
 
 // The line (from 0) that holds `offset`; an offset past the text is in its last line.
 std::size_t line_holding(const std::vector<std::size_t>& starts, std::size_t offset);

@@ -18,7 +18,10 @@ struct Analysis {
   std::vector<DiagnosticRecord> records;
   CrossReference cross_reference;
   std::vector<ScannedToken> tokens;  // every token the check read, in order
-  XrefIndex index;                   // made by the server when it takes the analysis (see set_text)
+  // Made on the first request that reads it (index_when_needed), not before
+  // the diagnostics are published; until then the uses are in the order found.
+  XrefIndex index;
+  bool indexed = false;
 };
 
 // Checks a document's text in memory; `name` is the file name the records

@@ -36,11 +36,20 @@ std::string name_from_uri(std::string_view uri) {
 
 void set_text(Document& document, std::string text, const AnalyzeDocument& analyze) {
   document.text = std::move(text);
-  document.lines = index_lines(document.text);
+  document.lines = index_lines(document.text, std::move(document.lines));
   // The old analysis goes before the new one is made, but for the blocks
   // the new one fills again.
+  XrefIndex index = std::move(document.analysis.index);
   document.analysis = analyze(document.text, document.name, std::move(document.analysis));
-  document.analysis.index = index_cross_reference(document.analysis.cross_reference);
+  document.analysis.index = std::move(index);  // its blocks, for the index to come
+  document.analysis.indexed = false;
+}
+
+void index_when_needed(Document& document) {
+  Analysis& a = document.analysis;
+  if (a.indexed) return;
+  a.index = index_cross_reference(a.cross_reference, std::move(a.index));
+  a.indexed = true;
 }
 
 }  // namespace talint::lsp

@@ -25,8 +25,11 @@ using DocumentStore = std::map<std::string, Document, std::less<>>;
 // The path of a file URI with its %-escapes decoded; another URI as it is.
 std::string name_from_uri(std::string_view uri);
 
-// Takes the new text, indexes it and analyses it.
+// Takes the new text, indexes its lines and analyses it.
 void set_text(Document& document, std::string text, const AnalyzeDocument& analyze);
+
+// Indexes the analysis's cross-reference, once for each analysis.
+void index_when_needed(Document& document);
 
 inline DocumentText text_of(const Document& document, PositionEncoding encoding) {
   return {document.text, document.lines, encoding};

@@ -1,10 +1,13 @@
 #include "src/lsp/json_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "src/ground/utf8.h"
 
 namespace talint::lsp {
 namespace {
@@ -29,42 +32,14 @@ void skip_blanks(Reader& r) {
   while (r.more() && (*r.at == ' ' || *r.at == '\n' || *r.at == '\r' || *r.at == '\t')) ++r.at;
 }
 
-// The length of the UTF-8 sequence at `p`: a well-formed character's, or
-// that of its maximal subpart (at least one byte), with `valid` false.
-std::size_t sequence_length(const unsigned char* p, std::size_t available, bool& valid) {
-  const unsigned char lead = p[0];
-  std::size_t follow = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    follow = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    follow = 2;
-    if (lead == 0xE0) low = 0xA0;   // no overlong form
-    if (lead == 0xED) high = 0x9F;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    follow = 3;
-    if (lead == 0xF0) low = 0x90;   // no overlong form
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  }
-  std::size_t length = 1;
-  for (; length <= follow && length < available; ++length) {
-    if (p[length] < low || p[length] > high) break;
-    low = 0x80;
-    high = 0xBF;
-  }
-  valid = follow != 0 && length == follow + 1;
-  return length;
-}
-
-// True when a byte of the eight is a quote, a backslash, a control character
-// or no ASCII: the bytes a string cannot copy as they are.
-bool needs_care(uint64_t w) {
+// The high bit of each byte of the eight that is a quote, a backslash, a
+// control character or no ASCII: the bytes a string cannot copy as they
+// are. The lowest bit set is exact; a borrow may set some above it.
+uint64_t care_mask(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kHighs = 0x8080808080808080;
   const auto below = [](uint64_t x, uint64_t n) { return (x - kOnes * n) & ~x & kHighs; };
-  return ((w & kHighs) | below(w, 0x20) | below(w ^ (kOnes * '"'), 1) |
-          below(w ^ (kOnes * '\\'), 1)) != 0;
+  return (w & kHighs) | below(w, 0x20) | below(w ^ (kOnes * '"'), 1) | below(w ^ (kOnes * '\\'), 1);
 }
 
 bool is_plain(char c) {
@@ -168,7 +143,12 @@ bool read_string(Reader& r, std::string& out) {
     const char* run = r.at;
     for (uint64_t w; r.end - r.at >= 8; r.at += 8) {
       std::memcpy(&w, r.at, sizeof w);
-      if (needs_care(w)) break;
+      if (const uint64_t care = care_mask(w); care != 0) {
+        if constexpr (std::endian::native == std::endian::little) {
+          r.at += std::countr_zero(care) / 8;  // the first such byte
+        }
+        break;
+      }
     }
     while (r.more() && is_plain(*r.at)) ++r.at;
     // A long string (a document's text) gets its block once: what is left
@@ -191,15 +171,14 @@ bool read_string(Reader& r, std::string& out) {
       continue;
     }
     if (c < 0x20) return r.fail("a control character in a string");
-    bool valid = false;
-    const std::size_t length = sequence_length(reinterpret_cast<const unsigned char*>(r.at),
-                                               static_cast<std::size_t>(r.end - r.at), valid);
-    if (valid) {
-      out.append(r.at, length);
+    const Utf8Sequence sequence =
+        utf8_sequence(std::string_view(r.at, static_cast<std::size_t>(r.end - r.at)), 0);
+    if (sequence.valid) {
+      out.append(r.at, sequence.length);
     } else {
       out += kReplacement;
     }
-    r.at += length;
+    r.at += sequence.length;
   }
 }
 

@@ -73,6 +73,7 @@ TEST(JsonReaderTest, ReadsLoneSurrogatesAndInvalidBytesAsReplacementCharacters) 
       {"int y\xFFy;", "int y" + r + "y;"},
       {"\xC3", r},
       {"\xC3(", r + "("},
+      {"\xE2(\xA1", r + "(" + r},
       {"\xE0\x80", r + r},
       {"\xF0\x9F\x98", r},
       {"\xED\xA0\x80", r + r + r},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "src/ground/line_starts.h"
 #include "src/ground/utf8.h"
@@ -79,12 +80,17 @@ void mark_units(std::string_view text, std::size_t start, std::size_t end,
 
 }  // namespace
 
-LineIndex index_lines(std::string_view text) {
-  LineIndex index;
-  index.checker_line_starts = line_starts(text);
+LineIndex index_lines(std::string_view text, LineIndex reuse) {
+  LineIndex index = std::move(reuse);
+  index.checker_line_starts = line_starts(text, std::move(index.checker_line_starts));
   const std::vector<std::size_t>& lines = index.checker_line_starts;
   index.checker_line_has_cr.assign(lines.size(), false);
+  index.lsp_lines.clear();
+  index.lsp_lines.reserve(lines.size());
+  index.column_marks.clear();
+  index.unit_marks.clear();
   const bool all_ascii = is_ascii(text);
+  const bool any_cr = std::memchr(text.data(), '\r', text.size()) != nullptr;
   const auto add_lsp_line = [&](std::size_t start, std::size_t end) {
     index.lsp_lines.push_back({start, end, all_ascii || is_ascii(text.substr(start, end - start))});
   };
@@ -94,7 +100,8 @@ LineIndex index_lines(std::string_view text) {
     const std::size_t end = line_end(lines, line, text.size());
     std::size_t from = lines[line];
     std::size_t until = end;
-    for (const void* found; (found = std::memchr(text.data() + from, '\r', end - from));) {
+    for (const void* found;
+         any_cr && (found = std::memchr(text.data() + from, '\r', end - from));) {
       const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
       index.checker_line_has_cr[line] = true;
       if (cr + 1 == end && end < text.size()) {

@@ -47,7 +47,8 @@ struct LineIndex {
   std::vector<Mark> unit_marks;           // UTF-16 units, at characters' starts, in lines not ASCII
 };
 
-LineIndex index_lines(std::string_view text);
+// Indexes the text in the blocks of `reuse`, a text's index until now.
+LineIndex index_lines(std::string_view text, LineIndex reuse = {});
 
 // A document's text with its index, read in the session's encoding.
 struct DocumentText {

@@ -20,18 +20,26 @@ struct ConversionCase {
 
 class ConversionTable : public testing::TestWithParam<ConversionCase> {};
 
+// Each case is read through a fresh index and through one made in the
+// blocks of another text's, with its carriage returns and long lines of
+// characters of many bytes.
 TEST_P(ConversionTable, CheckerPositionsMeetClientPositions) {
   const ConversionCase& c = GetParam();
-  const LineIndex lines = index_lines(c.text);
-  for (PositionEncoding encoding : {PositionEncoding::utf8, PositionEncoding::utf16}) {
-    const DocumentText doc{c.text, lines, encoding};
-    const LspPosition want = encoding == PositionEncoding::utf8 ? c.utf8 : c.utf16;
-    const LspPosition got = lsp_position_at(doc, offset_of(doc, c.source), Round::down);
-    EXPECT_EQ(got.line, want.line) << c.what;
-    EXPECT_EQ(got.character, want.character) << c.what;
-    const SourcePosition back = to_source(doc, want);
-    EXPECT_EQ(back.line, c.source.line) << c.what;
-    EXPECT_EQ(back.column, c.source.column) << c.what;
+  std::string other = "x\r\r\ny\rz\n";
+  for (int i = 0; i < 100; ++i) other += std::string(kE) + kSmile;
+  const LineIndex fresh = index_lines(c.text);
+  const LineIndex refilled = index_lines(c.text, index_lines(other));
+  for (const LineIndex* lines : {&fresh, &refilled}) {
+    for (PositionEncoding encoding : {PositionEncoding::utf8, PositionEncoding::utf16}) {
+      const DocumentText doc{c.text, *lines, encoding};
+      const LspPosition want = encoding == PositionEncoding::utf8 ? c.utf8 : c.utf16;
+      const LspPosition got = lsp_position_at(doc, offset_of(doc, c.source), Round::down);
+      EXPECT_EQ(got.line, want.line) << c.what;
+      EXPECT_EQ(got.character, want.character) << c.what;
+      const SourcePosition back = to_source(doc, want);
+      EXPECT_EQ(back.line, c.source.line) << c.what;
+      EXPECT_EQ(back.column, c.source.column) << c.what;
+    }
   }
 }
 

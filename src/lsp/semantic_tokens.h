@@ -10,13 +10,15 @@
 
 #include "src/lsp/documents.h"
 #include "src/lsp/json_rpc.h"
+#include "src/lsp/lsp_json.h"
 
 namespace talint::lsp {
 
 // The legend the server announces: tokenTypes and tokenModifiers.
 json semantic_tokens_legend();
 
-// A SemanticTokens: {"data": [...]}.
-json semantic_tokens(const Document& document, PositionEncoding encoding);
+// A SemanticTokens, {"data": [...]}, as JSON text: five numbers for each of
+// hundreds of thousands of tokens cost more as values than all the rest.
+JsonText semantic_tokens(const Document& document, PositionEncoding encoding);
 
 }  // namespace talint::lsp

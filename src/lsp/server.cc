@@ -123,10 +123,14 @@ Reply initialize(Server& server, const json& params) {
   return reply;
 }
 
-// The document a request names, or the error that answers it.
-const Document* open_document(const Server& server, std::string_view uri, Reply& reply) {
+// The document a request names, its cross-reference indexed, or the error
+// that answers it.
+const Document* open_document(Server& server, std::string_view uri, Reply& reply) {
   const auto found = server.documents.find(uri);
-  if (found != server.documents.end()) return &found->second;
+  if (found != server.documents.end()) {
+    index_when_needed(found->second);
+    return &found->second;
+  }
   const auto dropped = server.dropped.find(uri);
   reply = dropped == server.dropped.end()
               ? failure(error_code::invalid_params, "no open document " + std::string(uri))
@@ -146,7 +150,7 @@ Reply answer_rename(RenameAnswer answer) {
 // looked up here; the handler gets both.
 struct Route {
   std::string_view method;
-  std::function<Reply(const Server&, const json& params)> answer;
+  std::function<Reply(Server&, const json& params)> answer;
 };
 
 template <typename Params>
@@ -154,7 +158,7 @@ using DocumentHandler = Reply (*)(const Server&, const Document&, const Params&)
 
 template <typename Params>
 Route on_document(std::string_view method, DocumentHandler<Params> handler) {
-  return {method, [method, handler](const Server& server, const json& raw) {
+  return {method, [method, handler](Server& server, const json& raw) {
             Params params;
             if (!decode(raw, params)) return bad_params(method);
             Reply reply;

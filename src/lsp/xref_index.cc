@@ -1,6 +1,7 @@
 #include "src/lsp/xref_index.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace talint::lsp {
 
@@ -40,9 +41,10 @@ void sort_by_position(std::vector<NameUse>& uses) {
 
 }  // namespace
 
-XrefIndex index_cross_reference(CrossReference& xref) {
+XrefIndex index_cross_reference(CrossReference& xref, XrefIndex reuse) {
   sort_by_position(xref.uses);
-  XrefIndex index;
+  XrefIndex index = std::move(reuse);
+  index.declarations_by_position.clear();
   const std::size_t declarations = xref.declarations.size();
   for (std::size_t i = 0; i < declarations; ++i) {
     const Declaration& d = xref.declarations[i];

@@ -19,8 +19,8 @@ struct XrefIndex {
 };
 
 // Sorts the uses by position (they are recorded as the parse reduces, which
-// is not always in order) and indexes them.
-XrefIndex index_cross_reference(CrossReference& xref);
+// is not always in order) and indexes them, in the blocks of `reuse`.
+XrefIndex index_cross_reference(CrossReference& xref, XrefIndex reuse = {});
 
 // Visits, of the items sorted by where they begin, those whose range may
 // hold `p`: the last to begin at or before it, back past any that begin as

@@ -572,8 +572,7 @@ int32_t next_token(ScannerState& s) {
   std::size_t pos = s.source.pos;
   for (;;) {
     unsigned c = buf[pos];
-    // Blanks, indentation among them, skipped before the dispatch: 4.9% fewer
-    // instructions per source byte on the program than a dispatch for each.
+    // Blanks skipped before the dispatch: 4.9% fewer instructions on the program.
     if (c == ' ') {
       do c = buf[++pos];
       while (c == ' ');
@@ -593,8 +592,7 @@ int32_t next_token(ScannerState& s) {
       case kDigit:
         return scan_number(s, pos, pos + 1);
       case kWithEquals:
-        // Without a call when the next byte is in the buffer: 2.7% fewer
-        // instructions per source byte on the program than scan_with_equals.
+        // Inline unless at the buffer's end: 2.7% fewer instructions on the program.
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           s.source.pos = pos + 2;
           set_pending(s, kTexts.with_equals[c].data(), 2);

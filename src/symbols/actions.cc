@@ -214,7 +214,7 @@ namespace {
   std::vector<DiagnosticNote> notes;
   std::vector<Fix> fixes;
   if (keeps_records(d.diagnostics) && d.suggestions) {
-    const std::string& close = suggest_name(*d.suggestions, d.tables, d.names, name);
+    const std::string close(suggest_name(*d.suggestions, d.tables, d.names, name));
     if (!close.empty()) {
       notes.push_back({"did you mean '" + close + "'?", false, {}});
       fixes.push_back({"Replace '" + std::string(spelling(d, name)) + "' with '" + close + "'",

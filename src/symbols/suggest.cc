@@ -1,9 +1,11 @@
 #include "src/symbols/suggest.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "src/scanner/library_names.h"
@@ -67,6 +69,16 @@ bool more_bits_than(uint64_t bits, int limit) {
   return bits != 0;
 }
 
+// False when names of `n` and `m` characters, with these character_bits,
+// are surely more than `limit` edits apart: by their lengths, or since each
+// character of one that the other lacks takes an edit of its own. Most
+// candidates are told apart so, without the table.
+inline bool may_be_close(std::size_t n, uint64_t a_bits, std::size_t m, uint64_t b_bits,
+                         int limit) {
+  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return false;
+  return !more_bits_than(a_bits & ~b_bits, limit) && !more_bits_than(b_bits & ~a_bits, limit);
+}
+
 // A name to compare with, and its character bits, worked out once.
 struct Candidate {
   std::string_view text;
@@ -76,13 +88,8 @@ struct Candidate {
 // `a_bits` and `b_bits` are the names' character_bits.
 int edit_distance(std::string_view a, uint64_t a_bits, std::string_view b, uint64_t b_bits,
                   int limit) {
-  const auto n = a.size(), m = b.size();
-  if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
-  // Each character of one that the other lacks takes an edit of its own, so
-  // most names are told apart without the table.
-  if (more_bits_than(a_bits & ~b_bits, limit) || more_bits_than(b_bits & ~a_bits, limit)) {
-    return limit + 1;
-  }
+  const auto m = b.size();
+  if (!may_be_close(a.size(), a_bits, m, b_bits, limit)) return limit + 1;
   // The rows of a name of ordinary length on the stack: a run of many
   // undefined names compares up to its budget, and three allocations a
   // comparison were most of what that cost.
@@ -95,14 +102,45 @@ int edit_distance(std::string_view a, uint64_t a_bits, std::string_view b, uint6
   return edit_distance_in(a, b, limit, rows.data());
 }
 
-// The library names as candidates, made once for every check.
-const std::vector<Candidate>& library_candidates() {
-  static const std::vector<Candidate> candidates = [] {
-    std::vector<Candidate> all;
-    for (const char* name : LIBRARY_NAMES) all.push_back({name, character_bits(name)});
-    return all;
+// The library names as candidates, made once for every check, with their
+// spellings as programs write them (the table holds capitals), and for each
+// length of a name up to the longest that any could be close to, the
+// library names near enough in length, as a set of library indices.
+struct Library {
+  static constexpr std::size_t kLongest = 10;  // 8 characters, and two edits
+  std::vector<Candidate> candidates;
+  std::vector<std::string> shown;
+  std::array<std::array<uint64_t, 2>, kLongest + 1> near_in_length{};
+};
+
+// The edits a suggestion for a name of `size` characters may take. It keeps
+// at least one character of the name: "x" is not taken for "f".
+int limit_for(std::size_t size) { return std::min(size <= 4 ? 1 : 2, static_cast<int>(size) - 1); }
+
+const Library& library() {
+  static const Library made = [] {
+    static_assert(LIBRARY_NAMES.size() <= 128);
+    Library l;
+    for (const char* name : LIBRARY_NAMES) {
+      l.candidates.push_back({name, character_bits(name)});
+      std::string shown = name;
+      for (char& c : shown) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      l.shown.push_back(std::move(shown));
+    }
+    for (std::size_t size = 1; size <= Library::kLongest; ++size) {
+      const auto limit = static_cast<std::size_t>(std::max(limit_for(size), 0));
+      for (std::size_t i = 0; i < l.candidates.size(); ++i) {
+        const std::size_t other = l.candidates[i].text.size();
+        if ((size > other ? size - other : other - size) <= limit) {
+          l.near_in_length[size][i / 64] |= uint64_t{1} << (i % 64);
+        }
+      }
+    }
+    return l;
   }();
-  return candidates;
+  return made;
 }
 
 // A declared name as a candidate, its bits kept for the check's next suggestion.
@@ -126,44 +164,68 @@ int edit_distance(std::string_view a, std::string_view b, int limit) {
   return edit_distance(a, character_bits(a), b, character_bits(b), limit);
 }
 
-const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
-                                int32_t name) {
-  auto [it, added] = s.by_name.try_emplace(name);
-  if (!added) return it->second;
+std::string_view suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
+                              int32_t name) {
+  const auto at = static_cast<std::size_t>(name);
+  if (at >= s.found.size()) s.found.resize(at + 1, Suggestions::kUnknown);
+  const Library& lib = library();
+  const auto shown = [&](int32_t found) -> std::string_view {
+    if (found >= 0) return name_text(names, found);
+    if (found <= Suggestions::kLibrary) {
+      return lib.shown[static_cast<std::size_t>(Suggestions::kLibrary - found)];
+    }
+    return {};
+  };
+  if (s.found[at] != Suggestions::kUnknown) return shown(s.found[at]);
+  s.found[at] = Suggestions::kNone;
   const std::string_view text = name_text(names, name);
-  // A suggestion keeps at least one character of the name: "x" is not taken for "f".
-  const int limit = std::min(text.size() <= 4 ? 1 : 2, static_cast<int>(text.size()) - 1);
-  if (limit < 1) return it->second;
+  const int limit = limit_for(text.size());
+  if (limit < 1) return {};
   int best = limit + 1;
-  std::string_view found;
-  bool library = false;
+  int32_t found = Suggestions::kNone;
   const uint64_t text_bits = character_bits(text);
-  auto consider = [&](const Candidate& candidate, bool from_library = false) {
-    if (s.comparisons_left <= 0) return;
-    --s.comparisons_left;
-    const int d =
-        edit_distance(text, text_bits, candidate.text, candidate.bits, std::min(limit, best - 1));
+  auto compare = [&](const Candidate& candidate, int32_t what) {
+    const int within = std::min(limit, best - 1);
+    if (!may_be_close(text.size(), text_bits, candidate.text.size(), candidate.bits, within)) {
+      return;
+    }
+    const int d = edit_distance(text, text_bits, candidate.text, candidate.bits, within);
     if (d < best) {
       best = d;
-      found = candidate.text;
-      library = from_library;
+      found = what;
     }
+  };
+  auto consider = [&](const Candidate& candidate, int32_t what) {
+    if (s.comparisons_left <= 0) return;
+    --s.comparisons_left;
+    compare(candidate, what);
   };
   for (const NameList* list :
        {&tables.local_list, &tables.global_list, &tables.constant_list, &tables.function_list}) {
     for (int32_t entry : list->entries) {
-      if (entry != name) consider(declared_candidate(s, names, entry));
+      if (entry != name) consider(declared_candidate(s, names, entry), entry);
     }
   }
-  for (const Candidate& candidate : library_candidates()) consider(candidate, true);
-  it->second = found;
-  // Programs write library names in lower case; the table holds capitals.
-  if (library) {
-    for (char& c : it->second) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const auto candidates = static_cast<int64_t>(lib.candidates.size());
+  if (s.comparisons_left >= candidates) {
+    // Only the names near enough in length can be close; the others count
+    // as compared all the same.
+    s.comparisons_left -= candidates;
+    if (text.size() <= Library::kLongest) {
+      for (std::size_t word = 0; word < 2; ++word) {
+        for (uint64_t bits = lib.near_in_length[text.size()][word]; bits != 0; bits &= bits - 1) {
+          const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+          compare(lib.candidates[i], Suggestions::kLibrary - static_cast<int32_t>(i));
+        }
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < lib.candidates.size(); ++i) {
+      consider(lib.candidates[i], Suggestions::kLibrary - static_cast<int32_t>(i));
     }
   }
-  return it->second;
+  s.found[at] = found;
+  return shown(found);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "src/ground/diagnostic_record.h"
@@ -22,7 +21,11 @@ int edit_distance(std::string_view a, std::string_view b, int limit);
 // looked up once, and the comparisons of a run are bounded, so that a source
 // of many undefined names among many declared ones stays linear.
 struct Suggestions {
-  std::unordered_map<int32_t, std::string> by_name;  // name index -> suggestion, "" for none
+  // Name index -> what was found for it: a declared name's index, a library
+  // name as kLibrary - its library index, kNone, or kUnknown before it was
+  // looked up.
+  static constexpr int32_t kUnknown = -1, kNone = -2, kLibrary = -3;
+  std::vector<int32_t> found;
   int64_t comparisons_left = 20'000'000;
   // Each declared name's characters, worked out at its first comparison.
   std::vector<uint64_t> name_bits;
@@ -34,8 +37,8 @@ struct Suggestions {
 // library functions, in that order of preference; "" when none is close
 // enough: one edit for a name of up to 4 characters, two for a longer one,
 // and fewer edits than the name has characters.
-const std::string& suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
-                                int32_t name);
+std::string_view suggest_name(Suggestions& s, const SymbolTables& tables, const NamePool& names,
+                              int32_t name);
 
 // An undefined name that a function defined further on has: the call came
 // before the function was known. Its record's hint says so instead of

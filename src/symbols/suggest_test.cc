@@ -46,7 +46,7 @@ struct Scope {
   }
   std::string suggest(const char* text) {
     Suggestions s;
-    return suggest_name(s, tables, names, intern_name(names, text));
+    return std::string(suggest_name(s, tables, names, intern_name(names, text)));
   }
 };
 

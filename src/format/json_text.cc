@@ -1,0 +1,145 @@
+#include "src/format/json_text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "src/ground/escaped_text.h"
+#include "src/ground/utf8.h"
+
+namespace talint {
+
+namespace {
+
+// The bytes a run of plain text stops at: those escaped and those that begin
+// a character of more than one byte.
+constexpr std::array<bool, 256> kStops = [] {
+  std::array<bool, 256> stops{};
+  for (int c = 0; c < 256; ++c) stops[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+  return stops;
+}();
+
+// How many bytes of an ill-formed character at `at` are taken together as
+// one U+FFFD: its lead and the continuation bytes in their ranges that
+// follow, up to the byte that breaks it, which is read again as a character
+// of its own; one byte for a byte that begins no character.
+std::size_t ill_formed_length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(at);
+  std::size_t length;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 1;
+  }
+  std::size_t taken = 1;
+  for (; taken < length && at + taken < text.size(); ++taken) {
+    const unsigned c = byte(at + taken);
+    if (taken == 1 ? c < low || c > high : (c & 0xC0) != 0x80) break;
+  }
+  return taken;
+}
+
+// Writes the escape of `c`, a byte below 0x20, '"' or '\\', at `to`; where
+// it ends.
+char* write_escape(char* to, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char shown = 0;
+  switch (c) {
+    case '\b':
+      shown = 'b';
+      break;
+    case '\t':
+      shown = 't';
+      break;
+    case '\n':
+      shown = 'n';
+      break;
+    case '\f':
+      shown = 'f';
+      break;
+    case '\r':
+      shown = 'r';
+      break;
+    case '"':
+      shown = '"';
+      break;
+    case '\\':
+      shown = '\\';
+      break;
+    default:
+      break;
+  }
+  *to++ = '\\';
+  if (shown != 0) {
+    *to++ = shown;
+    return to;
+  }
+  std::memcpy(to, "u00", 3);
+  to[3] = kHex[c >> 4];
+  to[4] = kHex[c & 15];
+  return to + 5;
+}
+
+}  // namespace
+
+void JsonText::string(std::string_view text) {
+  raw("\"");
+  std::size_t from = 0;  // text before this is written
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (!kStops[c]) {
+      ++at;
+      continue;
+    }
+    if (c >= 0x80) {
+      if (const std::size_t length = utf8_length(text, at); length > 0) {
+        at += length;
+        continue;
+      }
+      raw(text.substr(from, at - from));
+      raw("\xEF\xBF\xBD");
+      at += ill_formed_length(text, at);
+    } else {
+      raw(text.substr(from, at - from));
+      room(6);
+      at_ = write_escape(at_, c);
+      ++at;
+    }
+    from = at;
+  }
+  raw(text.substr(from));
+  raw("\"");
+}
+
+void JsonText::shown_string(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) return string(escape_controls_and_invalid(text));
+  }
+  string(text);  // which escape_controls_and_invalid leaves as it is
+}
+
+void JsonText::grow(std::size_t n) {
+  const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+  buffer_.resize(std::max({buffer_.size() * 2, used + n, std::size_t{4096}}));
+  at_ = buffer_.data() + used;
+  end_ = buffer_.data() + buffer_.size();
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  std::string buffer;
+  JsonText j(buffer, 0);
+  j.string(text);
+  out.append(j.text());
+}
+
+}  // namespace talint
