@@ -39,6 +39,11 @@ struct Fault {
 
 inline bool keeps_records(const Diagnostics& diagnostics) { return diagnostics.records; }
 
+// Room for `more` records that are about to come, when records are kept.
+inline void expect_records(Diagnostics& diagnostics, std::size_t more) {
+  if (diagnostics.records) diagnostics.records->reserve(diagnostics.records->size() + more);
+}
+
 // A message with exactly one placeholder, `Hole` ("%s" for a name, "%d" for a
 // number), that ends in a line end; a message that is not is a compile error.
 template <char Hole>

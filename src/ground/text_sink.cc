@@ -35,6 +35,16 @@ void sink_flush_pending(TextSink& sink) {
   sink.pending.clear();
 }
 
+void sink_write_block(TextSink& sink, std::string_view text) {
+  if (!sink.file || text.size() < TextSink::kFlushAt) return sink_write(sink, text);
+  sink_flush_pending(sink);
+  if (sink.write_error != 0) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), sink.file) != text.size()) {
+    sink.write_error = errno ? errno : EIO;
+  }
+}
+
 void sink_printf(TextSink& sink, const char* format, ...) {
   char small[256];
   va_list args;

@@ -36,6 +36,11 @@ inline void sink_write(TextSink& sink, std::string_view text) {
 
 inline void sink_put(TextSink& sink, char c) { sink_write(sink, std::string_view(&c, 1)); }
 
+// The same for a text that may be large: one of kFlushAt bytes or more goes
+// to the stream at once, after what is pending, rather than through
+// `pending`.
+void sink_write_block(TextSink& sink, std::string_view text);
+
 void sink_printf(TextSink& sink, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Hands everything to the stream and flushes it; false if any write failed.

@@ -5,6 +5,7 @@
 
 #include "src/ground/diagnostics.h"
 #include "src/ground/text_sink.h"
+#include "src/listing/name_list.h"
 #include "src/scanner/name_pool.h"
 #include "src/symbols/cross_reference.h"
 #include "src/symbols/symbol_tables.h"
@@ -20,6 +21,10 @@ struct Listing {
   Diagnostics& diagnostics;
   const CrossReference* xref = nullptr;  // when kept: where each reported name was declared
 };
+
+// The layout of every list of globals: the global section's, a function's
+// or the main body's, and the totals'.
+inline constexpr ListLayout kGlobalList{"    GLOBAL :", 12};
 
 // Section transitions, run at fixed points of the parse.
 void begin_listing(Listing& l);

@@ -13,12 +13,10 @@ namespace talint {
 
 namespace {
 
-constexpr ListLayout kGlobalsUsedHere{"    GLOBAL :", 12};
 constexpr ListLayout kLocalsUsed{"    LOCAL :", 11};
 constexpr ListLayout kLocalsNeverUsed{"### UNUSED LOCAL :", 8};
 constexpr ListLayout kFunctionsCalledHere{"    FUNC :", 10};
 constexpr ListLayout kLibraryCalledHere{"    LIB :", 9};
-constexpr ListLayout kAllGlobals{"    GLOBAL :", 12};
 constexpr ListLayout kAllFunctions{"    FUNCTION :", 14, " <<<main>>>"};
 constexpr ListLayout kLibraryCalledAnywhere{"    LIBRARY :", 13};
 constexpr ListLayout kGlobalsNeverUsed{"### UNUSED GLOBAL :", 18};
@@ -50,16 +48,17 @@ struct Reported {
         }
       }
     }
-    faults.push_back(fault);
+    faults.push_back(std::move(fault));
   }
 };
 
-// Writes the list unless it is empty, and reports each of its names.
+// Writes the list unless it is empty, and reports each of its names; the
+// faults move into their records.
 void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
-                      int64_t line, const Reported& reported) {
+                      int64_t line, Reported& reported) {
   write_if_any(l, layout, reported.names);
   for (std::size_t i = 0; i < reported.names.size(); ++i) {
-    report_error(l.diagnostics, line, message, reported.names[i], reported.faults[i]);
+    report_error(l.diagnostics, line, message, reported.names[i], std::move(reported.faults[i]));
   }
 }
 
@@ -160,10 +159,28 @@ void for_each_unset(const FlagArray& flags, int32_t n, F f) {
   for (std::size_t p = in_table; p < end; ++p) f(static_cast<int32_t>(p));
 }
 
+// The text of the list of every global when the global section's is kept and
+// still shows global_list, else empty.
+std::string_view kept_global_list(const SymbolTables& t) {
+  if (t.global_list_text_version != t.global_list.version) return {};
+  return t.global_list_text;
+}
+
+// True when every global's flag is set.
+bool every_global_flagged(const SymbolTables& t, const FlagArray& flags) {
+  const std::size_t n = t.global_list.entries.size();
+  return n > 0 && flags.value.size() >= n && std::memchr(flags.value.data(), 0, n) == nullptr;
+}
+
 // Globals, functions and library functions used in the current function or main body.
 void write_used_here(Listing& l, bool with_locals, int64_t line) {
   const SymbolTables& t = l.tables;
-  write_flagged(l, kGlobalsUsedHere, t.global_list, t.global_used_here);
+  if (std::string_view all = kept_global_list(t);
+      !all.empty() && every_global_flagged(t, t.global_used_here)) {
+    sink_write_block(l.out, all);
+  } else {
+    write_flagged(l, kGlobalList, t.global_list, t.global_used_here);
+  }
   if (with_locals) {
     write_flagged(l, kLocalsUsed, t.local_list, t.local_used);
     Reported unused;
@@ -193,7 +210,11 @@ void write_totals(Listing& l, int64_t line) {
   sink_put(l.out, '\n');
   sink_write(l.out, "==================== total definitions =======================\n");
   const SymbolTables& t = l.tables;
-  write_all(l, kAllGlobals, t.global_list);
+  if (std::string_view all = kept_global_list(t); !all.empty()) {
+    sink_write_block(l.out, all);
+  } else {
+    write_all(l, kGlobalList, t.global_list);
+  }
   write_all(l, kAllFunctions, t.function_list);
   write_library_flagged(l, kLibraryCalledAnywhere, t.library_used_anywhere);
 
@@ -207,6 +228,10 @@ void write_totals(Listing& l, int64_t line) {
       never_called.add(l, t.function_list, p, RuleId::unused_function);
     }
   }
+  // Their records come at once: room for them all rather than for twice as
+  // many as there are, when a source has many.
+  expect_records(l.diagnostics,
+                 never_used.names.size() + never_defined.names.size() + never_called.names.size());
   write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);
   write_and_report(l, kFunctionsNeverDefined, "Function not defined. (%s)\n", line, never_defined);
   write_and_report(l, kFunctionsNeverCalled, "Function never used. (%s)\n", line, never_called);

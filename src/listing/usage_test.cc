@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/listing/listing.h"
@@ -76,6 +77,34 @@ TEST(UsageTest, GlobalsUsedHereAreListedInOrder) {
     end_function(l, 9);
     EXPECT_EQ(run.listing_text, c.listing);
   }
+}
+
+// Once the global section has written its list, the lists that name every
+// global repeat its text; a list of some globals, or a list of globals
+// changed since, is written name by name.
+TEST(UsageTest, ListsOfEveryGlobalRepeatTheGlobalSectionsText) {
+  FiveGlobals run;
+  Listing l{run.listing, run.t, run.names, run.diagnostics};
+  end_global_section(l);
+  EXPECT_NE(run.listing_text.find("    GLOBAL : a b c d e\n\n"), std::string::npos);
+  const std::vector<std::pair<std::vector<int32_t>, std::string>> functions = {
+      {{4, 0, 1, 3, 2}, "    GLOBAL : a b c d e\n\n"},
+      {{0, 2}, "    GLOBAL : a c\n\n"},
+      {{0, 1, 2, 3}, "    GLOBAL : a b c d\n\n"},
+  };
+  for (const auto& [used, listing] : functions) {
+    run.listing_text.clear();
+    make_room(run.t.global_used_here, 5);
+    for (int32_t p : used) set_flag(run.t.global_used_here, p);
+    end_function(l, 9);
+    EXPECT_EQ(run.listing_text, listing);
+  }
+  append(run.t.global_list, intern_name(run.names, "f"));
+  run.listing_text.clear();
+  write_totals(l, 9);
+  EXPECT_EQ(run.listing_text.substr(0, 89),
+            "\n==================== total definitions =======================\n"
+            "    GLOBAL : a b c d e f\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "src/scanner/library_names.h"
@@ -166,6 +167,13 @@ struct SymbolTables {
   // recorded in full (0 for never). While the key stays the same, another use
   // of the name would find the same entry and flags already set.
   ZeroedTable<uint64_t> recorded_use;
+
+  // The listing's list of every global, heading to line end, as the global
+  // section wrote it, and the global_list version it shows (when the text is
+  // not empty): the totals, and a usage list that names every global, write
+  // the same bytes again.
+  std::string global_list_text;
+  uint32_t global_list_text_version = 0;
 };
 
 // A number that grows whenever anything changes that a variable use depends
