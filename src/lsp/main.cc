@@ -59,13 +59,15 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #if defined(__GLIBC__)
   // Each change brings a document's whole text and makes its analysis
-  // again (the analysis fills the largest blocks of the last one again).
-  // With a fixed threshold the other large blocks are mapped and go back to
-  // the system when freed, so the memory stays that of the documents: in
-  // the heap, the text and the indexes of one change would leave holes that
-  // the next fills only in part, and the threshold that glibc raises by
-  // itself would keep them there too.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // again (the analysis and the line index fill the largest blocks of the
+  // last ones again). With a fixed threshold the other large blocks, the
+  // text among them, are mapped and go back to the system when freed, so
+  // the memory stays that of the documents: in the heap, one change's text
+  // would leave a hole that the next fills only in part, and the threshold
+  // that glibc raises by itself would keep such blocks there too. Below it
+  // stay the answers of a request (the references of a name used thousands
+  // of times), which come and go before anything else is made.
+  mallopt(M_MMAP_THRESHOLD, 2 << 20);
 #endif
   talint::lsp::Server server;
   server.log = [](std::string_view text) {
