@@ -1,7 +1,10 @@
 #include "src/check/check.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +33,21 @@ void write_summary(TextSink& out, int64_t error_count, const CheckInput& input) 
   sink_write(out, ".\n");
 }
 
-}  // namespace
+// Where a source streamed from a regular file (one of known size) starts, so
+// that it can be read again; 0 for a source in memory; nothing when it
+// cannot be read again.
+std::optional<long> source_start(const CheckInput& input) {
+  if (!input.file) return 0;
+  if (!input.file_size) return std::nullopt;
+  const long at = std::ftell(input.file);
+  if (at < 0 || std::fseek(input.file, at, SEEK_SET) != 0) return std::nullopt;
+  return at;
+}
 
-CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
+// One check of the source; nothing when, without the guidance, it met what
+// needs it.
+std::optional<CheckResult> check_once(const CheckInput& input, TextSink& out, TextSink& listing,
+                                      bool guided) {
   auto run = std::make_unique<Run>(input.depth);
   run->diagnostics.source_name = input.source_name;
   run->diagnostics.out = input.classic_output ? &out : nullptr;
@@ -60,7 +75,8 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   Listing l = listing_of(*run);
   begin_listing(l);
   // However the parse ended, the listing and summary are completed.
-  const int parsed = parse_program(*run);
+  const int parsed = parse_program(*run, guided);
+  if (parsed == kParseWantsGuidance) return std::nullopt;
   CheckContext context = context_of(*run);
   close_cross_reference(context, run->shifted_end);
   write_totals(l, run->scanner.line_number);
@@ -81,6 +97,37 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   result.tokens = std::move(run->tokens);
   result.skipped = std::move(run->guidance.skipped);
   return result;
+}
+
+}  // namespace
+
+CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listing) {
+  // The guidance follows every token for the hints of a syntax error or of a
+  // variable not defined, and on a source without either finds nothing to
+  // say: that costs about a third of such a check. So a source that can be
+  // read again, with a listing that can be written again and no classic
+  // lines, is checked without it first, and at the first of those is checked
+  // again with it, from the start. The listing the first check wrote is then
+  // written over: up to where it stopped both checks write the same bytes,
+  // and the second goes on from there.
+  if (input.depth == CheckDepth::diagnostics && !input.classic_output) {
+    const std::optional<long> start = source_start(input);
+    const std::optional<SinkMark> mark = start ? sink_mark(listing) : std::nullopt;
+    if (mark) {
+      if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) return *quick;
+      if (input.accepted_at_end) input.accepted_at_end->clear();
+      if (input.file) std::clearerr(input.file);
+      if (input.file && std::fseek(input.file, *start, SEEK_SET) != 0) {
+        CheckResult failed;
+        failed.read_error = errno ? errno : EIO;
+        return failed;
+      }
+      if (!sink_rewind(listing, *mark) && listing.write_error == 0) {
+        listing.write_error = errno ? errno : EIO;
+      }
+    }
+  }
+  return *check_once(input, out, listing, true);
 }
 
 }  // namespace talint

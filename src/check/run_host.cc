@@ -67,15 +67,19 @@ void report_syntax_error(ClassicHost& host, const char* message) {
 // The host for a run that keeps records: the classic one, the last token
 // read, and where each token stands. Every hook of the engine is its own.
 // The depth is known when it is compiled, so that the diagnostics depth
-// tests nothing for what only the analysis keeps.
-template <CheckDepth kDepth>
+// tests nothing for what only the analysis keeps; and so is whether the
+// guidance follows the parse. Without it the host stops the parse at what
+// the guidance would have had to know of (a syntax error, a variable not
+// defined), and the check starts again with it (parse_program).
+template <CheckDepth kDepth, bool kGuided>
 struct RangedHost {
   ClassicHost classic;
-  int32_t token = 0;  // the last token read
+  int32_t token = 0;     // the last token read
+  bool stopped = false;  // without the guidance: what needs it was met
 };
 
-template <CheckDepth kDepth>
-[[gnu::always_inline]] inline int32_t scan_token(RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+[[gnu::always_inline]] inline int32_t scan_token(RangedHost<kDepth, kGuided>& host) {
   ScannerState& s = host.classic.scanner;
   Run& run = host.classic.run;
   host.token = scan_token<true>(s);
@@ -91,7 +95,9 @@ template <CheckDepth kDepth>
                           (run.tokens.empty() || run.tokens.back().code() != END_OF_INPUT)))) {
     run.tokens.push_back(scanned_token(host.token, s.token_value, run.lookahead_range));
   }
-  guide_token_read(run, run.guidance, host.token, s.token_value, run.lookahead_range);
+  if constexpr (kGuided) {
+    guide_token_read(run, run.guidance, host.token, s.token_value, run.lookahead_range);
+  }
   // A constant's name scans as a number.
   if (host.token == NUMBER && number_is_a_name(s)) {
     use_constant(host.classic.context, s.token_value, run.lookahead_range);
@@ -99,48 +105,55 @@ template <CheckDepth kDepth>
   return host.token;
 }
 // Called as the token is shifted.
-template <CheckDepth kDepth>
-[[gnu::always_inline]] inline SourceRange token_range(RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+[[gnu::always_inline]] inline SourceRange token_range(RangedHost<kDepth, kGuided>& host) {
   Run& run = host.classic.run;
-  guide_token_shifted(run, run.guidance, host.token, host.classic.scanner.token_value,
-                      run.lookahead_range);
+  if constexpr (kGuided) {
+    guide_token_shifted(run, run.guidance, host.token, host.classic.scanner.token_value,
+                        run.lookahead_range);
+  } else {
+    run.shifted_end = run.lookahead_range.end;
+  }
   return run.lookahead_range;
 }
 // The error token that recovery shifts, where the token read stands.
-template <CheckDepth kDepth>
-SourceRange error_range(RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+requires kGuided SourceRange error_range(RangedHost<kDepth, kGuided>& host) {
   Run& run = host.classic.run;
   guide_error_shifted(run.guidance, run.lookahead_range);
   return run.lookahead_range;
 }
-template <CheckDepth kDepth>
-void recovering(RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+requires kGuided void recovering(RangedHost<kDepth, kGuided>& host) {
   guide_recovering(host.classic.run);
 }
-template <CheckDepth kDepth>
-void discarding(RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+requires kGuided void discarding(RangedHost<kDepth, kGuided>& host) {
   guide_discarding(host.classic.run);
 }
 // A type keyword pushes its own code, so that a declaration's type_name says
 // which type it is; the scanner leaves the value of a keyword alone.
-template <CheckDepth kDepth>
-int32_t token_value(const RangedHost<kDepth>& host) {
+template <CheckDepth kDepth, bool kGuided>
+int32_t token_value(const RangedHost<kDepth, kGuided>& host) {
   const int32_t t = host.token;
   return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
 }
-template <CheckDepth kDepth>
-void end_of_input_read(RangedHost<kDepth>& host, const ReadConfiguration& at) {
+template <CheckDepth kDepth, bool kGuided>
+void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguration& at) {
   // The first time only: after a syntax error at the end, recovery reads it again.
   std::vector<int32_t>* accepted = host.classic.run.accepted_at_end;
   if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
 }
+template <bool kGuided>
 [[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule, const int32_t* rhs,
                                                    const SourceRange* ranges) {
   dispatch(host.run, host.context, host.listing, rule, rhs, ranges);
-  if (grammar_rules[rule].action == RuleAction::define_function) guide_function_defined(host.run);
+  if (kGuided && grammar_rules[rule].action == RuleAction::define_function) {
+    guide_function_defined(host.run);
+  }
 }
-template <CheckDepth kDepth>
-[[gnu::always_inline]] inline void run_action(RangedHost<kDepth>& host, int rule,
+template <CheckDepth kDepth, bool kGuided>
+[[gnu::always_inline]] inline void run_action(RangedHost<kDepth, kGuided>& host, int rule,
                                               const int32_t* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;
   const GrammarRule& r = grammar_rules[rule];
@@ -150,16 +163,21 @@ template <CheckDepth kDepth>
     const std::size_t records = run.records.size();
     use_variable(host.classic.context, run.scanner.line_number, rhs[r.operand - 1],
                  ranges[r.operand - 1]);
-    if (run.records.size() > records) [[unlikely]]
-      guide_variable_use(run, records);
+    if (run.records.size() > records) [[unlikely]] {
+      if constexpr (kGuided) {
+        guide_variable_use(run, records);
+      } else {
+        host.stopped = true;
+      }
+    }
     return;
   }
-  dispatch_ranged_out_of_line(host.classic, rule, rhs, ranges);
+  dispatch_ranged_out_of_line<kGuided>(host.classic, rule, rhs, ranges);
 }
 // With what the state would have accepted as a note.
-template <CheckDepth kDepth>
-void report_syntax_error(RangedHost<kDepth>& host, const char* message,
-                         const ReadConfiguration& at) {
+template <CheckDepth kDepth, bool kGuided>
+requires kGuided void report_syntax_error(RangedHost<kDepth, kGuided>& host, const char* message,
+                                          const ReadConfiguration& at) {
   Run& run = host.classic.run;
   ScannerState& s = host.classic.scanner;
   settle_token_text(s);
@@ -171,10 +189,19 @@ void report_syntax_error(RangedHost<kDepth>& host, const char* message,
                           host.token <= 0 ? "end of input" : std::string_view{}, guided.message);
   guide_syntax_reported(run, record);
 }
-// The stack overflow, which has no hint.
-template <CheckDepth kDepth>
-void report_syntax_error(RangedHost<kDepth>& host, const char* message) {
-  report_syntax_error(host.classic.run, message, {}, {});
+// The stack overflow, which has no hint; without the guidance, any syntax
+// error, which stops the parse unreported.
+template <CheckDepth kDepth, bool kGuided>
+void report_syntax_error(RangedHost<kDepth, kGuided>& host, const char* message) {
+  if constexpr (kGuided) {
+    report_syntax_error(host.classic.run, message, {}, {});
+  } else {
+    host.stopped = true;
+  }
+}
+template <CheckDepth kDepth, bool kGuided>
+requires(!kGuided) bool parse_stopped(const RangedHost<kDepth, kGuided>& host) {
+  return host.stopped;
 }
 
 // The text of a type keyword's token code, as a type_name's value carries it.
@@ -286,26 +313,28 @@ namespace {
   return parse_program<ClassicHost>(host);
 }
 
-template <CheckDepth kDepth>
+template <CheckDepth kDepth, bool kGuided>
 [[gnu::noinline]] int parse_ranged(Run& run) {
-  RangedHost<kDepth> host{{run.scanner, run, context_of(run), listing_of(run)}};
-  const int parsed = parse_program<RangedHost<kDepth>>(host);
+  RangedHost<kDepth, kGuided> host{{run.scanner, run, context_of(run), listing_of(run)}};
+  const int parsed = parse_program<RangedHost<kDepth, kGuided>>(host);
+  if constexpr (!kGuided) return host.stopped ? kParseWantsGuidance : parsed;
   run.shifted_end = last_shift_end(run.guidance, run.shifted_end);
   return parsed;
 }
 
 }  // namespace
 
-int parse_program(Run& run) {
+int parse_program(Run& run, bool guided) {
   switch (run.depth) {
     case CheckDepth::classic:
       return parse_classic(run);
     case CheckDepth::diagnostics:
-      return parse_ranged<CheckDepth::diagnostics>(run);
+      return guided ? parse_ranged<CheckDepth::diagnostics, true>(run)
+                    : parse_ranged<CheckDepth::diagnostics, false>(run);
     case CheckDepth::analysis:
       break;
   }
-  return parse_ranged<CheckDepth::analysis>(run);
+  return parse_ranged<CheckDepth::analysis, true>(run);
 }
 
 }  // namespace talint

@@ -21,9 +21,16 @@ Listing listing_of(Run& run);
 // `ranges[k-1]` is where the k-th symbol stands; null when ranges are not kept.
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges);
 
+// What a parse without the guidance returns when it met what needs it.
+inline constexpr int kParseWantsGuidance = 3;
+
 // Parses with the host of the run's depth: the classic one scans without
-// positions and keeps no ranges. 0 when the source was accepted, 1 when the parse gave up after a
-// syntax error, 2 when the parser stack overflowed.
-int parse_program(Run& run);
+// positions and keeps no ranges. 0 when the source was accepted, 1 when the
+// parse gave up after a syntax error, 2 when the parser stack overflowed.
+// At the diagnostics depth without `guided`, the guidance follows nothing,
+// and at the first syntax error or variable not defined, which its hints
+// would have needed, the parse stops and returns kParseWantsGuidance: the
+// run is then of no use, and the check is made again with it.
+int parse_program(Run& run, bool guided = true);
 
 }  // namespace talint

@@ -79,4 +79,24 @@ bool sink_finish(TextSink& sink) {
   return sink.write_error == 0;
 }
 
+std::optional<SinkMark> sink_mark(TextSink& sink) {
+  if (sink.memory) return SinkMark{sink.memory->size(), 0};
+  if (sink.discard) return SinkMark{};
+  if (!sink.file) return std::nullopt;
+  sink_flush_pending(sink);
+  const long offset = std::ftell(sink.file);
+  if (offset < 0) return std::nullopt;
+  return SinkMark{0, offset};
+}
+
+bool sink_rewind(TextSink& sink, const SinkMark& mark) {
+  if (sink.memory) {
+    sink.memory->resize(mark.memory_size);
+    return true;
+  }
+  sink.pending.clear();
+  if (sink.discard || !sink.file) return true;
+  return std::fseek(sink.file, mark.file_offset, SEEK_SET) == 0;
+}
+
 }  // namespace talint

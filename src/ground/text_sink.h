@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,19 @@ void sink_printf(TextSink& sink, const char* format, ...) __attribute__((format(
 
 // Hands everything to the stream and flushes it; false if any write failed.
 bool sink_finish(TextSink& sink);
+
+// Where a sink stands, so that what is written to it after can be taken back.
+struct SinkMark {
+  std::size_t memory_size = 0;
+  long file_offset = 0;
+};
+// The mark, handing what is pending to the stream; nothing for a stream that
+// cannot be positioned.
+std::optional<SinkMark> sink_mark(TextSink& sink);
+// Goes back to the mark to write again: what is pending is dropped, and what
+// the stream has taken stays until it is written over, so the caller writes
+// at least as much again, beginning with the same bytes. False if the
+// stream could not be positioned.
+bool sink_rewind(TextSink& sink, const SinkMark& mark);
 
 }  // namespace talint

@@ -29,36 +29,45 @@ void write_if_any(Listing& l, const ListLayout& layout,
   if (!names.empty()) write_name_list(l.out, layout, names);
 }
 
-// Each name with the rule it breaks.
+// Each name of one list with the rule it breaks. Its fault is made only
+// when it is reported, so that the faults of many names are never all held
+// beside their records.
 struct Reported {
+  const NameList* list = nullptr;
   std::vector<std::string_view> names;
-  std::vector<Fault> faults;
-  // The entry at `position` of `list`, which breaks `rule` at its declaration.
-  void add(const Listing& l, const NameList& list, int32_t position, RuleId rule) {
-    names.push_back(name_text(l.names, list.entries[static_cast<std::size_t>(position)]));
+  std::vector<int32_t> positions;
+  std::vector<RuleId> rules;
+  // The entry at `position` of `of`, which breaks `rule` at its declaration.
+  void add(const Listing& l, const NameList& of, int32_t position, RuleId rule) {
+    list = &of;
+    names.push_back(name_text(l.names, of.entries[static_cast<std::size_t>(position)]));
+    positions.push_back(position);
+    rules.push_back(rule);
+  }
+  Fault fault(const Listing& l, std::size_t i) const {
+    const RuleId rule = rules[i];
     Fault fault{rule};
-    auto p = static_cast<std::size_t>(position);
-    if (l.xref && p < list.declarations.size() && list.declarations[p] >= 0) {
-      const auto declaration = static_cast<std::size_t>(list.declarations[p]);
+    const auto p = static_cast<std::size_t>(positions[i]);
+    if (l.xref && p < list->declarations.size() && list->declarations[p] >= 0) {
+      const auto declaration = static_cast<std::size_t>(list->declarations[p]);
       fault.range = l.xref->declarations[declaration].name_range;
       if (rule == RuleId::unused_global || rule == RuleId::unused_local ||
           rule == RuleId::unused_parameter) {
-        if (auto fix = removal_fix(*l.xref, declaration, names.back())) {
+        if (auto fix = removal_fix(*l.xref, declaration, names[i])) {
           fault.fixes.push_back(std::move(*fix));
         }
       }
     }
-    faults.push_back(std::move(fault));
+    return fault;
   }
 };
 
-// Writes the list unless it is empty, and reports each of its names; the
-// faults move into their records.
+// Writes the list unless it is empty, and reports each of its names.
 void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
-                      int64_t line, Reported& reported) {
+                      int64_t line, const Reported& reported) {
   write_if_any(l, layout, reported.names);
   for (std::size_t i = 0; i < reported.names.size(); ++i) {
-    report_error(l.diagnostics, line, message, reported.names[i], std::move(reported.faults[i]));
+    report_error(l.diagnostics, line, message, reported.names[i], reported.fault(l, i));
   }
 }
 

@@ -24,6 +24,9 @@
 //   void end_of_input_read(Host&, const ReadConfiguration&)
 //                                        when the end of input is read, with the
 //                                        whole state stack as it stands then
+// and, to end the parse early:
+//   bool parse_stopped(const Host&)      asked after each action and each syntax
+//                                        error; true ends the parse, which returns 3
 // and, to know what recovery skips:
 //   void recovering(Host&)               as an error pops the stack back to a block
 //   void discarding(Host&)               as recovery drops the token just read
@@ -97,7 +100,7 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 }
 
 // Returns 0 when the input was accepted, 1 when the parse gave up after a
-// syntax error, 2 when the state stack overflowed.
+// syntax error, 2 when the state stack overflowed, 3 when the host stopped it.
 template <class Host>
 int parse_program(Host& host) {
   constexpr bool keeps_ranges = requires { token_range(host); };
@@ -105,6 +108,7 @@ int parse_program(Host& host) {
   // when the offending token was read: a copy of its top states, and how far
   // down the reductions since have changed it.
   constexpr bool hints = requires { report_syntax_error(host, "", ReadConfiguration{}); };
+  constexpr bool stops = requires { parse_stopped(host); };
   constexpr std::size_t kWindow = 32;
   uint8_t read_window[kWindow];
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
@@ -142,19 +146,23 @@ int parse_program(Host& host) {
     return true;
   };
   // `ranges` is where the right side's ranges begin, counted from range_top.
+  // False when the host stops the parse.
   auto act = [&](int rule, const int32_t* rhs, std::ptrdiff_t ranges) {
     if constexpr (keeps_ranges) {
       run_action(host, rule, rhs, range_top + ranges);
     } else {
       run_action(host, rule, rhs);
     }
+    if constexpr (stops) return !parse_stopped(host);
+    return true;
   };
   // The lowest place of the stack that a reduction has rewritten since the read.
   auto note_change = [&](const uint8_t* place) {
     const auto depth = static_cast<std::size_t>(place - bottom());
     if (depth < lowest_changed) lowest_changed = depth;
   };
-  // ---- reduce: pop, action, goto; false when the goto finds no room. The
+  // ---- reduce: pop, action, goto; false when the goto finds no room or the
+  // host stops the parse (overflow tells the two apart). The
   // tables guarantee that the right side is on the stack above the bottom
   // state. `more` when the rule has an action, ends recovery or is empty
   // (only an empty rule grows the stack): the common reduction tests none,
@@ -182,7 +190,7 @@ int parse_program(Host& host) {
         recovery_countdown = 0;
         settle_shift_limit();
       }
-      if (rule.shape & shape_runs_action) act(rule.rule, value_top + 1, 1);
+      if (rule.shape & shape_runs_action && !act(rule.rule, value_top + 1, 1)) return false;
       if (rule.shape & shape_grows && !room_for_one_more()) return false;
     }
     state = direct_goto[rule.goto_row + std::size_t{*top}];
@@ -197,7 +205,7 @@ int parse_program(Host& host) {
       if (rule.shape == (1 | shape_runs_action)) {
         // One symbol, as in every variable use: its value stays and the goto
         // replaces the top state. 2.6% fewer instructions.
-        act(rule.rule, value_top, 0);
+        if (!act(rule.rule, value_top, 0)) return false;
         if constexpr (hints) note_change(top);
         state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
         *top = static_cast<uint8_t>(state);
@@ -297,6 +305,9 @@ with_token:
     } else {
       report_syntax_error(host, "syntax error");
     }
+    if constexpr (stops) {
+      if (parse_stopped(host)) return 3;
+    }
   }
   if constexpr (requires { recovering(host); }) recovering(host);
   recovery_countdown = recovery_shifts;
@@ -331,6 +342,9 @@ reduced:
   goto with_token;
 
 overflow:
+  if constexpr (stops) {
+    if (parse_stopped(host)) return 3;  // in an action, not for want of room
+  }
   report_syntax_error(host, "parser stack overflow");
   return 2;
 }
