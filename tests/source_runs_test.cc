@@ -96,7 +96,7 @@ TEST_F(SourceRunsTest, JobsChangeNothingButTheSpeed) {
     sources += name + (i == 30 ? " missing.src - " : " ");
   }
   write_file(dir_ / "stdin.txt", kFaulty);
-  for (const char* format : {"classic", "gnu", "pretty", "json", "sarif"}) {
+  for (const char* format : {"classic", "gnu", "github", "pretty", "json", "sarif"}) {
     for (const char* extra : {"", " --statistics -q"}) {
       if (std::string(format) == "sarif" && *extra) continue;
       const std::string args = std::string("-f ") + format + extra + " " + sources + "<stdin.txt";

@@ -174,12 +174,23 @@ int check_sources(const Options& options) {
 
   begin_output(output);
   bool all_complete = true, any_failure = false;
-  run_jobs(jobs, mode, worker_count(options.jobs, jobs.size()), out,
-           [&](std::size_t index, SourceOutcome&& outcome) {
-             all_complete = all_complete && complete(outcome);
-             any_failure = any_failure || fails(options.fail_on, outcome);
-             report_source(output, jobs[index], std::move(outcome));
-           });
+  // The gnu and github lines of a source are written by the worker that
+  // checked it, which leaves the reporting thread the counting.
+  const bool rendered = renders_each_source(options.format);
+  RenderSource render;
+  if (rendered) {
+    render = [&](std::size_t index, SourceOutcome& outcome, TextSink& sink) {
+      render_source(output, jobs[index], outcome, sink);
+    };
+  }
+  run_jobs(
+      jobs, mode, worker_count(options.jobs, jobs.size()), out,
+      [&](std::size_t index, SourceOutcome&& outcome) {
+        all_complete = all_complete && complete(outcome);
+        any_failure = any_failure || fails(options.fail_on, outcome);
+        report_source(output, jobs[index], std::move(outcome), rendered);
+      },
+      render);
   end_output(output);
   const int status = !all_complete || !all_fixed ? kExitCouldNotRun
                      : any_failure               ? kExitErrorsFound

@@ -78,6 +78,14 @@ std::string problem_of(const SourceJob& job, const SourceOutcome& o) {
   return {};
 }
 
+// gnu and pretty tell on standard error why a source has no result.
+void tell_problem(TextSink& out, const SourceJob& job, const std::string& problem) {
+  // What was written before it comes first, also on a terminal.
+  sink_flush_pending(out);
+  std::fprintf(stderr, "talint: %s: %s\n", escape_controls(job.name).c_str(),
+               escape_controls(problem).c_str());
+}
+
 SourceResult result_of(const SourceJob& job, SourceOutcome& o) {
   SourceResult r;
   r.name = job.name;
@@ -114,7 +122,19 @@ void begin_output(RunOutput& output) {
   if (output.format == OutputFormat::sarif) begin_sarif(output.sarif);
 }
 
-void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome) {
+bool renders_each_source(OutputFormat format) {
+  return format == OutputFormat::gnu || format == OutputFormat::github;
+}
+
+void render_source(const RunOutput& output, const SourceJob& job, SourceOutcome& outcome,
+                   TextSink& out) {
+  if (output.quiet && complete(outcome) && outcome.error_count == 0) return;
+  if (output.format == OutputFormat::gnu) write_gnu(result_of(job, outcome), out);
+  if (output.format == OutputFormat::github) write_github(result_of(job, outcome), out);
+}
+
+void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome,
+                   bool rendered) {
   TextSink& out = *output.out;
   RunTotals& totals = output.run_totals;
   ++totals.sources;
@@ -132,6 +152,11 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
       return report_classic(out, job, outcome);
     case OutputFormat::gnu:
     case OutputFormat::pretty: {
+      if (rendered) {
+        // gnu's lines are written: only a source without a result is left to tell.
+        if (!complete(outcome)) tell_problem(out, job, problem_of(job, outcome));
+        return;
+      }
       SourceResult result = result_of(job, outcome);
       result.text = outcome.text;
       if (outcome.has_lines) result.lines = &outcome.lines;
@@ -141,16 +166,12 @@ void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outc
         write_pretty(result, output.color, out);
         add_to_totals(output.totals, result);
       }
-      if (!result.checked) {
-        // What was written before it comes first, also on a terminal.
-        sink_flush_pending(out);
-        std::fprintf(stderr, "talint: %s: %s\n", escape_controls(job.name).c_str(),
-                     escape_controls(result.problem).c_str());
-      }
+      if (!result.checked) tell_problem(out, job, result.problem);
       return;
     }
     case OutputFormat::github:
-      return write_github(result_of(job, outcome), out);
+      if (!rendered) write_github(result_of(job, outcome), out);
+      return;
     case OutputFormat::json:
       return write_json_source(output.json, result_of(job, outcome));
     case OutputFormat::sarif: {

@@ -52,8 +52,19 @@ void write_banner(TextSink& out);
 // The classic banner; nothing for the other formats.
 void begin_output(RunOutput& output);
 
-// Reports one source as the format tells a result or a failure.
-void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome);
+// True for the formats whose lines for a source depend on that source alone
+// (gnu, github): render_source can write them on the thread that checked it.
+bool renders_each_source(OutputFormat format);
+
+// The lines of one source in such a format, taking its records; safe to call
+// on several threads at once for different sources.
+void render_source(const RunOutput& output, const SourceJob& job, SourceOutcome& outcome,
+                   TextSink& out);
+
+// Reports one source as the format tells a result or a failure; `rendered`
+// when render_source has written its lines already.
+void report_source(RunOutput& output, const SourceJob& job, SourceOutcome&& outcome,
+                   bool rendered = false);
 
 // The classic total line of several sources, the pretty totals, or the json
 // or sarif document; then the statistics, if asked for.

@@ -21,8 +21,8 @@ namespace {
 // reporting thread for each had cost as much as checking it.
 struct Chunk {
   std::vector<SourceOutcome> outcomes;
-  std::string classic;            // the classic lines of its sources, one after another
-  std::vector<std::size_t> ends;  // where each source's lines end in `classic`
+  std::string text;               // the lines of its sources, one after another
+  std::vector<std::size_t> ends;  // where each source's lines end in `text`
 };
 
 // The queue the workers take chunks from, without a lock: a chunk's slot is
@@ -46,7 +46,8 @@ struct Queue {
   std::unique_ptr<std::atomic<bool>[]> done;
 };
 
-void work(Queue& queue, std::span<const SourceJob> jobs, const SourceRunMode& mode, unsigned slot) {
+void work(Queue& queue, std::span<const SourceJob> jobs, const SourceRunMode& mode,
+          const RenderSource& render, unsigned slot) {
   own_descriptor_table();
   for (;;) {
     const std::size_t index = queue.next.fetch_add(1);
@@ -60,10 +61,11 @@ void work(Queue& queue, std::span<const SourceJob> jobs, const SourceRunMode& mo
     const std::size_t count = std::min(queue.size, jobs.size() - first);
     chunk.outcomes.reserve(count);
     chunk.ends.reserve(count);
-    TextSink sink = sink_to_memory(chunk.classic);
+    TextSink sink = sink_to_memory(chunk.text);
     for (std::size_t i = first; i < first + count; ++i) {
       chunk.outcomes.push_back(run_source(jobs[i], mode, sink, slot));
-      chunk.ends.push_back(chunk.classic.size());
+      if (render) render(i, chunk.outcomes.back(), sink);
+      chunk.ends.push_back(chunk.text.size());
     }
     queue.done[index].store(true, std::memory_order_release);
     queue.done[index].notify_one();
@@ -96,9 +98,14 @@ unsigned worker_count(unsigned jobs_option, std::size_t job_count) {
 }
 
 void run_jobs(std::span<const SourceJob> jobs, const SourceRunMode& mode, unsigned workers,
-              TextSink& out, const std::function<void(std::size_t, SourceOutcome&&)>& report) {
+              TextSink& out, const std::function<void(std::size_t, SourceOutcome&&)>& report,
+              const RenderSource& render) {
   if (workers <= 1 || jobs.size() <= 1 || listings_shared(jobs)) {
-    for (std::size_t i = 0; i < jobs.size(); ++i) report(i, run_source(jobs[i], mode, out));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      SourceOutcome outcome = run_source(jobs[i], mode, out);
+      if (render) render(i, outcome, out);
+      report(i, std::move(outcome));
+    }
     return;
   }
   const std::size_t size = chunk_size(jobs.size(), workers);
@@ -108,7 +115,7 @@ void run_jobs(std::span<const SourceJob> jobs, const SourceRunMode& mode, unsign
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back(work, std::ref(queue), jobs, std::cref(mode), w);
+    threads.emplace_back(work, std::ref(queue), jobs, std::cref(mode), std::cref(render), w);
   }
   for (std::size_t c = 0; c < queue.chunks.size(); ++c) {
     queue.done[c].wait(false, std::memory_order_acquire);
@@ -118,7 +125,7 @@ void run_jobs(std::span<const SourceJob> jobs, const SourceRunMode& mode, unsign
     queue.reported.notify_all();
     std::size_t begin = 0;
     for (std::size_t k = 0; k < chunk.outcomes.size(); ++k) {
-      sink_write(out, std::string_view(chunk.classic).substr(begin, chunk.ends[k] - begin));
+      sink_write(out, std::string_view(chunk.text).substr(begin, chunk.ends[k] - begin));
       begin = chunk.ends[k];
       report(c * size + k, std::move(chunk.outcomes[k]));
     }

@@ -16,8 +16,12 @@ namespace talint {
 // lines go to `out` as it is checked; with more, each worker keeps them, and
 // they reach `out` just before the source is reported. Each check owns all
 // of its state, so workers share nothing but the queue.
+// `render`, if given, writes what the output shows of a source on the thread
+// that checked it, after its classic lines and before `report` is called.
+using RenderSource = std::function<void(std::size_t, SourceOutcome&, TextSink&)>;
 void run_jobs(std::span<const SourceJob> jobs, const SourceRunMode& mode, unsigned workers,
-              TextSink& out, const std::function<void(std::size_t, SourceOutcome&&)>& report);
+              TextSink& out, const std::function<void(std::size_t, SourceOutcome&&)>& report,
+              const RenderSource& render = {});
 
 // How many workers `--jobs=N` means: N, or one per core for 0, and never more
 // than there are jobs or listings that can be written at once.

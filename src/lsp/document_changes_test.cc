@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "src/lsp/test_session.h"
 
 namespace talint::lsp::test {
@@ -175,6 +177,52 @@ TEST(DocumentChangesTest, TheAnalysisGetsTheFileNameOfTheUri) {
   EXPECT_EQ(name_from_uri("file://host/share/a.src"), "/share/a.src");
   EXPECT_EQ(name_from_uri("file:///a%2.src"), "/a%2.src");
   EXPECT_EQ(name_from_uri("untitled:Untitled-1"), "untitled:Untitled-1");
+}
+
+// A change is answered as a fresh opening of its text is, whatever the
+// document held before: the blocks of its last analysis and indexes, filled
+// again, keep nothing of it, whether the text grows or shrinks.
+TEST(DocumentChangesTest, AChangeIsAnsweredAsAFreshOpeningOfItsText) {
+  std::string longer;
+  for (int i = 0; i < 300; ++i) longer += "int g" + std::to_string(i) + ";\r\n";
+  longer += "{\n";
+  for (int i = 0; i < 300; ++i) {
+    longer +=
+        "  g" + std::to_string(i) + " = g" + std::to_string(299 - i) + " + 1; /* \xC3\xA9 */\n";
+  }
+  longer += "}\n";
+  const std::string texts[] = {longer, std::string(sample_text()), "{ x; }\n", longer};
+  const auto opening = [](int version, const std::string& text) {
+    return json{{"textDocument",
+                 {{"uri", kUri}, {"languageId", "talon"}, {"version", version}, {"text", text}}}};
+  };
+  const auto answers = [](TestSession& s) {
+    json references = at(1, 5);
+    references["context"] = {{"includeDeclaration", true}};
+    const json document = {{"textDocument", {{"uri", kUri}}}};
+    return json::array({s.request("textDocument/semanticTokens/full", document),
+                        s.request("textDocument/references", references),
+                        s.request("textDocument/hover", at(302, 3)),
+                        s.request("textDocument/foldingRange", document)});
+  };
+  TestSession s;
+  s.server.analyze = {};
+  s.initialize();
+  s.notify("textDocument/didOpen", opening(1, "{ }\n"));
+  int version = 1;
+  for (const std::string& text : texts) {
+    ++version;
+    const std::vector<json> published =
+        s.notify("textDocument/didChange", changed(version, {{{"text", text}}}));
+    TestSession fresh;
+    fresh.server.analyze = {};
+    fresh.initialize();
+    const std::vector<json> opened = fresh.notify("textDocument/didOpen", opening(version, text));
+    ASSERT_EQ(published.size(), 1u);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(published[0], opened[0]) << version;
+    EXPECT_EQ(answers(s), answers(fresh)) << version;
+  }
 }
 
 }  // namespace
