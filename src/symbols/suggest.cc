@@ -65,6 +65,11 @@ namespace {
 // True when more than `limit` bits of `bits` are set: a few steps for the
 // small limits of a suggestion, where a count of every bit is a call.
 bool more_bits_than(uint64_t bits, int limit) {
+  if (limit <= 2) {  // a suggestion's limits, without a loop
+    if (limit >= 1) bits &= bits - 1;
+    if (limit == 2) bits &= bits - 1;
+    return bits != 0;
+  }
   for (int i = 0; i < limit && bits != 0; ++i) bits &= bits - 1;
   return bits != 0;
 }
