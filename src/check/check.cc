@@ -114,7 +114,9 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
     const std::optional<long> start = source_start(input);
     const std::optional<SinkMark> mark = start ? sink_mark(listing) : std::nullopt;
     if (mark) {
-      if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) return *quick;
+      if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) {
+        return std::move(*quick);
+      }
       if (input.accepted_at_end) input.accepted_at_end->clear();
       if (input.file) std::clearerr(input.file);
       if (input.file && std::fseek(input.file, *start, SEEK_SET) != 0) {
