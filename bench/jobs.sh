@@ -55,7 +55,11 @@ best_times() {
 echo "== load average before: $(load)"
 printf '%-24s %9s %9s %9s %9s %8s %9s %9s\n' run "-j 1 (s)" files/s "-j $jobs (s)" files/s \
   speed-up "cpu/src 1" "cpu/src $jobs"
-for options in "--no-listing" "" "-f gnu --no-listing"; do
+# With listings last, and the disk's work of earlier runs done first: the
+# kernel writes out and discards the blocks of 10,000 replaced listings for a
+# while after the run, which slowed a run of -j 15 after it by half.
+for options in "--no-listing" "-f gnu --no-listing" ""; do
+  sync
   one=$({ "$talint" -j 1 $options "$class" || true; } | md5sum)
   many=$({ "$talint" -j "$jobs" $options "$class" || true; } | md5sum)
   [[ $one == "$many" ]] || { echo "FAIL: -j $jobs prints other bytes than -j 1 with '$options'"; exit 1; }

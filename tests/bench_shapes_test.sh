@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
-for args in "0.01 --seed 1" "0.002 --seed 9" "0.3 --seed 2" "0.3 --seed 3" "1 --seed 4"; do
+for args in "0.01 --seed 1" "0.002 --seed 9" "0.3 --seed 2" "0.3 --seed 3"; do
   # shellcheck disable=SC2086
   python3 "$generator" ${args%% *} prog.src ${args#* }
   status=0

@@ -68,6 +68,25 @@ TEST_F(SourceRunsTest, AFolderIsEverySourceBelowIt) {
   EXPECT_FALSE(fs::exists(dir_ / "outside" / "o.lst"));
 }
 
+// The sources come in the order of their whole paths' bytes, where a folder's
+// name is followed by its slash: "a.src" before "a/x.src", which is before
+// "a0.src".
+TEST_F(SourceRunsTest, SourcesComeInTheOrderOfTheirPaths) {
+  for (const char* folder : {"a", "a-b", "b", "b.c", "b/c"}) {
+    fs::create_directories(dir_ / "class" / folder);
+  }
+  for (const char* source : {"a/x.src", "a.src", "a-b/y.src", "a0.src", "b.c/e.src", "b/c/d.src"}) {
+    write_file(dir_ / "class" / source, kClean);
+  }
+  const std::vector<std::string> expected = {"class/a-b/y.src", "class/a.src",
+                                             "class/a/x.src",   "class/a0.src",
+                                             "class/b.c/e.src", "class/b/c/d.src"};
+  for (const char* jobs : {"-j 1", "-j 3"}) {
+    const Outcome o = run(std::string("-f json --no-listing class ") + jobs);
+    EXPECT_EQ(json_names(o.out), expected) << jobs;
+  }
+}
+
 TEST_F(SourceRunsTest, AFolderWithoutSourcesIsAFault) {
   fs::create_directories(dir_ / "empty" / ".hidden");
   write_file(dir_ / "empty" / "readme.txt", "");

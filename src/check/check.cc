@@ -110,7 +110,9 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   // again with it, from the start. The listing the first check wrote is then
   // written over: up to where it stopped both checks write the same bytes,
   // and the second goes on from there.
-  if (input.depth == CheckDepth::diagnostics && !input.classic_output) {
+  // The parse of a text cut at a cursor (accepted_at_end, for completion)
+  // nearly always ends at a syntax error, so it takes the guided path at once.
+  if (input.depth == CheckDepth::diagnostics && !input.classic_output && !input.accepted_at_end) {
     const std::optional<long> start = source_start(input);
     const std::optional<SinkMark> mark = start ? sink_mark(listing) : std::nullopt;
     if (mark) {
@@ -122,9 +124,19 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
         failed.read_error = errno ? errno : EIO;
         return failed;
       }
+      // What the stream took of the first check's listing, written over next.
+      const long taken = listing.file ? std::ftell(listing.file) : -1;
       if (!sink_rewind(listing, *mark) && listing.write_error == 0) {
         listing.write_error = errno ? errno : EIO;
       }
+      CheckResult result = *check_once(input, out, listing, true);
+      // Shorter than what it writes over only when the source changed between
+      // the checks: the listing's end would be the first one's, so it fails.
+      if (listing.file && listing.write_error == 0 &&
+          std::ftell(listing.file) + static_cast<long>(listing.pending.size()) < taken) {
+        listing.write_error = EIO;
+      }
+      return result;
     }
   }
   return *check_once(input, out, listing, true);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -117,6 +118,51 @@ TEST(CheckSource, CheckedAgainWithTheGuidanceAsIfFromTheStart) {
     EXPECT_EQ(memory.listing, memory_guided.listing);
     EXPECT_EQ(memory.records, guided.records);
   }
+}
+
+// A stream whose text is another once it is read again from the start, as
+// a file written to between the two checks would be.
+struct ChangingText {
+  std::string first, second;
+  const std::string* text = &first;
+  std::size_t at = 0;
+  bool read = false;
+};
+
+ssize_t read_changing(void* cookie, char* buf, std::size_t size) {
+  auto& c = *static_cast<ChangingText*>(cookie);
+  if (c.read && c.at == 0) c.text = &c.second;
+  c.read = true;
+  const std::size_t n = std::min(size, c.text->size() - std::min(c.at, c.text->size()));
+  std::copy_n(c.text->data() + c.at, n, buf);
+  c.at += n;
+  return static_cast<ssize_t>(n);
+}
+
+int seek_changing(void* cookie, off64_t* offset, int whence) {
+  auto& c = *static_cast<ChangingText*>(cookie);
+  if (whence == SEEK_CUR) *offset += static_cast<off64_t>(c.at);
+  if (whence == SEEK_END) return -1;
+  c.at = static_cast<std::size_t>(*offset);
+  return 0;
+}
+
+TEST(CheckSource, AListingShorterThanTheOneWrittenOverFails) {
+  ChangingText text{many_globals("  zz;\n"), "{ }\n"};
+  File in(fopencookie(&text, "r", {read_changing, nullptr, seek_changing, nullptr}), &std::fclose);
+  File listed(std::tmpfile(), &std::fclose);
+  CheckInput input;
+  input.source_name = "t.src";
+  input.file = in.get();
+  input.file_size = text.first.size();
+  input.depth = CheckDepth::diagnostics;
+  input.classic_output = false;
+  std::string out;
+  TextSink out_sink = sink_to_memory(out);
+  TextSink listing = sink_to_file(listed.get());
+  check_source(input, out_sink, listing);
+  EXPECT_EQ(text.text, &text.second);  // read again
+  EXPECT_FALSE(sink_finish(listing));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "src/lsp/json_reader.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -32,14 +31,14 @@ void skip_blanks(Reader& r) {
   while (r.more() && (*r.at == ' ' || *r.at == '\n' || *r.at == '\r' || *r.at == '\t')) ++r.at;
 }
 
-// The high bit of each byte of the eight that is a quote, a backslash, a
-// control character or no ASCII: the bytes a string cannot copy as they
-// are. The lowest bit set is exact; a borrow may set some above it.
-uint64_t care_mask(uint64_t w) {
+// True when a byte of the eight is a quote, a backslash, a control character
+// or no ASCII: the bytes a string cannot copy as they are.
+bool needs_care(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kHighs = 0x8080808080808080;
   const auto below = [](uint64_t x, uint64_t n) { return (x - kOnes * n) & ~x & kHighs; };
-  return (w & kHighs) | below(w, 0x20) | below(w ^ (kOnes * '"'), 1) | below(w ^ (kOnes * '\\'), 1);
+  return ((w & kHighs) | below(w, 0x20) | below(w ^ (kOnes * '"'), 1) |
+          below(w ^ (kOnes * '\\'), 1)) != 0;
 }
 
 bool is_plain(char c) {
@@ -143,12 +142,7 @@ bool read_string(Reader& r, std::string& out) {
     const char* run = r.at;
     for (uint64_t w; r.end - r.at >= 8; r.at += 8) {
       std::memcpy(&w, r.at, sizeof w);
-      if (const uint64_t care = care_mask(w); care != 0) {
-        if constexpr (std::endian::native == std::endian::little) {
-          r.at += std::countr_zero(care) / 8;  // the first such byte
-        }
-        break;
-      }
+      if (needs_care(w)) break;
     }
     while (r.more() && is_plain(*r.at)) ++r.at;
     // A long string (a document's text) gets its block once: what is left

@@ -91,23 +91,6 @@ bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& ke
 
 namespace {
 
-// The entry for the next name, first in its chain.
-inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
-  const auto index = static_cast<int32_t>(pool.count++);
-  NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
-  uint32_t& first = pool.chains[key.hash >> pool.chain_shift];
-  entry.next = static_cast<int32_t>(first - 1);
-  first = static_cast<uint32_t>(index) + 1;
-  return entry;
-}
-
-// The next name needs a new chunk for its entry.
-inline bool needs_chunk(const NamePool& pool) { return (pool.count & NamePool::kChunkMask) == 0; }
-
-// The next name would fill the chains: name indices are 32-bit, and a table
-// of 2^31 chains holds them all.
-inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chain_count; }
-
 // A new entry at the end of the pool, first in its chain.
 NameEntry& new_entry(NamePool& pool, const NameKey& key) {
   if (needs_chunk(pool)) {
@@ -116,29 +99,11 @@ NameEntry& new_entry(NamePool& pool, const NameKey& key) {
   return link_entry(pool, key);
 }
 
-inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
-  std::memcpy(entry.text, text, kShortName);
-  entry.short_size = static_cast<uint8_t>(key.size);
-  entry.library = static_cast<int8_t>(library_index_of(key));
-  entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
-}
-
-[[gnu::noinline]] int32_t add_short_name_growing(NamePool& pool, const NameKey& key,
-                                                 const unsigned char* text) {
-  set_short_entry(new_entry(pool, key), key, text);
-  if (pool.count > pool.chain_count) grow(pool);
-  return name_count(pool) - 1;
-}
-
 }  // namespace
 
-// A new chunk or a larger table stays out of line, so that the rest needs no
-// stack frame: 0.6% fewer instructions per source byte on the declarations,
-// 1.6% for 100,000 globals.
-int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text) {
-  if (needs_chunk(pool) || fills_chains(pool)) [[unlikely]]
-    return add_short_name_growing(pool, key, text);
-  set_short_entry(link_entry(pool, key), key, text);
+int32_t add_short_name_growing(NamePool& pool, const NameKey& key, const unsigned char* text) {
+  set_short_entry(new_entry(pool, key), key, text);
+  if (pool.count > pool.chain_count) grow(pool);
   return name_count(pool) - 1;
 }
 

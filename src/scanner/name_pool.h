@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/scanner/library_names.h"
 #include "src/scanner/name_key.h"
 #include "src/scanner/token.h"
 
@@ -150,9 +151,43 @@ inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_v
 // Adds the name, which is not in the pool yet.
 int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 
+// The entry for the next name, first in its chain.
+inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
+  const auto index = static_cast<int32_t>(pool.count++);
+  NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
+  uint32_t& first = pool.chains[key.hash >> pool.chain_shift];
+  entry.next = static_cast<int32_t>(first - 1);
+  first = static_cast<uint32_t>(index) + 1;
+  return entry;
+}
+
+// The next name needs a new chunk for its entry.
+inline bool needs_chunk(const NamePool& pool) { return (pool.count & NamePool::kChunkMask) == 0; }
+
+// The next name would fill the chains: name indices are 32-bit, and a table
+// of 2^31 chains holds them all.
+inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chain_count; }
+
+inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
+  std::memcpy(entry.text, text, kShortName);
+  entry.short_size = static_cast<uint8_t>(key.size);
+  entry.library = static_cast<int8_t>(library_index_of(key));
+  entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
+}
+
+// add_short_name when the pool needs a new chunk or a larger table.
+int32_t add_short_name_growing(NamePool& pool, const NameKey& key, const unsigned char* text);
+
 // The same for a short key's name, whose 16 bytes at `text` are its
-// characters as written and zero past them.
-int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text);
+// characters as written and zero past them. Inline, so that the scanner's
+// new name keeps its key in registers: 1.8% fewer instructions per byte for
+// 100,000 globals, 0.9% for the program.
+inline int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text) {
+  if (needs_chunk(pool) || fills_chains(pool)) [[unlikely]]
+    return add_short_name_growing(pool, key, text);
+  set_short_entry(link_entry(pool, key), key, text);
+  return name_count(pool) - 1;
+}
 
 // The index of the name with this key and text; the name is added when it is
 // not in the pool yet.

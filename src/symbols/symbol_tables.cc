@@ -23,7 +23,7 @@ void set_flag_past_end(FlagArray& flags, int32_t position) {
   flags.set_positions.push_back(position);
 }
 
-void make_room(FlagArray& flags, std::size_t positions) {
+void grow_room(FlagArray& flags, std::size_t positions) {
   if (positions > flags.value.size())
     flags.value.resize(std::max(positions, flags.value.size() * 2));
   std::vector<int32_t>& set = flags.set_positions;

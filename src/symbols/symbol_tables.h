@@ -102,10 +102,18 @@ inline bool is_set(const FlagArray& flags, int32_t position) {
 // Sets a flag past the end of `value`.
 void set_flag_past_end(FlagArray& flags, int32_t position);
 
+void grow_room(FlagArray& flags, std::size_t positions);
+
 // Room for the flags below `positions` to be set without growth, made at
 // once rather than by doubling from the first flag set: 1.4% fewer
-// instructions per byte for 100,000 globals, 2% for 200,000.
-void make_room(FlagArray& flags, std::size_t positions);
+// instructions per byte for 100,000 globals, 2% for 200,000. The test
+// inline: the language server, which records every use in full, has the
+// room nearly always.
+inline void make_room(FlagArray& flags, std::size_t positions) {
+  if (positions > flags.value.size() || positions > flags.set_positions.capacity()) {
+    grow_room(flags, positions);
+  }
+}
 
 inline void set_flag(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
