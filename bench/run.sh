@@ -12,7 +12,8 @@
 # names.
 #
 # Settings (environment): SIZE_MB (default 20), REPEAT (5), CALLGRIND (1; 0 skips
-# the instruction counts, which take a minute or two), BUILD_DIR, WORK_DIR.
+# the instruction counts, which take a minute or two), DIAGNOSTICS (1; 0 skips
+# the cost per diagnostic of each format), BUILD_DIR, WORK_DIR.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -114,3 +115,10 @@ echo
 ratio names100k names10k
 ratio colliding100k names100k
 ratio colliding200k names200k
+
+# What one diagnostic costs in each format (bench/diagnostics.sh), with the
+# instruction counts; DIAGNOSTICS=0 leaves it out.
+if [[ $callgrind != 0 && ${DIAGNOSTICS:-1} != 0 ]]; then
+  echo
+  BUILD_DIR=$build WORK_DIR=$work TALINT=$talint "$root/bench/diagnostics.sh"
+fi

@@ -110,11 +110,15 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
   // again with it, from the start. The listing the first check wrote is then
   // written over: up to where it stopped both checks write the same bytes,
   // and the second goes on from there.
-  if (input.depth == CheckDepth::diagnostics && !input.classic_output) {
+  // The parse of a text cut at a cursor (accepted_at_end, for completion)
+  // nearly always ends at a syntax error, so it takes the guided path at once.
+  if (input.depth == CheckDepth::diagnostics && !input.classic_output && !input.accepted_at_end) {
     const std::optional<long> start = source_start(input);
     const std::optional<SinkMark> mark = start ? sink_mark(listing) : std::nullopt;
     if (mark) {
-      if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) return *quick;
+      if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) {
+        return std::move(*quick);
+      }
       if (input.accepted_at_end) input.accepted_at_end->clear();
       if (input.file) std::clearerr(input.file);
       if (input.file && std::fseek(input.file, *start, SEEK_SET) != 0) {

@@ -53,7 +53,7 @@ Observed run_rule(int rule) {
           t.function_used_anywhere.set_positions.size(),
       library,
       xref.declarations.size(),
-      xref.declarations[0].type};
+      std::string(xref.declarations[0].type)};
 }
 
 TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {

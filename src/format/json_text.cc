@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "src/ground/escaped_text.h"
 #include "src/ground/utf8.h"
@@ -91,10 +93,25 @@ char* write_escape(char* to, unsigned char c) {
 
 }  // namespace
 
+// True when one of the eight bytes of `w` is a stop: each test sets a
+// byte's high bit where it holds.
+bool any_stop(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  const auto zero_in = [&](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((w | ((w - 0x20 * kOnes) & ~w)) & kHigh) != 0 || zero_in(w ^ ('"' * kOnes)) != 0 ||
+         zero_in(w ^ ('\\' * kOnes)) != 0;
+}
+
 void JsonText::string(std::string_view text) {
   raw("\"");
   std::size_t from = 0;  // text before this is written
   for (std::size_t at = 0; at < text.size();) {
+    // Plain text eight bytes at a time.
+    uint64_t w;
+    if (at + 8 <= text.size() && (std::memcpy(&w, text.data() + at, 8), !any_stop(w))) {
+      at += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[at]);
     if (!kStops[c]) {
       ++at;

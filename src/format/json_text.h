@@ -40,8 +40,7 @@ class JsonText {
     room(indent + 2);
     if (!empty_) *at_++ = ',';
     *at_++ = '\n';
-    std::memset(at_, ' ', indent);
-    at_ += indent;
+    spaces(indent);
     empty_ = false;
   }
 
@@ -79,6 +78,10 @@ class JsonText {
     if (static_cast<std::size_t>(end_ - at_) < n) grow(n);
   }
   void grow(std::size_t n);
+  void spaces(std::size_t n) {
+    std::memset(at_, ' ', n);
+    at_ += n;
+  }
   void open(char bracket) {
     room(1);
     *at_++ = bracket;
@@ -94,8 +97,7 @@ class JsonText {
       const std::size_t indent = static_cast<std::size_t>(depth_) * 2;
       room(indent + 1);
       *at_++ = '\n';
-      std::memset(at_, ' ', indent);
-      at_ += indent;
+      spaces(indent);
     }
     room(1);
     *at_++ = bracket;

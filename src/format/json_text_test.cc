@@ -61,13 +61,20 @@ TEST(JsonTextTest, StringsAreEscapedAsTheLibraryEscapesThem) {
 // Random bytes drawn mostly from those that matter: the quote, the escapes,
 // the leads and continuations of every length.
 TEST(JsonTextTest, RandomBytesAreEscapedAsTheLibraryEscapesThem) {
-  const std::string alphabet = std::string("a\"\\\n\x01\x1f\x7f", 7) +
-                               "\x80\x8f\x90\x9f\xa0\xbf\xc0\xc2\xdf\xe0\xed\xef\xf0\xf4\xf5\xff";
+  const std::string special = std::string("\"\\\n\x01\x1f\x20\x7f", 7) +
+                              "\x80\x8f\x90\x9f\xa0\xbf\xc0\xc2\xdf\xe0\xed\xef\xf0\xf4\xf5\xff";
   std::mt19937 random(20);
-  for (int i = 0; i < 20000; ++i) {
-    std::string text(random() % 9, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    ASSERT_EQ(written(text), dumped(text)) << ordered_json(escape_controls_and_invalid(text));
+  // Short texts of mostly special bytes, and longer ones of plain text
+  // where a special byte stands now and then anywhere in a run of eight.
+  for (const auto& [length, plain] : {std::pair{9, 1}, std::pair{40, 30}}) {
+    for (int i = 0; i < 20000; ++i) {
+      std::string text(random() % length, ' ');
+      for (char& c : text) {
+        const auto pick = random() % (special.size() + plain);
+        c = pick < special.size() ? special[pick] : static_cast<char>('!' + random() % 94);
+      }
+      ASSERT_EQ(written(text), dumped(text)) << ordered_json(escape_controls_and_invalid(text));
+    }
   }
 }
 

@@ -97,14 +97,15 @@ json signature_help(const Document& document, PositionEncoding encoding, LspPosi
     if (function < 0) return nullptr;
     const Declaration& f = xref.declarations[function];
     // As the language writes a head, a group for each parameter: "int f(int a; char s[])".
-    std::string label = f.type + " " + std::string(spelling(xref, f.name));
+    std::string label = std::string(f.type) + " " + std::string(spelling(xref, f.name));
     json parameters = json::array();
     for (std::size_t i = 0; i < xref.declarations.size(); ++i) {
       const Declaration& d = xref.declarations[i];
       if (d.kind != DeclarationKind::parameter || d.scope != function) continue;
       label += parameters.empty() ? "(" : "; ";
       const std::size_t begin = label.size();
-      label += d.type + " " + std::string(spelling(xref, d.name)) + (d.array ? "[]" : "");
+      label +=
+          std::string(d.type) + " " + std::string(spelling(xref, d.name)) + (d.array ? "[]" : "");
       parameters.push_back({{"label", label_offsets ? json::array({begin, label.size()})
                                                     : json(label.substr(begin))}});
     }

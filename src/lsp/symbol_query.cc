@@ -149,7 +149,7 @@ int32_t scope_at(const CrossReference& xref, SourcePosition p) {
 }
 
 std::string declaration_detail(const Declaration& d, bool prototype_as_function) {
-  const std::string type = d.type + (d.array ? "[]" : "");
+  const std::string type = std::string(d.type) + (d.array ? "[]" : "");
   switch (d.kind) {
     case DeclarationKind::constant:
       return "constant";

@@ -99,9 +99,9 @@ Analysis sample_analysis() {
   Analysis a;
   CrossReference& x = a.cross_reference;
   x.names = {"SIZE", "total", "table", "twice", "n", "r", "puts"};
-  auto declare = [&](int32_t name, DeclarationKind kind, std::string type, bool array, bool used,
-                     SourceRange name_range, SourceRange whole, int32_t scope) {
-    x.declarations.push_back({name, kind, std::move(type), array, used, name_range, whole, scope});
+  auto declare = [&](int32_t name, DeclarationKind kind, std::string_view type, bool array,
+                     bool used, SourceRange name_range, SourceRange whole, int32_t scope) {
+    x.declarations.push_back({name, kind, type, array, used, name_range, whole, scope});
   };
   using K = DeclarationKind;
   declare(0, K::constant, "", false, true, span(1, 7, 11), span(1, 1, 14), -1);

@@ -59,8 +59,10 @@ int32_t declaration_at(const NameList& list, int32_t position) {
 void append_declared(CheckContext& d, NameList& list, int32_t name, int32_t declaration) {
   append(list, name);
   if (d.xref) {
-    list.declarations.resize(static_cast<std::size_t>(count(list)), -1);
-    list.declarations.back() = declaration;
+    // In step with the entries, so the resize does nothing and the push
+    // grows the block by doubling, not by a fill of one element.
+    list.declarations.resize(static_cast<std::size_t>(count(list)) - 1, -1);
+    list.declarations.push_back(declaration);
   }
 }
 

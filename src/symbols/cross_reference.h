@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ground/source_range.h"
@@ -23,7 +24,9 @@ enum class DeclarationKind : uint8_t {
 struct Declaration {
   int32_t name = -1;  // name index, -1 for the main body
   DeclarationKind kind = DeclarationKind::global;
-  std::string type;  // "int", "char" or "pnt"; empty for a constant or the main body
+  // "int", "char" or "pnt" (static text, so a declaration copies as plain
+  // bytes); empty for a constant or the main body
+  std::string_view type;
   bool array = false;
   bool used = false;       // as the checks count it (a call, a use in a body)
   SourceRange name_range;  // the name where it is declared

@@ -246,7 +246,7 @@ std::optional<Fix> prototype_fix(const CrossReference& xref, const Declaration& 
     if (decl.kind == DeclarationKind::prototype) last_prototype = &decl;
     if (decl.kind == DeclarationKind::function && !first_function) first_function = &decl;
   }
-  const std::string prototype = "proto " + function.type + " " + name + ":";
+  const std::string prototype = "proto " + std::string(function.type) + " " + name + ":";
   TextEdit edit;
   if (last_prototype) {
     edit = {{last_prototype->range.end, last_prototype->range.end}, "\n" + prototype};
