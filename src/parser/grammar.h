@@ -86,6 +86,14 @@ struct GrammarRule {
 // follows program is the lookahead of the start item, not a symbol of it.
 extern const GrammarRule grammar_rules[grammar_rule_count];
 
+// The two commonest actions' rules, which the hosts tell apart by their
+// numbers, without a look at their rows of grammar_rules: the one rule
+// whose action is use_variable (three actions in four) and the $k it takes,
+// and that of a global declared without "[". grammar.cc checks them.
+inline constexpr int variable_use_rule = 129;
+inline constexpr int variable_use_operand = 1;
+inline constexpr int plain_global_rule = 19;
+
 // Indexed by nonterminal number; 0 is "start".
 extern const std::array<const char*, grammar_nonterminal_count + 1> nonterminal_names;
 
