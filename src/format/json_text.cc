@@ -20,36 +20,6 @@ constexpr std::array<bool, 256> kStops = [] {
   return stops;
 }();
 
-// How many bytes of an ill-formed character at `at` are taken together as
-// one U+FFFD: its lead and the continuation bytes in their ranges that
-// follow, up to the byte that breaks it, which is read again as a character
-// of its own; one byte for a byte that begins no character.
-std::size_t ill_formed_length(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(at);
-  std::size_t length;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 1;
-  }
-  std::size_t taken = 1;
-  for (; taken < length && at + taken < text.size(); ++taken) {
-    const unsigned c = byte(at + taken);
-    if (taken == 1 ? c < low || c > high : (c & 0xC0) != 0x80) break;
-  }
-  return taken;
-}
-
 // Writes the escape of `c`, a byte below 0x20, '"' or '\\', at `to`; where
 // it ends.
 char* write_escape(char* to, unsigned char c) {
@@ -118,13 +88,15 @@ void JsonText::string(std::string_view text) {
       continue;
     }
     if (c >= 0x80) {
-      if (const std::size_t length = utf8_length(text, at); length > 0) {
-        at += length;
+      // A bad sequence's maximal subpart becomes one U+FFFD.
+      const Utf8Sequence sequence = utf8_sequence(text, at);
+      if (sequence.valid) {
+        at += sequence.length;
         continue;
       }
       raw(text.substr(from, at - from));
       raw("\xEF\xBF\xBD");
-      at += ill_formed_length(text, at);
+      at += sequence.length;
     } else {
       raw(text.substr(from, at - from));
       room(6);
