@@ -53,10 +53,9 @@ int32_t token_value(const ClassicHost& host) { return host.scanner.token_value; 
   // Three actions in four are a variable use, called from here; the switch
   // stays out of line, where its saved registers cost only the other actions:
   // 2.7% fewer instructions.
-  if (rule == variable_use_rule) {
+  if (const GrammarRule& r = grammar_rules[rule]; r.action == RuleAction::use_variable) {
     static constexpr SourceRange kNowhere{};
-    return use_variable(host.context, host.scanner.line_number, rhs[variable_use_operand - 1],
-                        kNowhere);
+    return use_variable(host.context, host.scanner.line_number, rhs[r.operand - 1], kNowhere);
   }
   dispatch_out_of_line(host, rule, rhs);
 }
@@ -156,12 +155,13 @@ template <CheckDepth kDepth, bool kGuided>
 [[gnu::always_inline]] inline void run_action(RangedHost<kDepth, kGuided>& host, int rule,
                                               const int32_t* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;
+  const GrammarRule& r = grammar_rules[rule];
   // As in the classic host, the variable use here and the rest out of line;
   // only a use that made a record has more to be said of it.
-  if (rule == variable_use_rule) {
+  if (r.action == RuleAction::use_variable) {
     const std::size_t records = run.records.size();
-    use_variable(host.classic.context, run.scanner.line_number, rhs[variable_use_operand - 1],
-                 ranges[variable_use_operand - 1]);
+    use_variable(host.classic.context, run.scanner.line_number, rhs[r.operand - 1],
+                 ranges[r.operand - 1]);
     if (run.records.size() > records) [[unlikely]] {
       if constexpr (kGuided) {
         guide_variable_use(run, records);

@@ -346,14 +346,6 @@ consteval int longest_rule() {
   for (const GrammarRule& r : grammar_rules) longest = r.length > longest ? r.length : longest;
   return longest;
 }
-consteval bool variable_use_rule_is_the_only_one() {
-  for (const GrammarRule& r : grammar_rules) {
-    if ((r.action == RuleAction::use_variable) != (r.number == variable_use_rule)) return false;
-  }
-  return grammar_rules[variable_use_rule].operand == variable_use_operand;
-}
-static_assert(variable_use_rule_is_the_only_one());
-
 static_assert(longest_rule() == max_rule_length && grammar_rules[62].length == max_rule_length);
 
 }  // namespace

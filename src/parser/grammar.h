@@ -86,12 +86,6 @@ struct GrammarRule {
 // follows program is the lookahead of the start item, not a symbol of it.
 extern const GrammarRule grammar_rules[grammar_rule_count];
 
-// The one rule whose action is use_variable, and the $k it takes: the hosts
-// tell it apart by its number, without a look at its row of grammar_rules,
-// since three actions in four are a variable use. grammar.cc checks both.
-inline constexpr int variable_use_rule = 129;
-inline constexpr int variable_use_operand = 1;
-
 // Indexed by nonterminal number; 0 is "start".
 extern const std::array<const char*, grammar_nonterminal_count + 1> nonterminal_names;
 
