@@ -136,12 +136,11 @@ template <CheckDepth kDepth, bool kGuided>
 requires kGuided void discarding(RangedHost<kDepth, kGuided>& host) {
   guide_discarding(host.classic.run);
 }
-// A type keyword pushes its own code, so that a declaration's type_name says
-// which type it is; the scanner leaves the value of a keyword alone.
+// A keyword's value is its code, so that a declaration's type_name says
+// which type it is.
 template <CheckDepth kDepth, bool kGuided>
 int32_t token_value(const RangedHost<kDepth, kGuided>& host) {
-  const int32_t t = host.token;
-  return t == CHAR || t == INT || t == PNT ? t : host.classic.scanner.token_value;
+  return host.classic.scanner.token_value;
 }
 template <CheckDepth kDepth, bool kGuided>
 void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguration& at) {

@@ -11,8 +11,8 @@
 
 namespace talint {
 
-// The token code of an identifier; for a non-keyword also sets token_value
-// to its name index.
+// The token code of an identifier; sets token_value to a keyword's code or
+// a name's index.
 int32_t classify_identifier(ScannerState& s, std::string_view text);
 
 // The token code of the name at `index`, which is no keyword: the class the

@@ -227,7 +227,10 @@ inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t 
   uint64_t head[2];
   std::memcpy(head, &folded, sizeof head);
   if (n - 2 <= 4) {  // keywords have 2 to 6 letters
-    if (int32_t keyword = keyword_for_word(head[0])) return keyword;
+    if (int32_t keyword = keyword_for_word(head[0])) {
+      s.token_value = keyword;  // a declaration's type_name carries its keyword's code
+      return keyword;
+    }
   }
   const NamePool& pool = *s.names;
   int32_t i = first_in_chain(pool, short_name_hash(pool.seed, head[0], head[1]));

@@ -23,7 +23,7 @@ struct ScannerState {
   Diagnostics* diagnostics = nullptr;
 
   std::string token_text;   // printable form of the last token (see settle_token_text)
-  int32_t token_value = 0;  // name index or literal value of the last such token
+  int32_t token_value = 0;  // name index, literal value or keyword code of the last token
   int64_t line_number = 1;  // 1 plus the newlines consumed so far
 
   // scan_token leaves the text of its token here and copies it into

@@ -125,14 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"intx in", "IDENTIFIER[intx]=0 IDENTIFIER[in]=1"}));
 
 TEST(ScannerTest, TokensThatSetNoValueKeepThePreviousOne) {
-  RunFixture f("first + \"s\" 'c' while second");
+  RunFixture f("first + \"s\" 'c' second");
   EXPECT_EQ(next(f), IDENTIFIER);
-  for (int32_t expected : {int32_t{'+'}, int32_t{STRING}, int32_t{CHARACTER}, int32_t{WHILE}}) {
+  for (int32_t expected : {int32_t{'+'}, int32_t{STRING}, int32_t{CHARACTER}}) {
     EXPECT_EQ(next(f), expected);
     EXPECT_EQ(f.run.scanner.token_value, 0);
   }
   EXPECT_EQ(next(f), IDENTIFIER);
   EXPECT_EQ(f.run.scanner.token_value, 1);
+}
+
+// A declaration's type_name carries its keyword's value, which says the type;
+// also for a keyword read across a buffer's end.
+TEST(ScannerTest, AKeywordsValueIsItsCode) {
+  for (std::size_t chunk : {0, 1, 3}) {
+    RunFixture f("x Int while char PNT");
+    if (chunk > 0) f.run.scanner.source.chunk = chunk;
+    EXPECT_EQ(next(f), IDENTIFIER);
+    for (int32_t code : {int32_t{INT}, int32_t{WHILE}, int32_t{CHAR}, int32_t{PNT}}) {
+      EXPECT_EQ(next(f), code);
+      EXPECT_EQ(f.run.scanner.token_value, code) << "read " << chunk;
+    }
+  }
 }
 
 TEST(ScannerTest, ControlAndHighBytesAreTokensOfTheirOwn) {

@@ -55,15 +55,18 @@ int32_t declaration_at(const NameList& list, int32_t position) {
   return position >= 0 && p < list.declarations.size() ? list.declarations[p] : -1;
 }
 
+// Out of line, so that a classic declaration, which keeps none, pays no call.
+[[gnu::noinline]] void keep_declared(NameList& list, int32_t declaration) {
+  // In step with the entries, so the resize does nothing and the push grows
+  // the block by doubling, not by a fill of one element.
+  list.declarations.resize(static_cast<std::size_t>(count(list)) - 1, -1);
+  list.declarations.push_back(declaration);
+}
+
 // Appends the name, with its declaration when one is kept.
 void append_declared(CheckContext& d, NameList& list, int32_t name, int32_t declaration) {
   append(list, name);
-  if (d.xref) {
-    // In step with the entries, so the resize does nothing and the push
-    // grows the block by doubling, not by a fill of one element.
-    list.declarations.resize(static_cast<std::size_t>(count(list)) - 1, -1);
-    list.declarations.push_back(declaration);
-  }
+  if (d.xref) keep_declared(list, declaration);
 }
 
 // "first declared here" at the declaration the name first had in `list`,
