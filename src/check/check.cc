@@ -119,7 +119,6 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
       if (std::optional<CheckResult> quick = check_once(input, out, listing, false)) {
         return std::move(*quick);
       }
-      if (input.accepted_at_end) input.accepted_at_end->clear();
       if (input.file) std::clearerr(input.file);
       if (input.file && std::fseek(input.file, *start, SEEK_SET) != 0) {
         CheckResult failed;
