@@ -16,7 +16,7 @@ namespace talint {
 struct ListLayout {
   std::string_view heading;       // written first, no line end
   int continuation_blanks;        // a wrapped line starts with a line end and these blanks
-  std::string_view trailer = {};  // written after the last name, outside the width count
+  std::string_view trailer = "";  // written after the last name, outside the width count
 };
 
 // Writes lists, one after another: for each, the heading, then " name" for
