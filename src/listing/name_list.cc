@@ -1,16 +1,6 @@
 #include "src/listing/name_list.h"
 
-#include <algorithm>
-
 namespace talint {
-
-NameListWriter::NameListWriter(TextSink& to, const ListLayout& list_layout)
-    : sink(to),
-      layout(list_layout),
-      blanks(std::min<std::size_t>(static_cast<std::size_t>(list_layout.continuation_blanks),
-                                   kMaxBlanks)) {
-  sink_write(sink, layout.heading);
-}
 
 void flush_names(NameListWriter& w) {
   sink_write(w.sink, {w.buffer, w.used});
@@ -35,17 +25,23 @@ void add_long_name(NameListWriter& w, std::string_view name) {
   w.width += static_cast<int64_t>(name.size()) + 1;
 }
 
-void finish_names(NameListWriter& w) {
+void put_long_text(NameListWriter& w, std::string_view text) {
   flush_names(w);
-  if (w.layout.trailer) sink_write(w.sink, w.layout.trailer);
-  sink_put(w.sink, '\n');
+  sink_write(w.sink, text);
+}
+
+void add_name_list(NameListWriter& w, const ListLayout& layout,
+                   const std::vector<std::string_view>& names) {
+  begin_names(w, layout);
+  for (std::string_view name : names) add_name(w, name);
+  end_names(w);
 }
 
 void write_name_list(TextSink& listing, const ListLayout& layout,
                      const std::vector<std::string_view>& names) {
-  NameListWriter w(listing, layout);
-  for (std::string_view name : names) add_name(w, name);
-  finish_names(w);
+  NameListWriter w(listing);
+  add_name_list(w, layout, names);
+  flush_names(w);
 }
 
 }  // namespace talint

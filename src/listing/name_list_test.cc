@@ -44,6 +44,38 @@ TEST(NameListTest, WrapsOnceTheWidthExceeds55) {
   }
 }
 
+// Lists written one after another through one writer, with text between
+// them, read as each list written alone: a list starts its width and blanks
+// afresh, whatever the one before left.
+TEST(NameListTest, ListsThroughOneWriterReadAsEachAlone) {
+  const std::vector<std::string_view> wide = {"name00001", "name00002", "name00003", "name00004",
+                                              "name00005", "name00006", "name00007"};
+  const std::string long_name(130, 'b');
+  const std::string long_text = std::string(40, '=') + "\n";
+  struct Piece {
+    ListLayout layout;
+    std::vector<std::string_view> names;
+    std::string_view between;  // put after the list
+  };
+  const std::vector<Piece> pieces = {
+      {{"  H :", 3}, wide, "\n"},
+      {{"    F :", 20, " <<<main>>>"}, wide, long_text},
+      {{"    X :", 4}, {"alpha", long_name}, ""},
+      {{"    Y :", 4}, {}, "\n"},
+  };
+  std::string together, alone;
+  TextSink together_sink = sink_to_memory(together), alone_sink = sink_to_memory(alone);
+  NameListWriter w(together_sink);
+  for (const Piece& p : pieces) {
+    add_name_list(w, p.layout, p.names);
+    put_text(w, p.between);
+    write_name_list(alone_sink, p.layout, p.names);
+    sink_write(alone_sink, p.between);
+  }
+  flush_names(w);
+  EXPECT_EQ(together, alone);
+}
+
 // A list of many lines goes to the sink in pieces; the lines come out whole.
 TEST(NameListTest, ListsLongerThanTheBufferKeepTheirLines) {
   std::vector<std::string> names;
@@ -77,9 +109,11 @@ TEST(NameListTest, PoolNamesReadAsTheirText) {
   const ListLayout layout{"    X :", 4, " <<<main>>>"};
   std::string from_pool, from_text;
   TextSink pool_sink = sink_to_memory(from_pool), text_sink = sink_to_memory(from_text);
-  NameListWriter w(pool_sink, layout);
+  NameListWriter w(pool_sink);
+  begin_names(w, layout);
   add_pool_names(w, pool, indices);
-  finish_names(w);
+  end_names(w);
+  flush_names(w);
   write_name_list(text_sink, layout, std::vector<std::string_view>(texts.begin(), texts.end()));
   EXPECT_EQ(from_pool, from_text);
   EXPECT_GT(from_pool.size(), 3 * NameListWriter::kFlushAt);

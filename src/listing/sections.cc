@@ -13,9 +13,11 @@ namespace {
 void write_section_list(Listing& l, const NameList& list, const ListLayout& layout,
                         const char* none) {
   if (count(list) > 0) {
-    NameListWriter w(l.out, layout);
+    NameListWriter w(l.out);
+    begin_names(w, layout);
     add_pool_names(w, l.names, list.entries);
-    finish_names(w);
+    end_names(w);
+    flush_names(w);
   } else {
     sink_write(l.out, none);
   }
@@ -47,12 +49,14 @@ void end_global_section(Listing& l) {
     // before each: untouched, it takes no memory, and the text is not copied
     // as it grows (3% fewer instructions for 100,000 globals).
     t.global_list_text.reserve(
-        std::char_traits<char>::length(kGlobalList.heading) +
+        kGlobalList.heading.size() +
         t.global_list.entries.size() * (2 + kShortName + NameListWriter::kMaxBlanks) + 1);
     TextSink memo = sink_to_memory(t.global_list_text);
-    NameListWriter w(memo, kGlobalList);
+    NameListWriter w(memo);
+    begin_names(w, kGlobalList);
     add_pool_names(w, l.names, t.global_list.entries);
-    finish_names(w);
+    end_names(w);
+    flush_names(w);
     t.global_list_text_version = t.global_list.version;
     sink_write_block(l.out, t.global_list_text);
     sink_put(l.out, '\n');

@@ -23,12 +23,6 @@ constexpr ListLayout kGlobalsNeverUsed{"### UNUSED GLOBAL :", 18};
 constexpr ListLayout kFunctionsNeverDefined{"### UNDEF FUNC :", 7};
 constexpr ListLayout kFunctionsNeverCalled{"### UNUSED FUNC :", 8};
 
-// Writes the list unless it is empty.
-void write_if_any(Listing& l, const ListLayout& layout,
-                  const std::vector<std::string_view>& names) {
-  if (!names.empty()) write_name_list(l.out, layout, names);
-}
-
 // Each name of one list with the rule it breaks. Its fault is made only
 // when it is reported, so that the faults of many names are never all held
 // beside their records.
@@ -62,36 +56,36 @@ struct Reported {
   }
 };
 
-// Writes the list unless it is empty, and reports each of its names.
-void write_and_report(Listing& l, const ListLayout& layout, MessageFormat<'s'> message,
-                      int64_t line, const Reported& reported) {
-  write_if_any(l, layout, reported.names);
+// Adds the list unless it is empty, and reports each of its names.
+void write_and_report(Listing& l, NameListWriter& w, const ListLayout& layout,
+                      MessageFormat<'s'> message, int64_t line, const Reported& reported) {
+  if (!reported.names.empty()) add_name_list(w, layout, reported.names);
   for (std::size_t i = 0; i < reported.names.size(); ++i) {
     report_error(l.diagnostics, line, message, reported.names[i], reported.fault(l, i));
   }
 }
 
-// Writes the names `next` gives, in its order, as one list: `next` sets its
+// Adds the names `next` gives, in its order, as one list: `next` sets its
 // argument to the next name index, or returns false after the last.
 template <class Next>
-void write_names(Listing& l, const ListLayout& layout, Next next) {
-  NameListWriter w(l.out, layout);
+void write_names(Listing& l, NameListWriter& w, const ListLayout& layout, Next next) {
+  begin_names(w, layout);
   add_pool_names(w, l.names, next);
-  finish_names(w);
+  end_names(w);
 }
 
-// Writes the names of the list entries whose flag is set, in list order,
+// Adds the names of the list entries whose flag is set, in list order,
 // unless there are none.
-void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
-                   const FlagArray& flags) {
+void write_flagged(Listing& l, NameListWriter& w, const ListLayout& layout, const NameList& list,
+                   FlagArray& flags) {
   // Flags past the list's end belong to entries cleared since.
   const std::size_t end = std::min(flags.value.size(), list.entries.size());
   if (!is_dense(flags)) {
-    const std::vector<int32_t> positions = set_in_order(flags);
+    const std::vector<int32_t>& positions = set_in_order(flags);
     auto at = positions.begin();
     const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
     if (at == stop) return;
-    return write_names(l, layout, [&](int32_t& index) {
+    return write_names(l, w, layout, [&](int32_t& index) {
       if (at == stop) return false;
       index = list.entries[static_cast<std::size_t>(*at++)];
       return true;
@@ -103,7 +97,7 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
   if (end > 0 && std::memchr(flags.value.data(), 0, end) == nullptr) {
     const int32_t* at = list.entries.data();
     const int32_t* const stop = at + end;
-    return write_names(l, layout, [&](int32_t& index) {
+    return write_names(l, w, layout, [&](int32_t& index) {
       if (at == stop) return false;
       index = *at++;
       return true;
@@ -113,7 +107,7 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
   std::size_t p = 0;
   while (p < end && flags.value[p] == 0) ++p;
   if (p == end) return;
-  write_names(l, layout, [&](int32_t& index) {
+  write_names(l, w, layout, [&](int32_t& index) {
     while (p < end && flags.value[p] == 0) ++p;
     if (p == end) return false;
     index = list.entries[p++];
@@ -121,30 +115,30 @@ void write_flagged(Listing& l, const ListLayout& layout, const NameList& list,
   });
 }
 
-// Writes every entry of the list, unless it is empty.
-void write_all(Listing& l, const ListLayout& layout, const NameList& list) {
+// Adds every entry of the list, unless it is empty.
+void write_all(Listing& l, NameListWriter& w, const ListLayout& layout, const NameList& list) {
   if (list.entries.empty()) return;
-  NameListWriter w(l.out, layout);
+  begin_names(w, layout);
   add_pool_names(w, l.names, list.entries);
-  finish_names(w);
+  end_names(w);
 }
 
-// Writes the library functions whose flag is set, in table order, as one
+// Adds the library functions whose flag is set, in table order, as one
 // list, found by memchr rather than by a test of each flag, and without a
 // list of them: 3% fewer instructions per byte for the independent program,
 // whose every function ends with this list.
-void write_library_flagged(Listing& l, const ListLayout& layout,
+void write_library_flagged(NameListWriter& w, const ListLayout& layout,
                            const std::array<uint8_t, library_count>& flags) {
   const uint8_t* const at = flags.data();
   const std::size_t n = flags.size();
-  NameListWriter w(l.out, layout);
+  begin_names(w, layout);
   for (std::size_t i = 0; i < n; ++i) {
     const void* set = std::memchr(at + i, 1, n - i);
     if (!set) break;
     i = static_cast<std::size_t>(static_cast<const uint8_t*>(set) - at);
     add_name(w, LIBRARY_NAMES[i]);
   }
-  finish_names(w);
+  end_names(w);
 }
 
 bool any_library_flagged(const std::array<uint8_t, library_count>& flags) {
@@ -181,51 +175,60 @@ bool every_global_flagged(const SymbolTables& t, const FlagArray& flags) {
   return n > 0 && flags.value.size() >= n && std::memchr(flags.value.data(), 0, n) == nullptr;
 }
 
+// The kept text of the list of every global, written after what the writer holds.
+void write_kept_list(NameListWriter& w, std::string_view all) {
+  flush_names(w);
+  sink_write_block(w.sink, all);
+}
+
 // Globals, functions and library functions used in the current function or main body.
-void write_used_here(Listing& l, bool with_locals, int64_t line) {
-  const SymbolTables& t = l.tables;
+void write_used_here(Listing& l, NameListWriter& w, bool with_locals, int64_t line) {
+  SymbolTables& t = l.tables;
   if (std::string_view all = kept_global_list(t);
       !all.empty() && every_global_flagged(t, t.global_used_here)) {
-    sink_write_block(l.out, all);
+    write_kept_list(w, all);
   } else {
-    write_flagged(l, kGlobalList, t.global_list, t.global_used_here);
+    write_flagged(l, w, kGlobalList, t.global_list, t.global_used_here);
   }
   if (with_locals) {
-    write_flagged(l, kLocalsUsed, t.local_list, t.local_used);
+    write_flagged(l, w, kLocalsUsed, t.local_list, t.local_used);
     Reported unused;
     for (int32_t p = 0; p < count(t.local_list); ++p) {
       if (is_set(t.local_used, p)) continue;
       unused.add(l, t.local_list, p,
                  p < t.parameter_count ? RuleId::unused_parameter : RuleId::unused_local);
     }
-    write_and_report(l, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
+    write_and_report(l, w, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
   }
-  write_flagged(l, kFunctionsCalledHere, t.function_list, t.function_used_here);
+  write_flagged(l, w, kFunctionsCalledHere, t.function_list, t.function_used_here);
   if (any_library_flagged(t.library_used_here)) {
-    write_library_flagged(l, kLibraryCalledHere, t.library_used_here);
+    write_library_flagged(w, kLibraryCalledHere, t.library_used_here);
   }
 }
 
 }  // namespace
 
 void end_function(Listing& l, int64_t line) {
-  write_used_here(l, true, line);
-  sink_put(l.out, '\n');
+  NameListWriter w(l.out);
+  write_used_here(l, w, true, line);
+  put_text(w, "\n");
+  flush_names(w);
   reset_function_scope(l.tables);
 }
 
 void write_totals(Listing& l, int64_t line) {
-  write_used_here(l, false, line);
-  sink_put(l.out, '\n');
-  sink_write(l.out, "==================== total definitions =======================\n");
-  const SymbolTables& t = l.tables;
+  NameListWriter w(l.out);
+  write_used_here(l, w, false, line);
+  put_text(w, "\n");
+  put_text(w, "==================== total definitions =======================\n");
+  SymbolTables& t = l.tables;
   if (std::string_view all = kept_global_list(t); !all.empty()) {
-    sink_write_block(l.out, all);
+    write_kept_list(w, all);
   } else {
-    write_all(l, kGlobalList, t.global_list);
+    write_all(l, w, kGlobalList, t.global_list);
   }
-  write_all(l, kAllFunctions, t.function_list);
-  write_library_flagged(l, kLibraryCalledAnywhere, t.library_used_anywhere);
+  write_all(l, w, kAllFunctions, t.function_list);
+  write_library_flagged(w, kLibraryCalledAnywhere, t.library_used_anywhere);
 
   Reported never_used, never_defined, never_called;
   for_each_unset(t.global_used_anywhere, count(t.global_list),
@@ -241,9 +244,11 @@ void write_totals(Listing& l, int64_t line) {
   // many as there are, when a source has many.
   expect_records(l.diagnostics,
                  never_used.names.size() + never_defined.names.size() + never_called.names.size());
-  write_and_report(l, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);
-  write_and_report(l, kFunctionsNeverDefined, "Function not defined. (%s)\n", line, never_defined);
-  write_and_report(l, kFunctionsNeverCalled, "Function never used. (%s)\n", line, never_called);
+  write_and_report(l, w, kGlobalsNeverUsed, "Global variable never used. (%s)\n", line, never_used);
+  write_and_report(l, w, kFunctionsNeverDefined, "Function not defined. (%s)\n", line,
+                   never_defined);
+  write_and_report(l, w, kFunctionsNeverCalled, "Function never used. (%s)\n", line, never_called);
+  flush_names(w);
 }
 
 }  // namespace talint

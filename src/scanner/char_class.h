@@ -94,9 +94,16 @@ inline unsigned equal16(Bytes16 v, unsigned char c) {
 // Against a loop over the bytes: 1.8% fewer instructions per source byte on
 // the benchmark program, 1.8% on the declarations.
 inline std::size_t name_run16(Bytes16 v) {
-  // "a".."z" and "A".."Z" alike once bit 5 is set; the subtractions wrap.
-  const auto name = ((v | 0x20) - 'a' <= 25) | (v - '0' <= 9) | (v == '_');
-  return static_cast<std::size_t>(std::countr_one(mask16(reinterpret_cast<Flags16>(name))));
+  // "a".."z" and "A".."Z" alike once bit 5 is set. Each range is moved to the
+  // bottom of the signed bytes, so that one signed compare tests it.
+  using Signed16 = signed char __attribute__((vector_size(16)));
+  const auto letter = reinterpret_cast<Signed16>((v | 0x20) + (0x80 - 'a')) < -128 + 26;
+  const auto digit = reinterpret_cast<Signed16>(v + (0x80 - '0')) < -128 + 10;
+  const auto underscore = reinterpret_cast<Signed16>(v == '_');
+  const unsigned name = mask16(reinterpret_cast<Flags16>(letter | digit | underscore));
+  // The bit past the 16 keeps the count at 16 and tells the compiler it is
+  // never taken from zero.
+  return static_cast<std::size_t>(std::countr_zero(~name | 0x10000u));
 }
 
 inline std::size_t name_run16(const unsigned char* p) { return name_run16(load16(p)); }

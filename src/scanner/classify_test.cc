@@ -45,8 +45,9 @@ TEST(ClassifyTest, TheClassFollowsTheDeclarations) {
 
 // The library lookup against the table searched in order, as names_equal
 // defines equality, for every library name in three letter cases and for the
-// near misses made from each: every prefix, and the name with one more
-// character or one character changed.
+// near misses made from each: every prefix, the name with one more
+// character or one character changed, a name of more than 16 characters
+// that begins with it, and texts that are no names.
 TEST(ClassifyTest, LibraryLookupAgreesWithASearchOfTheTable) {
   auto searched = [](std::string_view name) {
     for (int32_t i = 0; i < library_count; ++i) {
@@ -59,8 +60,15 @@ TEST(ClassifyTest, LibraryLookupAgreesWithASearchOfTheTable) {
     const std::string upper = library_name;
     std::string lower = upper;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::vector<std::string> texts = {
-        upper, lower, lower.substr(0, 1) + upper.substr(1), upper + "X", upper + "1", upper + "_"};
+    std::vector<std::string> texts = {upper,
+                                      lower,
+                                      lower.substr(0, 1) + upper.substr(1),
+                                      upper + "X",
+                                      upper + "1",
+                                      upper + "_",
+                                      upper + "_PADDED_PAST_16",
+                                      upper + " ",
+                                      ""};
     for (std::size_t n = 0; n < upper.size(); ++n) {
       texts.push_back(upper.substr(0, n));
       std::string changed = upper;

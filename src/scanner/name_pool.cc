@@ -21,27 +21,31 @@ uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
                          fold_name_word(load_word(text + 8)));
 }
 
+// Name indices are 32-bit, and a table of 2^31 chains holds them all.
+void set_add_limit(NamePool& pool) {
+  pool.add_limit = std::min(pool.chunks.size() << NamePool::kChunkBits, pool.chain_count);
+}
+
 // Twice the chains, each name put in its new chain, a chunk of entries at a
 // time: 0.6% fewer instructions per source byte on the declarations than by
 // each name's index.
 void grow(NamePool& pool) {
   pool.chain_count *= 2;
   pool.chains = empty_chains(pool.chain_count);
-  pool.chain_shift -= 1;
   uint32_t* const chains = pool.chains.get();
-  const int shift = pool.chain_shift;
   std::size_t index = 0;
   for (const std::unique_ptr<NameEntry[]>& chunk : pool.chunks) {
     NameEntry* const entries = chunk.get();
     const std::size_t n = std::min(pool.count - index, NamePool::kChunkMask + 1);
     for (std::size_t k = 0; k < n; ++k) {
       NameEntry& e = entries[k];
-      uint32_t& first = chains[hash_of(pool, e) >> shift];
+      uint32_t& first = chains[chain_of(pool, hash_of(pool, e))];
       e.next = static_cast<int32_t>(first - 1);
       first = static_cast<uint32_t>(index + k + 1);
     }
     index += n;
   }
+  set_add_limit(pool);
 }
 
 // A copy of the text in the text blocks; a text longer than a block gets
@@ -73,7 +77,7 @@ void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes) {
   if (std::size_t{1} << bits <= pool.chain_count) return;
   pool.chain_count = std::size_t{1} << bits;
   pool.chains = empty_chains(pool.chain_count);
-  pool.chain_shift = 32 - bits;
+  set_add_limit(pool);
 }
 
 std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count) {
@@ -93,8 +97,9 @@ namespace {
 
 // A new entry at the end of the pool, first in its chain.
 NameEntry& new_entry(NamePool& pool, const NameKey& key) {
-  if (needs_chunk(pool)) {
+  if ((pool.count & NamePool::kChunkMask) == 0) {
     pool.chunks.push_back(std::make_unique_for_overwrite<NameEntry[]>(NamePool::kChunkMask + 1));
+    set_add_limit(pool);
   }
   return link_entry(pool, key);
 }

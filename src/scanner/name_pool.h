@@ -23,7 +23,7 @@
 
 namespace talint {
 
-// 32 bytes a name; a short name's text lives here.
+// 24 bytes a name; a short name's text lives here.
 struct NameEntry {
   // A short name as first written, zero past its end. Any other text has
   // zero bytes 0..7, which no short name's key matches, and its position in
@@ -36,6 +36,7 @@ struct NameEntry {
   int8_t library;      // the library index of the name, or -1
   uint8_t short_size;  // the length of a short name (1 to 16), 0 for any other text
 };
+static_assert(sizeof(NameEntry) == 24);
 
 // A text that is no short name, as first written (kept in the pool's text
 // blocks), and its key's hash.
@@ -85,7 +86,9 @@ struct NamePool {
   // least one chain a name.
   std::size_t chain_count = std::size_t{1} << kFirstChainBits;
   std::unique_ptr<uint32_t[], FreeChains> chains = empty_chains(chain_count);
-  int chain_shift = 32 - kFirstChainBits;  // a hash's chain is hash >> chain_shift
+  // While count is below this, a name is added without a new chunk or more
+  // chains: the entries the chunks hold, or the chains, whichever is fewer.
+  std::size_t add_limit = 0;
 };
 
 // Before the first name: room for the names of a source of `bytes` bytes, a
@@ -115,9 +118,16 @@ inline std::string_view name_text(const NamePool& pool, int32_t index) {
   return {e.text, e.short_size};
 }
 
+// A hash's chain, by the top bits of the hash: a multiply by the count of
+// chains rather than a shift by a count kept in memory, which leaves the
+// shift's register free.
+inline std::size_t chain_of(const NamePool& pool, uint32_t hash) {
+  return static_cast<std::size_t>((uint64_t{hash} * pool.chain_count) >> 32);
+}
+
 // The first name of the hash's chain, or -1.
 inline int32_t first_in_chain(const NamePool& pool, uint32_t hash) {
-  return static_cast<int32_t>(pool.chains[hash >> pool.chain_shift] - 1);
+  return static_cast<int32_t>(pool.chains[chain_of(pool, hash)] - 1);
 }
 
 // True when the entry holds the short name with this key.
@@ -155,37 +165,41 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
   const auto index = static_cast<int32_t>(pool.count++);
   NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
-  uint32_t& first = pool.chains[key.hash >> pool.chain_shift];
+  uint32_t& first = pool.chains[chain_of(pool, key.hash)];
   entry.next = static_cast<int32_t>(first - 1);
   first = static_cast<uint32_t>(index) + 1;
   return entry;
 }
 
-// The next name needs a new chunk for its entry.
-inline bool needs_chunk(const NamePool& pool) { return (pool.count & NamePool::kChunkMask) == 0; }
-
-// The next name would fill the chains: name indices are 32-bit, and a table
-// of 2^31 chains holds them all.
-inline bool fills_chains(const NamePool& pool) { return pool.count + 1 > pool.chain_count; }
-
 inline void set_short_entry(NameEntry& entry, const NameKey& key, const unsigned char* text) {
   std::memcpy(entry.text, text, kShortName);
   entry.short_size = static_cast<uint8_t>(key.size);
-  entry.library = static_cast<int8_t>(library_index_of(key));
-  entry.token = static_cast<int16_t>(entry.library >= 0 ? LIBRARY_NAME : IDENTIFIER);
+  const int32_t library = library_index_of(key);
+  entry.library = static_cast<int8_t>(library);
+  entry.token = static_cast<int16_t>(library >= 0 ? LIBRARY_NAME : IDENTIFIER);
 }
 
-// add_short_name when the pool needs a new chunk or a larger table.
+// The next name's entry needs no new chunk and no more chains.
+inline bool has_room(const NamePool& pool) { return pool.count < pool.add_limit; }
+
+// Adds a short key's name, whose 16 bytes at `text` are its characters as
+// written and zero past them, when the pool has room; its index is
+// name_count - 1.
+inline NameEntry& add_short_name_in_room(NamePool& pool, const NameKey& key,
+                                         const unsigned char* text) {
+  NameEntry& entry = link_entry(pool, key);
+  set_short_entry(entry, key, text);
+  return entry;
+}
+
+// add_short_name when the pool has no room.
 int32_t add_short_name_growing(NamePool& pool, const NameKey& key, const unsigned char* text);
 
-// The same for a short key's name, whose 16 bytes at `text` are its
-// characters as written and zero past them. Inline, so that the scanner's
-// new name keeps its key in registers: 1.8% fewer instructions per byte for
-// 100,000 globals, 0.9% for the program.
+// The same, with room or without.
 inline int32_t add_short_name(NamePool& pool, const NameKey& key, const unsigned char* text) {
-  if (needs_chunk(pool) || fills_chains(pool)) [[unlikely]]
+  if (!has_room(pool)) [[unlikely]]
     return add_short_name_growing(pool, key, text);
-  set_short_entry(link_entry(pool, key), key, text);
+  add_short_name_in_room(pool, key, text);
   return name_count(pool) - 1;
 }
 

@@ -150,6 +150,22 @@ TEST(NamePoolTest, NamesAreFoundAcrossEachDoublingOfTheChains) {
   EXPECT_EQ(intern_name(pool, "n_new"), static_cast<int32_t>(names.size()));
 }
 
+// With many chains from the start, a short name's entry still goes into a
+// new chunk each 2^kChunkBits names: names on both sides of each chunk's end
+// keep their indices and spellings.
+TEST(NamePoolTest, ShortNamesAreKeptAcrossTheEndsOfChunks) {
+  NamePool pool;
+  expect_source_size(pool, uint64_t{1} << 20);
+  const std::size_t count = 3 * (std::size_t{1} << NamePool::kChunkBits) + 1;
+  for (std::size_t i = 0; i < count; ++i)
+    ASSERT_EQ(intern_name(pool, "v" + std::to_string(i)), static_cast<int32_t>(i));
+  EXPECT_EQ(pool.chunks.size(), 4u);
+  for (std::size_t i = 0; i < count; ++i) {
+    ASSERT_EQ(intern_name(pool, "V" + std::to_string(i)), static_cast<int32_t>(i));
+    ASSERT_EQ(name_text(pool, static_cast<int32_t>(i)), "v" + std::to_string(i));
+  }
+}
+
 // A key's size is a size_t: a name of 4 GiB and more whose first 16 bytes and
 // hash agree with a name in the pool is no short name, and is compared whole.
 TEST(NamePoolTest, ASizeOf4GiBOrMoreIsNoShortSize) {

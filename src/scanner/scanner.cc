@@ -198,20 +198,46 @@ template <int kRadix>
 alignas(16) constexpr unsigned char kFirstBytes[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// A short name that the pool does not hold yet: its bytes as written, zero
-// past its end, go to the pool as one vector.
-[[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n) {
-  const Bytes16 written = load16(s.source.buffer.get() + start) & load16(kFirstBytes + 16 - n);
-  const Bytes16 folded = written & 0xDF;
+// The key of a short name that the pool does not hold yet, whose hash is
+// `hash`, and its bytes as written, zero past its end, as one vector.
+struct NewShortName {
   NameKey key;
-  key.size = n;
-  std::memcpy(key.head, &folded, sizeof key.head);
-  key.hash = short_name_hash(s.names->seed, key.head[0], key.head[1]);
+  Bytes16 written;
+};
+
+inline NewShortName new_short_name(const ScannerState& s, std::size_t start, std::size_t n,
+                                   uint32_t hash) {
+  NewShortName name;
+  name.written = load16(s.source.buffer.get() + start) & load16(kFirstBytes + 16 - n);
+  const Bytes16 folded = name.written & 0xDF;
+  name.key.size = n;
+  std::memcpy(name.key.head, &folded, sizeof name.key.head);
+  name.key.hash = hash;
+  return name;
+}
+
+[[gnu::noinline]] int32_t scan_new_short_name_growing(ScannerState& s, std::size_t start,
+                                                      std::size_t n, uint32_t hash) {
+  const NewShortName name = new_short_name(s, start, n, hash);
   unsigned char text[kShortName];
-  std::memcpy(text, &written, sizeof text);
-  const int32_t index = add_short_name(*s.names, key, text);
-  s.token_value = index;
-  return class_of_name(*s.names, index);
+  std::memcpy(text, &name.written, sizeof text);
+  s.token_value = add_short_name_growing(*s.names, name.key, text);
+  return class_of_name(*s.names, s.token_value);
+}
+
+// A new short name goes to the pool. Its growing path stays out of line, so
+// that this one needs no stack frame.
+[[gnu::noinline]] int32_t scan_new_short_name(ScannerState& s, std::size_t start, std::size_t n,
+                                              uint32_t hash) {
+  NamePool& pool = *s.names;
+  if (!has_room(pool)) [[unlikely]]
+    return scan_new_short_name_growing(s, start, n, hash);
+  const NewShortName name = new_short_name(s, start, n, hash);
+  unsigned char text[kShortName];
+  std::memcpy(text, &name.written, sizeof text);
+  const NameEntry& entry = add_short_name_in_room(pool, name.key, text);
+  s.token_value = name_count(pool) - 1;
+  return entry.token;
 }
 
 // A short name of n characters, whose first 16 bytes are `v`: its keyword,
@@ -233,7 +259,8 @@ inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t 
     }
   }
   const NamePool& pool = *s.names;
-  int32_t i = first_in_chain(pool, short_name_hash(pool.seed, head[0], head[1]));
+  const uint32_t hash = short_name_hash(pool.seed, head[0], head[1]);
+  int32_t i = first_in_chain(pool, hash);
   while (i >= 0) {
     const NameEntry& e = name_entry(pool, static_cast<std::size_t>(i));
     const Bytes16 text = load16(reinterpret_cast<const unsigned char*>(e.text)) & 0xDF;
@@ -243,7 +270,7 @@ inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t 
     }
     i = e.next;
   }
-  return scan_new_short_name(s, start, n);
+  return scan_new_short_name(s, start, n, hash);
 }
 
 // A name of 16 characters or more: its run goes on 16 bytes at a time.

@@ -205,7 +205,8 @@ TEST(ScannerTest, NamesOfEveryLengthEndWhereTheirCharactersEnd) {
     std::string other = name;
     for (char& c : other)
       c = static_cast<char>(std::isalpha(static_cast<unsigned char>(c)) ? c ^ 0x20 : c);
-    for (char end : {' ', '\n', '@', '[', '`', '{', '/', ':', '\0', '\x7f', '\x80', '\xdf'}) {
+    for (char end :
+         {' ', '\n', '@', '[', '`', '{', '/', ':', '\0', '\x7f', '\x80', '\xb0', '\xdf', '\xe1'}) {
       RunFixture f(name + end + other);
       EXPECT_EQ(next(f), IDENTIFIER);
       EXPECT_EQ(f.run.scanner.token_text, name);

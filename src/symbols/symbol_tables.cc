@@ -36,17 +36,16 @@ void reset(FlagArray& flags) {
   ++flags.version;
 }
 
-std::vector<int32_t> set_in_order(const FlagArray& flags) {
+const std::vector<int32_t>& set_in_order(FlagArray& flags) {
+  std::vector<int32_t>& positions = flags.set_positions;
   if (is_dense(flags)) {
-    std::vector<int32_t> positions;
-    positions.reserve(flags.set_positions.size());
+    positions.clear();
     for (std::size_t p = 0; p < flags.value.size(); ++p) {
       if (flags.value[p]) positions.push_back(static_cast<int32_t>(p));
     }
-    return positions;
+  } else {
+    std::sort(positions.begin(), positions.end());
   }
-  std::vector<int32_t> positions = flags.set_positions;
-  std::sort(positions.begin(), positions.end());
   return positions;
 }
 

@@ -139,8 +139,8 @@ void reset(FlagArray& flags);
 inline bool is_dense(const FlagArray& flags) {
   return flags.set_positions.size() * 8 >= flags.value.size();
 }
-// The set positions in increasing order.
-std::vector<int32_t> set_in_order(const FlagArray& flags);
+// The set positions, put in increasing order in place.
+const std::vector<int32_t>& set_in_order(FlagArray& flags);
 
 // Where a function_list entry stands.
 enum class FunctionState : uint8_t {
