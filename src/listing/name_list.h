@@ -97,23 +97,23 @@ inline void add_name(NameListWriter& w, std::string_view name) {
   w.width += static_cast<int64_t>(name.size()) + 1;
 }
 
+// Adds a pool name. A short name is copied whole from its entry, where it
+// is zero-padded to kShortName bytes: one fixed-size copy instead of a call.
+inline void add_pool_name(NameListWriter& w, const NamePool& names, int32_t index) {
+  const NameEntry& e = name_entry(names, static_cast<std::size_t>(index));
+  if (e.short_size == 0) return add_name(w, name_text(names, index));
+  prepare_name(w);
+  w.buffer[w.used] = ' ';
+  std::memcpy(w.buffer + w.used + 1, e.text, kShortName);
+  w.used += std::size_t{e.short_size} + 1;
+  w.width += int64_t{e.short_size} + 1;
+}
+
 // Adds the pool names that `next(index)` gives, one a call, until it returns
-// false. A short name is copied whole from its entry, where it is zero-padded
-// to kShortName bytes: one fixed-size copy instead of a call.
+// false.
 template <class Next>
 void add_pool_names(NameListWriter& w, const NamePool& names, Next next) {
-  for (int32_t index; next(index);) {
-    const NameEntry& e = name_entry(names, static_cast<std::size_t>(index));
-    if (e.short_size == 0) {
-      add_name(w, name_text(names, index));
-      continue;
-    }
-    prepare_name(w);
-    w.buffer[w.used] = ' ';
-    std::memcpy(w.buffer + w.used + 1, e.text, kShortName);
-    w.used += std::size_t{e.short_size} + 1;
-    w.width += int64_t{e.short_size} + 1;
-  }
+  for (int32_t index; next(index);) add_pool_name(w, names, index);
 }
 
 // Adds the names of `entries`, in order.

@@ -175,6 +175,25 @@ bool every_global_flagged(const SymbolTables& t, const FlagArray& flags) {
   return n > 0 && flags.value.size() >= n && std::memchr(flags.value.data(), 0, n) == nullptr;
 }
 
+// The locals used, in one pass with those never used, which are reported.
+void write_locals(Listing& l, NameListWriter& w, int64_t line) {
+  const SymbolTables& t = l.tables;
+  Reported unused;
+  bool any_used = false;
+  for (int32_t p = 0; p < count(t.local_list); ++p) {
+    if (!is_set(t.local_used, p)) {
+      unused.add(l, t.local_list, p,
+                 p < t.parameter_count ? RuleId::unused_parameter : RuleId::unused_local);
+      continue;
+    }
+    if (!any_used) begin_names(w, kLocalsUsed);
+    any_used = true;
+    add_pool_name(w, l.names, t.local_list.entries[static_cast<std::size_t>(p)]);
+  }
+  if (any_used) end_names(w);
+  write_and_report(l, w, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
+}
+
 // The kept text of the list of every global, written after what the writer holds.
 void write_kept_list(NameListWriter& w, std::string_view all) {
   flush_names(w);
@@ -191,14 +210,7 @@ void write_used_here(Listing& l, NameListWriter& w, bool with_locals, int64_t li
     write_flagged(l, w, kGlobalList, t.global_list, t.global_used_here);
   }
   if (with_locals) {
-    write_flagged(l, w, kLocalsUsed, t.local_list, t.local_used);
-    Reported unused;
-    for (int32_t p = 0; p < count(t.local_list); ++p) {
-      if (is_set(t.local_used, p)) continue;
-      unused.add(l, t.local_list, p,
-                 p < t.parameter_count ? RuleId::unused_parameter : RuleId::unused_local);
-    }
-    write_and_report(l, w, kLocalsNeverUsed, "Local variable never used. (%s)\n", line, unused);
+    write_locals(l, w, line);
   }
   write_flagged(l, w, kFunctionsCalledHere, t.function_list, t.function_used_here);
   if (any_library_flagged(t.library_used_here)) {

@@ -64,6 +64,27 @@ TEST_F(DeclarationsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
   EXPECT_EQ(diagnostics.error_count, 0);
 }
 
+// The same for locals, in a first scope whose flags must grow and a second
+// that finds room left by the first; a local hides the global of its name.
+TEST_F(DeclarationsTest, FirstUsesOfLocalsSetTheirFlagsWhateverTheirRoom) {
+  const int32_t shadowed = intern_name(names, "l3");
+  append(t.global_list, shadowed);
+  for (int32_t locals : {70, 5}) {
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < locals; ++i) {
+      declare_local_variable(d, 1, intern_name(names, "l" + std::to_string(i)), {}, false);
+      expected.push_back(i);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t i = 0; i < locals; ++i) use_variable(d, 1, t.local_list.entries[i], {});
+    }
+    EXPECT_EQ(set_in_order(t.local_used), expected);
+    EXPECT_TRUE(t.global_used_here.set_positions.empty());
+    reset_function_scope(t);
+  }
+  EXPECT_EQ(diagnostics.error_count, 0);
+}
+
 // Declarations find their earlier ones whether their list had room or grew.
 TEST_F(DeclarationsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
   for (int i = 0; i < 70; ++i) {
