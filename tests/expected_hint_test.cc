@@ -4,10 +4,12 @@
 // help; and where the check stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "src/ground/rules.h"
+#include "src/scanner/token.h"
 #include "tests/check_in_memory.h"
 
 namespace talint {
@@ -81,6 +83,27 @@ TEST(ExpectedTokensTest, AMissingTokenIsPlacedAfterTheTokenBeforeIt) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(first_syntax_error(c.source), c.shown) << c.source;
+  }
+}
+
+// Far from the bottom of the stack, what the parse could take is worked out
+// from the states as they stood when the token was read, before "1 + 2" was
+// reduced over them, and from those below them: the 40 nested IFs that a ';'
+// would close put the statement some 160 states up.
+TEST(ExpectedTokensTest, DeepInTheStackTheStatesAsTheyWereRead) {
+  std::string ifs = "int x, y;\n{ ";
+  for (int i = 0; i < 40; ++i) ifs += "if (x) ";
+  EXPECT_EQ(first_syntax_error(ifs + "y = (1 + 2; }\n"),
+            "2:293 expected ')' after '2' | 2:293 found ';' here | 2:287 to match this '('");
+
+  std::vector<int32_t> accepted;
+  talint_test::check_in_memory({.source_name = "t.src",
+                                .text = ifs + "y = 1",
+                                .depth = CheckDepth::diagnostics,
+                                .classic_output = false,
+                                .accepted_at_end = &accepted});
+  for (int32_t token : {int32_t{';'}, int32_t{ELSE}, int32_t{'+'}}) {
+    EXPECT_NE(std::find(accepted.begin(), accepted.end(), token), accepted.end()) << token;
   }
 }
 

@@ -95,13 +95,13 @@ int32_t scan_token(TestHost& host) {
 
 int32_t token_value(const TestHost& host) { return host.value; }
 
-void run_action(TestHost& host, int rule, const int32_t* rhs) {
+void run_action(TestHost& host, int rule, const ParseSlot* rhs) {
   const GrammarRule& r = grammar_rules[rule];
   std::string event = std::to_string(host.line) + ":" + host.near_text + " " +
                       std::to_string(rule) + " " +
                       rule_action_names[static_cast<std::size_t>(r.action)];
   if (r.operand > 0) {
-    const std::string& name = name_of(host, rhs[r.operand - 1]);
+    const std::string& name = name_of(host, rhs[r.operand - 1].value);
     event += " " + name;
     if (r.action == RuleAction::declare_constant) host.constants.insert(name);
     if (r.action == RuleAction::declare_prototype || r.action == RuleAction::define_function) {

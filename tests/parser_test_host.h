@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/parser/parse_slot.h"
+
 namespace talint::parser_test {
 
 struct TestHost {
@@ -46,7 +48,7 @@ TestHost parse_source(std::string_view source, int& result);
 
 int32_t scan_token(TestHost& host);
 int32_t token_value(const TestHost& host);
-void run_action(TestHost& host, int rule, const int32_t* rhs);
+void run_action(TestHost& host, int rule, const ParseSlot* rhs);
 void report_syntax_error(TestHost& host, const char* message);
 void trace_reduce(TestHost& host, int rule);
 

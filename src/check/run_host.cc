@@ -28,9 +28,9 @@ struct ClassicHost {
 };
 
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
-                                            const int32_t* rhs, const SourceRange* ranges);
+                                            const ParseSlot* rhs, const SourceRange* ranges);
 
-[[gnu::noinline]] void dispatch_out_of_line(ClassicHost& host, int rule, const int32_t* rhs) {
+[[gnu::noinline]] void dispatch_out_of_line(ClassicHost& host, int rule, const ParseSlot* rhs) {
   dispatch(host.run, host.context, host.listing, rule, rhs, nullptr);
 }
 
@@ -49,18 +49,18 @@ void report_syntax_error(Run& run, const char* message, std::string_view shown_n
 
 int32_t scan_token(ClassicHost& host) { return scan_token(host.scanner); }
 int32_t token_value(const ClassicHost& host) { return host.scanner.token_value; }
-[[gnu::always_inline]] inline void run_action(ClassicHost& host, int rule, const int32_t* rhs) {
+[[gnu::always_inline]] inline void run_action(ClassicHost& host, int rule, const ParseSlot* rhs) {
   // Three actions in four are a variable use, called from here; the switch
   // stays out of line, where its saved registers cost only the other actions:
   // 2.7% fewer instructions. So is a global without "[": 3.6% fewer for
   // 100,000 globals.
   static constexpr SourceRange kNowhere{};
   if (rule == variable_use_rule) {
-    return use_variable(host.context, host.scanner.line_number, rhs[variable_use_operand - 1],
+    return use_variable(host.context, host.scanner.line_number, rhs[variable_use_operand - 1].value,
                         kNowhere);
   }
   if (rule == plain_global_rule) {
-    return declare_global(host.context, host.scanner.line_number, rhs[0], kNowhere, false);
+    return declare_global(host.context, host.scanner.line_number, rhs[0].value, kNowhere, false);
   }
   dispatch_out_of_line(host, rule, rhs);
 }
@@ -149,7 +149,8 @@ void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguratio
   if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
 }
 template <bool kGuided>
-[[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule, const int32_t* rhs,
+[[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule,
+                                                   const ParseSlot* rhs,
                                                    const SourceRange* ranges) {
   dispatch(host.run, host.context, host.listing, rule, rhs, ranges);
   if (kGuided && grammar_rules[rule].action == RuleAction::define_function) {
@@ -158,13 +159,13 @@ template <bool kGuided>
 }
 template <CheckDepth kDepth, bool kGuided>
 [[gnu::always_inline]] inline void run_action(RangedHost<kDepth, kGuided>& host, int rule,
-                                              const int32_t* rhs, const SourceRange* ranges) {
+                                              const ParseSlot* rhs, const SourceRange* ranges) {
   Run& run = host.classic.run;
   // As in the classic host, the variable use here and the rest out of line;
   // only a use that made a record has more to be said of it.
   if (rule == variable_use_rule) {
     const std::size_t records = run.records.size();
-    use_variable(host.classic.context, run.scanner.line_number, rhs[variable_use_operand - 1],
+    use_variable(host.classic.context, run.scanner.line_number, rhs[variable_use_operand - 1].value,
                  ranges[variable_use_operand - 1]);
     if (run.records.size() > records) [[unlikely]] {
       if constexpr (kGuided) {
@@ -222,7 +223,7 @@ std::string_view type_text(int32_t token) {
 }
 
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
-                                            const int32_t* rhs, const SourceRange* ranges) {
+                                            const ParseSlot* rhs, const SourceRange* ranges) {
   static constexpr SourceRange kNowhere{};
   const int64_t line = run.scanner.line_number;
   const GrammarRule& r = grammar_rules[rule];
@@ -235,8 +236,8 @@ std::string_view type_text(int32_t token) {
                          : SourceRange{ranges[0].begin, ranges[r.length - 1].end};
     place = &span;
   }
-  auto name = [&] { return rhs[r.operand - 1]; };
-  auto type = [&] { return type_text(rhs[r.type_operand - 1]); };
+  auto name = [&] { return rhs[r.operand - 1].value; };
+  auto type = [&] { return type_text(rhs[r.type_operand - 1].value); };
   auto where = [&]() -> const SourceRange& { return *place; };
   auto whole = [&] { return SourceRange{ranges[0].begin, ranges[r.length - 1].end}; };
   auto statement = [&] { return ranges ? whole() : kNowhere; };
@@ -303,7 +304,9 @@ Listing listing_of(Run& run) {
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
   CheckContext d = context_of(run);
   Listing l = listing_of(run);
-  dispatch(run, d, l, rule, rhs, ranges);
+  ParseSlot slots[max_rule_length] = {};
+  for (int k = 0; k < grammar_rules[rule].length; ++k) slots[k].value = rhs[k];
+  dispatch(run, d, l, rule, slots, ranges);
 }
 
 namespace {

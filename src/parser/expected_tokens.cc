@@ -77,7 +77,7 @@ bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tok
   std::size_t below = at.below_size;  // states of at.below still under `top`
   auto state_at_top = [&]() -> int {
     if (!top.empty()) return top.back();
-    return below > 0 ? at.below[below - 1] : -1;
+    return below > 0 ? at.below[(below - 1) * at.below_stride] : -1;
   };
   auto pop = [&] {
     if (!top.empty()) {

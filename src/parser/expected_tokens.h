@@ -11,10 +11,12 @@
 namespace talint {
 
 // The state stack as it stood when the token was read: `below` the part the
-// parse has not touched since, `window` the states above it, top last.
+// parse has not touched since, its states `below_stride` bytes apart,
+// `window` the states above it, top last.
 struct ReadConfiguration {
   const uint8_t* below = nullptr;
   std::size_t below_size = 0;
+  std::size_t below_stride = 1;
   const uint8_t* window = nullptr;
   std::size_t window_size = 0;
 };

@@ -4,10 +4,10 @@
 // as free functions found by argument-dependent lookup:
 //   int32_t scan_token(Host&)            the next token code; <= 0 is end of input
 //   int32_t token_value(const Host&)     the value pushed with a shifted token
-//   void run_action(Host&, int rule, const int32_t* rhs)
+//   void run_action(Host&, int rule, const ParseSlot* rhs)
 //                                        called at a reduction by a rule that has an
 //                                        action, while its right side's values are in
-//                                        place; rhs[k-1] is $k
+//                                        place; rhs[k-1].value is $k
 //   void report_syntax_error(Host&, const char* message)
 //                                        or, to say what the state would have accepted,
 //   void report_syntax_error(Host&, const char* message, const ReadConfiguration&)
@@ -35,12 +35,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "src/ground/source_range.h"
 #include "src/parser/expected_tokens.h"
 #include "src/parser/parse_direct_tables.h"
+#include "src/parser/parse_slot.h"
 #include "src/scanner/token.h"
 
 namespace talint {
@@ -53,34 +53,29 @@ inline constexpr int parse_stack_start = 200;
 // After a syntax error, the tokens to shift before the next one is reported.
 inline constexpr int recovery_shifts = 3;
 
-// The two stacks of a parse, on the heap. values[i] belongs to state i, the
-// state at states[pad + i]; values[0] is unused, and the entry past the top is
-// what an empty rule takes as its $1, which nothing reads, so each stack has
-// one entry more than it has room for. Below the bottom state lie `pad`
-// states of nothing, so that a fixed number of states ending at the top can
-// always be copied.
+// The stacks of a parse, on the heap: slots[i] holds state i and its value,
+// one place, so that one pointer serves both (1.4-2.4 % fewer instructions
+// than two stacks). slots[0].value is unused, and the slot past the top is
+// what an empty rule takes as its $1, which nothing reads, so the stack has
+// one slot more than it has room for.
 struct ParseStacks {
-  std::size_t pad = 0;
-  std::vector<uint8_t> states;
-  std::vector<int32_t> values;
-  std::vector<SourceRange> ranges;  // beside the values, for a host that keeps ranges
+  std::vector<ParseSlot> slots;
+  std::vector<SourceRange> ranges;  // beside the slots, for a host that keeps ranges
 };
 
 // Gives the stacks room for `room` states, keeping what they hold.
 inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
-  if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
   // One stack after the other, so that the old and new copies of both are
   // never held at once.
-  stacks.states.reserve(stacks.pad + room + 1);
-  stacks.states.resize(stacks.pad + room + 1);
-  stacks.values.reserve(room + 1);
-  stacks.values.resize(room + 1);
+  if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
+  stacks.slots.reserve(room + 1);
+  stacks.slots.resize(room + 1);
 }
 
 // Doubles the room of both stacks, up to parse_stack_depth states; false at
 // the bound. Out of line, since it is rare.
 [[gnu::noinline]] inline bool grow(ParseStacks& stacks) {
-  const std::size_t room = stacks.values.size() - 1;
+  const std::size_t room = stacks.slots.size() - 1;
   if (room >= parse_stack_depth) return false;
   resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
   return true;
@@ -90,11 +85,12 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 // or -1 when there is none. Out of line, so that the parse loop keeps no
 // register for the error column: 0.3% fewer instructions per source byte on
 // a 2 MB program.
-[[gnu::noinline]] inline std::ptrdiff_t innermost_error_shift(const uint8_t* states,
+[[gnu::noinline]] inline std::ptrdiff_t innermost_error_shift(const ParseSlot* slots,
                                                               std::ptrdiff_t depth) {
   const int16_t* const on_error = direct_action[ERROR_TOKEN];
   for (; depth >= 0; --depth) {
-    if (states[depth] < lookahead_state_count && on_error[states[depth]] >= 0) return depth;
+    const uint8_t state = slots[depth].state;
+    if (state < lookahead_state_count && on_error[state] >= 0) return depth;
   }
   return -1;
 }
@@ -105,49 +101,43 @@ template <class Host>
 int parse_program(Host& host) {
   constexpr bool keeps_ranges = requires { token_range(host); };
   // A host that hints at what would have fitted gets the stack as it stood
-  // when the offending token was read: a copy of its top states, and how far
-  // down the reductions since have changed it.
+  // when the offending token was read: its top states up to kWindow of them,
+  // those that reductions have rewritten since kept as they were.
   constexpr bool hints = requires { report_syntax_error(host, "", ReadConfiguration{}); };
   constexpr bool stops = requires { parse_stopped(host); };
   constexpr std::size_t kWindow = 32;
-  uint8_t read_window[kWindow];
+  uint8_t kept[kWindow];  // kept[d - window_start]: the state at depth d when the token was read
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
   ParseStacks stacks;
-  // Known when compiled, so that finding the bottom costs no load.
-  constexpr std::size_t pad = hints ? kWindow : 0;
-  stacks.pad = pad;
-  auto bottom = [&] { return stacks.states.data() + pad; };
+  auto bottom = [&] { return stacks.slots.data(); };
   if constexpr (keeps_ranges) stacks.ranges.resize(1);
   resize_stacks(stacks, parse_stack_start);
-  uint8_t* top = bottom();                        // the current state
-  int32_t* value_top = stacks.values.data();      // its value
+  ParseSlot* top = bottom();                      // the current state and its value
   SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
-  std::size_t state = start_state;                // always *top
-  *top = static_cast<uint8_t>(state);
+  std::size_t state = start_state;                // always top->state
+  top->state = static_cast<uint8_t>(state);
   int recovery_countdown = 0;
   // A shift is quick while the top lies below shift_limit: one place short
   // of the stack's room, or the bottom while recovery counts the shifts, so
   // that neither costs the quick shift a test of its own.
-  const uint8_t* shift_limit = nullptr;
+  const ParseSlot* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
-    shift_limit =
-        recovery_countdown > 0 ? bottom() : stacks.states.data() + stacks.states.size() - 2;
+    shift_limit = recovery_countdown > 0 ? bottom() : stacks.slots.data() + stacks.slots.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
-    if (top + 2 != stacks.states.data() + stacks.states.size()) return true;
+    if (top + 2 != stacks.slots.data() + stacks.slots.size()) return true;
     const std::ptrdiff_t depth = top - bottom();
     if (!grow(stacks)) return false;
     top = bottom() + depth;
-    value_top = stacks.values.data() + depth;
     if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     settle_shift_limit();
     return true;
   };
   // `ranges` is where the right side's ranges begin, counted from range_top.
   // False when the host stops the parse.
-  auto act = [&](int rule, const int32_t* rhs, std::ptrdiff_t ranges) {
+  auto act = [&](int rule, const ParseSlot* rhs, std::ptrdiff_t ranges) {
     if constexpr (keeps_ranges) {
       run_action(host, rule, rhs, range_top + ranges);
     } else {
@@ -156,10 +146,16 @@ int parse_program(Host& host) {
     if constexpr (stops) return !parse_stopped(host);
     return true;
   };
-  // The lowest place of the stack that a reduction has rewritten since the read.
-  auto note_change = [&](const uint8_t* place) {
+  // Before a reduction rewrites the state at `place`: the states of the
+  // window from there up to the lowest one rewritten since the read are kept
+  // as they stood then, and it becomes the lowest.
+  auto note_change = [&](const ParseSlot* place) {
     const auto depth = static_cast<std::size_t>(place - bottom());
-    if (depth < lowest_changed) lowest_changed = depth;
+    if (depth >= lowest_changed) return;
+    for (std::size_t d = std::max(depth, window_start); d < lowest_changed; ++d) {
+      kept[d - window_start] = bottom()[d].state;
+    }
+    lowest_changed = depth;
   };
   // ---- reduce: pop, action, goto; false when the goto finds no room or the
   // host stops the parse (overflow tells the two apart). The
@@ -175,7 +171,6 @@ int parse_program(Host& host) {
     // source byte on a 2 MB program.
     const std::size_t length = rule.shape & shape_length;
     top -= length;
-    value_top -= length;
     if constexpr (hints) note_change(top + 1);
     SourceRange reduce_range;
     if constexpr (keeps_ranges) {
@@ -190,12 +185,11 @@ int parse_program(Host& host) {
         recovery_countdown = 0;
         settle_shift_limit();
       }
-      if (rule.shape & shape_runs_action && !act(rule.rule, value_top + 1, 1)) return false;
+      if (rule.shape & shape_runs_action && !act(rule.rule, top + 1, 1)) return false;
       if (rule.shape & shape_grows && !room_for_one_more()) return false;
     }
-    state = direct_goto[rule.goto_row + std::size_t{*top}];
-    *++top = static_cast<uint8_t>(state);
-    ++value_top;
+    state = direct_goto[rule.goto_row + std::size_t{top->state}];
+    (++top)->state = static_cast<uint8_t>(state);
     if constexpr (keeps_ranges) *++range_top = reduce_range;
     return true;
   };
@@ -205,10 +199,10 @@ int parse_program(Host& host) {
       if (rule.shape == (1 | shape_runs_action)) {
         // One symbol, as in every variable use: its value stays and the goto
         // replaces the top state. 2.6% fewer instructions.
-        if (!act(rule.rule, value_top, 0)) return false;
+        if (!act(rule.rule, top, 0)) return false;
         if constexpr (hints) note_change(top);
-        state = direct_goto[rule.goto_row + std::size_t{top[-1]}];
-        *top = static_cast<uint8_t>(state);
+        state = direct_goto[rule.goto_row + std::size_t{top[-1].state}];
+        top->state = static_cast<uint8_t>(state);
         return true;
       }
       return pop_and_goto(rule, true);
@@ -239,17 +233,17 @@ read : {
     code = token <= 0 ? 0 : kTokenSymbolCount;
     if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
       if (code == 0) {
-        end_of_input_read(host, {bottom(), static_cast<std::size_t>(top - bottom()) + 1});
+        end_of_input_read(host, {.below = &bottom()->state,
+                                 .below_size = static_cast<std::size_t>(top - bottom()) + 1,
+                                 .below_stride = sizeof(ParseSlot)});
       }
     }
   }
   column = direct_action[code];
   if constexpr (hints) {
-    // The window's size is fixed, so that the copy is a few moves; below a
-    // shallow stack it takes the pad, which the configuration leaves out.
     read_depth = static_cast<std::size_t>(top - bottom());
-    std::memcpy(read_window, top + 1 - kWindow, kWindow);
-    lowest_changed = read_depth;
+    window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
+    lowest_changed = read_depth + 1;
   }
 }
 
@@ -265,8 +259,9 @@ with_token:
       }
       if (!room_for_one_more()) goto overflow;
     }
-    *++top = static_cast<uint8_t>(action);
-    *++value_top = token_value(host);
+    ++top;
+    top->state = static_cast<uint8_t>(action);
+    top->value = token_value(host);
     if constexpr (keeps_ranges) *++range_top = token_range(host);
     state = static_cast<std::size_t>(action);
     goto without_token;
@@ -276,8 +271,8 @@ with_token:
   if (action <= direct_quiet) {
     // ---- reduce, quietly: the goto from the state below replaces the top state.
     if constexpr (hints) note_change(top);
-    state = direct_goto[action - direct_quiet_base + top[-1]];
-    *top = static_cast<uint8_t>(state);
+    state = direct_goto[action - direct_quiet_base + top[-1].state];
+    top->state = static_cast<uint8_t>(state);
     goto reduced;
   }
   if (action > -grammar_rule_count) {
@@ -295,11 +290,18 @@ with_token:
   }
   if (recovery_countdown == 0) {
     if constexpr (hints) {
-      ReadConfiguration at;  // none when the reductions went below the copy
-      window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
+      ReadConfiguration at;  // none when the reductions went below the window
+      uint8_t window[kWindow];
       if (lowest_changed >= window_start) {
-        const std::size_t shown = read_depth + 1 - window_start;
-        at = {bottom(), window_start, read_window + kWindow - shown, shown};
+        for (std::size_t d = window_start; d <= read_depth; ++d) {
+          window[d - window_start] =
+              d < lowest_changed ? bottom()[d].state : kept[d - window_start];
+        }
+        at = {.below = &bottom()->state,
+              .below_size = window_start,
+              .below_stride = sizeof(ParseSlot),
+              .window = window,
+              .window_size = read_depth + 1 - window_start};
       }
       report_syntax_error(host, "syntax error", at);
     } else {
@@ -318,13 +320,13 @@ with_token:
     if (resumed < 0) return 1;
     const std::ptrdiff_t popped = depth - resumed;
     top -= popped;
-    value_top -= popped;
     if constexpr (keeps_ranges) range_top -= popped;
     if (!room_for_one_more()) goto overflow;
-    state = static_cast<std::size_t>(direct_action[ERROR_TOKEN][*top]);
+    state = static_cast<std::size_t>(direct_action[ERROR_TOKEN][top->state]);
   }
-  *++top = static_cast<uint8_t>(state);
-  *++value_top = 0;
+  ++top;
+  top->state = static_cast<uint8_t>(state);
+  top->value = 0;
   if constexpr (requires { error_range(host); }) {
     *++range_top = error_range(host);
   } else if constexpr (keeps_ranges) {

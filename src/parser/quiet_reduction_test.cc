@@ -51,7 +51,11 @@ int parse_step_by_step(TestHost& host) {
       if (!is_quiet(r)) trace_reduce(host, rule);
       const int32_t* rhs = values.data() + values.size() - r.length;
       if (r.ends_recovery) recovery_countdown = 0;
-      if (has_action(r)) run_action(host, rule, rhs);
+      if (has_action(r)) {
+        ParseSlot slots[max_rule_length] = {};
+        for (int k = 0; k < r.length; ++k) slots[k].value = rhs[k];
+        run_action(host, rule, slots);
+      }
       const int32_t value = r.length > 0 ? rhs[0] : 0;
       states.resize(states.size() - r.length);
       values.resize(values.size() - r.length);

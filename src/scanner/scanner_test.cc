@@ -4,7 +4,10 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "src/scanner/keywords.h"
 #include "src/scanner/token.h"
 #include "tests/run_fixture.h"
 
@@ -145,6 +148,35 @@ TEST(ScannerTest, AKeywordsValueIsItsCode) {
     for (int32_t code : {int32_t{INT}, int32_t{WHILE}, int32_t{CHAR}, int32_t{PNT}}) {
       EXPECT_EQ(next(f), code);
       EXPECT_EQ(f.run.scanner.token_value, code) << "read " << chunk;
+    }
+  }
+}
+
+// Every keyword in any case is one, read by the scanner or classified from
+// its text; the near misses made from each are names: every prefix, the
+// keyword with one more character, or with one character changed.
+TEST(ScannerTest, KeywordsAreFoundInAnyCaseAndTheirNearMissesAreNames) {
+  for (const Keyword& keyword : KEYWORDS) {
+    const std::string lower = keyword.text;
+    std::string upper = lower, mixed = lower;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+      upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(lower[i])));
+      if (i % 2 == 0) mixed[i] = upper[i];
+    }
+    std::vector<std::pair<std::string, int32_t>> cases = {
+        {lower, keyword.token},    {upper, keyword.token},    {mixed, keyword.token},
+        {lower + "s", IDENTIFIER}, {lower + "_", IDENTIFIER}, {upper + "1", IDENTIFIER}};
+    for (std::size_t n = 0; n < lower.size(); ++n) {
+      if (n > 0) cases.emplace_back(lower.substr(0, n), IDENTIFIER);
+      std::string changed = lower;
+      changed[n] = changed[n] == 'q' ? 'z' : 'q';
+      cases.emplace_back(changed, IDENTIFIER);
+    }
+    for (const auto& [text, token] : cases) {
+      if (keyword_token(text) != 0 && token == IDENTIFIER) continue;  // a change made another
+      RunFixture f(text + " ");  // the buffer's end, after the name, takes another path
+      EXPECT_EQ(next(f), token) << text;
+      EXPECT_EQ(keyword_token(text), token == IDENTIFIER ? 0 : token) << text;
     }
   }
 }
