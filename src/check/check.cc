@@ -62,6 +62,7 @@ std::optional<CheckResult> check_once(const CheckInput& input, TextSink& out, Te
   }
   expect_source_size(run->names,
                      input.file ? input.file_size : std::optional<uint64_t>(input.text.size()));
+  expect_names(run->symbols, run->names.chain_count);
   if (input.file) {
     open_source_file(run->scanner.source, input.file);
   } else {

@@ -69,7 +69,8 @@ static_assert(every_name_has_its_own_slot(),
 
 // A name of 8 characters or more has no zero byte in its first word, and the
 // key of a text that is no short name has a first word of zero: neither can
-// equal the word of a library name, so the first word alone decides.
+// equal the word of a library name, so the first word alone decides, and a
+// name of 8 characters or more needs no probe.
 constexpr bool every_name_is_shorter_than_a_word() {
   for (const char* name : LIBRARY_NAMES) {
     int n = 0;
@@ -85,6 +86,7 @@ static_assert(every_name_is_shorter_than_a_word(),
 
 // The library index of the name with this key, or -1.
 inline int32_t library_index_of(const NameKey& key) {
+  if (key.size >= 8) return -1;
   const library_detail::Slot& slot = library_detail::kSlots[library_detail::slot_of(key.head[0])];
   return slot.word == key.head[0] ? slot.index : -1;
 }

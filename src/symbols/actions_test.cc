@@ -100,6 +100,29 @@ TEST_F(DeclarationsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
   EXPECT_EQ(out_text, "Error t.src 2 : Variable redeclaration. (g33)\n");
 }
 
+// Room made before the first declaration, for fewer names than come or for
+// more, changes nothing that the lists answer.
+TEST(ActionsTest, RoomForNamesMadeAtOnceKeepsTheListsAnswers) {
+  for (std::size_t room : {0, 40, 1000}) {
+    std::string out_text;
+    TextSink out = sink_to_memory(out_text);
+    SymbolTables t;
+    NamePool names;
+    Diagnostics diagnostics{"t.src", &out, 0};
+    CheckContext d{t, names, diagnostics, out};
+    expect_names(t, room);
+    for (int i = 0; i < 70; ++i) {
+      declare_global(d, 1, intern_name(names, "g" + std::to_string(i)), {}, false);
+      declare_constant(d, intern_name(names, "c" + std::to_string(i)), {});
+    }
+    declare_global(d, 2, intern_name(names, "g33"), {}, false);
+    EXPECT_EQ(count(t.global_list), 71) << room;
+    EXPECT_EQ(find_first(t.global_list, intern_name(names, "g69")), 69) << room;
+    EXPECT_EQ(find_first(t.constant_list, intern_name(names, "c40")), 40) << room;
+    EXPECT_EQ(out_text, "Error t.src 2 : Variable redeclaration. (g33)\n") << room;
+  }
+}
+
 // A zeroed table keeps its entries as it grows, and its new ones are zero.
 TEST(ActionsTest, ZeroedTablesGrowKeepingTheirEntries) {
   ZeroedTable<uint64_t> table;

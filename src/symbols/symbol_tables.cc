@@ -49,6 +49,13 @@ const std::vector<int32_t>& set_in_order(FlagArray& flags) {
   return positions;
 }
 
+void expect_names(SymbolTables& t, std::size_t names) {
+  for (NameList* list : {&t.constant_list, &t.global_list}) {
+    if (names > list->first_position.size) grow(list->first_position, names);
+    list->entries.reserve(names);
+  }
+}
+
 void reset_function_scope(SymbolTables& t) {
   clear(t.local_list);
   t.parameter_count = 0;
