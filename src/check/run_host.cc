@@ -62,6 +62,9 @@ int32_t token_value(const ClassicHost& host) { return host.scanner.token_value; 
   if (rule == plain_global_rule) {
     return declare_global(host.context, host.scanner.line_number, rhs[0].value, kNowhere, false);
   }
+  // The type of each declaration of a statement, 2 in 5 of the other actions
+  // of the independent shape, need not be called for.
+  if (!acts_in_classic(grammar_rules[rule].action)) return;
   dispatch_out_of_line(host, rule, rhs);
 }
 // No record shows the token, so nothing names the end of input.

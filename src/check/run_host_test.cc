@@ -26,8 +26,8 @@ struct Observed {
   bool operator==(const Observed&) const = default;
 };
 
-Observed run_rule(int rule) {
-  talint_test::RunFixture f({}, CheckDepth::analysis);
+Observed run_rule(int rule, CheckDepth depth = CheckDepth::analysis) {
+  talint_test::RunFixture f({}, depth);
   talint::Run& run = f.run;
   intern_name(run.names, "printf");
   append(run.symbols.function_list, 0);
@@ -60,6 +60,13 @@ TEST(ActionsTest, ExactlyTheRoutedRulesDoSomething) {
   const Observed untouched = run_rule(-1);
   for (int rule = 0; rule < grammar_rule_count; ++rule) {
     EXPECT_EQ(run_rule(rule) != untouched, has_action(grammar_rules[rule])) << "rule " << rule;
+  }
+  // In a classic run, which the classic host does not call the others for.
+  const Observed untouched_classic = run_rule(-1, CheckDepth::classic);
+  for (int rule = 0; rule < grammar_rule_count; ++rule) {
+    EXPECT_EQ(run_rule(rule, CheckDepth::classic) != untouched_classic,
+              has_action(grammar_rules[rule]) && acts_in_classic(grammar_rules[rule].action))
+        << "rule " << rule << " in a classic run";
   }
 }
 

@@ -101,6 +101,12 @@ extern const std::array<const char*, grammar_nonterminal_count + 1> nonterminal_
 // run_action only then.
 constexpr bool has_action(const GrammarRule& rule) { return rule.action != RuleAction::none; }
 
+// True when a rule's action does something in a classic run: a declaration's
+// type is kept only for the cross-reference, which a classic run does not make.
+constexpr bool acts_in_classic(RuleAction action) {
+  return action != RuleAction::set_declared_type;
+}
+
 // True when the action's name is followed by "[": an array is declared.
 constexpr bool declares_array(const GrammarRule& rule) {
   return rule.operand > 0 && rule.operand < rule.length &&
