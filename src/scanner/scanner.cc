@@ -601,8 +601,9 @@ int32_t next_token(ScannerState& s) {
   const unsigned char* buf = s.source.buffer.get();
   std::size_t pos = s.source.pos;
   for (;;) {
-    unsigned c = buf[pos];
-    // Blanks skipped before the dispatch: 4.9% fewer instructions on the program.
+    std::size_t c = buf[pos];
+    // As wide as an index, so that it needs no widening for the tables. Blanks
+    // skipped before the dispatch: 4.9% fewer instructions on the program.
     if (c == ' ') {
       do c = buf[++pos];
       while (c == ' ');
@@ -632,9 +633,9 @@ int32_t next_token(ScannerState& s) {
           s.source.pos = pos + 1;
           return single(s, static_cast<int>(c));
         }
-        return scan_with_equals(s, c, pos + 1);
+        return scan_with_equals(s, static_cast<unsigned>(c), pos + 1);
       case kAngle:
-        return scan_angle(s, c, pos + 1);
+        return scan_angle(s, static_cast<unsigned>(c), pos + 1);
       case kSlash:
         // A division needs no loop after it: only a "*", here or after a refill, opens a comment.
         if (kStep || (buf[pos + 1] != '*' && pos + 1 < s.source.end)) return scan_slash(s, pos + 1);
