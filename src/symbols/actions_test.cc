@@ -101,7 +101,7 @@ TEST_F(DeclarationsTest, RedeclarationsAreFoundWhateverTheRoomOfTheList) {
 }
 
 // Room made before the first declaration, for fewer names than come or for
-// more, changes nothing that the lists answer.
+// more, changes nothing that the lists and the uses answer.
 TEST(ActionsTest, RoomForNamesMadeAtOnceKeepsTheListsAnswers) {
   for (std::size_t room : {0, 40, 1000}) {
     std::string out_text;
@@ -116,6 +116,8 @@ TEST(ActionsTest, RoomForNamesMadeAtOnceKeepsTheListsAnswers) {
       declare_constant(d, intern_name(names, "c" + std::to_string(i)), {});
     }
     declare_global(d, 2, intern_name(names, "g33"), {}, false);
+    for (int pass = 0; pass < 2; ++pass) use_variable(d, 3, intern_name(names, "g69"), {});
+    EXPECT_EQ(set_in_order(t.global_used_here), std::vector<int32_t>{69}) << room;
     EXPECT_EQ(count(t.global_list), 71) << room;
     EXPECT_EQ(find_first(t.global_list, intern_name(names, "g69")), 69) << room;
     EXPECT_EQ(find_first(t.constant_list, intern_name(names, "c40")), 40) << room;

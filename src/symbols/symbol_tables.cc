@@ -54,6 +54,7 @@ void expect_names(SymbolTables& t, std::size_t names) {
     if (names > list->first_position.size) grow(list->first_position, names);
     list->entries.reserve(names);
   }
+  if (names > t.recorded_use.size) grow(t.recorded_use, names);
 }
 
 void reset_function_scope(SymbolTables& t) {

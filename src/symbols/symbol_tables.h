@@ -207,10 +207,11 @@ inline int32_t function_index(const SymbolTables& t, int32_t name) {
   return find_first(t.function_list, name);
 }
 
-// Before the first declaration: room for `names` constants and globals, as
-// many as the name pool expects, so that a source that declares many does
-// not copy their lists and indices as they grow. The indices come zeroed
-// from calloc and take memory only where a name is declared.
+// Before the first declaration: room for `names` constants and globals, and
+// for the uses of as many names, as many as the name pool expects, so that a
+// source that declares many does not copy their lists and indices as they
+// grow. The indices come zeroed from calloc and take memory only where a name
+// is declared or used.
 void expect_names(SymbolTables& t, std::size_t names);
 
 // Empties the locals and the flags that belong to one function or the main body.
