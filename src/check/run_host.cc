@@ -27,11 +27,14 @@ struct ClassicHost {
   Listing listing;
 };
 
+// `kClassic` for a classic run's dispatch, which leaves out what only the
+// cross-reference keeps.
+template <bool kClassic = false>
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
                                             const ParseSlot* rhs, const SourceRange* ranges);
 
 [[gnu::noinline]] void dispatch_out_of_line(ClassicHost& host, int rule, const ParseSlot* rhs) {
-  dispatch(host.run, host.context, host.listing, rule, rhs, nullptr);
+  dispatch<true>(host.run, host.context, host.listing, rule, rhs, nullptr);
 }
 
 // The syntax error at the token read last, with what the other outputs show
@@ -225,6 +228,7 @@ std::string_view type_text(int32_t token) {
   }
 }
 
+template <bool kClassic>
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
                                             const ParseSlot* rhs, const SourceRange* ranges) {
   static constexpr SourceRange kNowhere{};
@@ -253,7 +257,7 @@ std::string_view type_text(int32_t token) {
     case RuleAction::end_global_section: end_global_section(l); break;
     case RuleAction::end_prototype_section: end_prototype_section(l); break;
     case RuleAction::begin_main:
-      if (run.lookahead_token == '{') open_main_body(d, run.lookahead_range);  // a main body follows
+      if (!kClassic && run.lookahead_token == '{') open_main_body(d, run.lookahead_range);  // a main body follows
       begin_main(l);
       break;
     case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
@@ -262,12 +266,17 @@ std::string_view type_text(int32_t token) {
       if (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::declare_prototype:
-      declare_prototype(d, line, name(), where()); set_declared_type(d, type(), statement());
+      declare_prototype(d, line, name(), where());
+      if constexpr (!kClassic) set_declared_type(d, type(), statement());
       if (ranges) widen_last_declaration(d, whole());
       break;
-    case RuleAction::end_function: close_function(d, where()); end_function(l, line); break;
+    case RuleAction::end_function:
+      if constexpr (!kClassic) close_function(d, where());
+      end_function(l, line);
+      break;
     case RuleAction::define_function:
-      define_function(d, line, name(), where()); set_declared_type(d, type(), statement());
+      define_function(d, line, name(), where());
+      if constexpr (!kClassic) set_declared_type(d, type(), statement());
       if (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::declare_parameter:
@@ -281,7 +290,9 @@ std::string_view type_text(int32_t token) {
     case RuleAction::use_function: use_function(d, name(), where()); break;
     case RuleAction::use_library: use_library(d, name(), where()); break;
     case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
-    case RuleAction::set_declared_type: set_declared_type(d, type(), statement()); break;
+    case RuleAction::set_declared_type:
+      if constexpr (!kClassic) set_declared_type(d, type(), statement());
+      break;
   }
   // clang-format on
 }
