@@ -78,39 +78,14 @@ void write_names(Listing& l, NameListWriter& w, const ListLayout& layout, Next n
 // unless there are none.
 void write_flagged(Listing& l, NameListWriter& w, const ListLayout& layout, const NameList& list,
                    FlagArray& flags) {
+  const std::vector<int32_t>& positions = set_in_order(flags);
   // Flags past the list's end belong to entries cleared since.
-  const std::size_t end = std::min(flags.value.size(), list.entries.size());
-  if (!is_dense(flags)) {
-    const std::vector<int32_t>& positions = set_in_order(flags);
-    auto at = positions.begin();
-    const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
-    if (at == stop) return;
-    return write_names(l, w, layout, [&](int32_t& index) {
-      if (at == stop) return false;
-      index = list.entries[static_cast<std::size_t>(*at++)];
-      return true;
-    });
-  }
-  // Every flag set, as when the main body uses each global: the entries in
-  // order, without a test of each flag: 1% fewer instructions per byte for
-  // 100,000 globals, 0.3% for the declarations.
-  if (end > 0 && std::memchr(flags.value.data(), 0, end) == nullptr) {
-    const int32_t* at = list.entries.data();
-    const int32_t* const stop = at + end;
-    return write_names(l, w, layout, [&](int32_t& index) {
-      if (at == stop) return false;
-      index = *at++;
-      return true;
-    });
-  }
-  // Most flags set: read in order, without a list of their positions.
-  std::size_t p = 0;
-  while (p < end && flags.value[p] == 0) ++p;
-  if (p == end) return;
+  auto at = positions.begin();
+  const auto stop = std::lower_bound(positions.begin(), positions.end(), count(list));
+  if (at == stop) return;
   write_names(l, w, layout, [&](int32_t& index) {
-    while (p < end && flags.value[p] == 0) ++p;
-    if (p == end) return false;
-    index = list.entries[p++];
+    if (at == stop) return false;
+    index = list.entries[static_cast<std::size_t>(*at++)];
     return true;
   });
 }

@@ -21,7 +21,9 @@ uint32_t hash_of(const NamePool& pool, const NameEntry& e) {
                          fold_name_word(load_word(text + 8)));
 }
 
-// Name indices are 32-bit, and a table of 2^31 chains holds them all.
+// The count below which the next entry needs no new chunk and no more
+// chains. The chains are never fewer than the names: name indices are
+// 32-bit, and a table of 2^31 chains holds them all.
 void set_add_limit(NamePool& pool) {
   pool.add_limit = std::min(pool.chunks.size() << NamePool::kChunkBits, pool.chain_count);
 }

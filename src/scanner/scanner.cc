@@ -216,6 +216,7 @@ inline NewShortName new_short_name(const ScannerState& s, std::size_t start, std
   return name;
 }
 
+// scan_new_short_name when the pool must grow first.
 [[gnu::noinline]] int32_t scan_new_short_name_growing(ScannerState& s, std::size_t start,
                                                       std::size_t n, uint32_t hash) {
   const NewShortName name = new_short_name(s, start, n, hash);

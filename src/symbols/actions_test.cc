@@ -137,8 +137,8 @@ TEST(ActionsTest, ZeroedTablesGrowKeepingTheirEntries) {
   EXPECT_EQ(table.size, std::size_t{1} << 20);
 }
 
-// The set flags come out in increasing order whether few of them are set
-// (sorted) or most (read in order), and a reset empties them.
+// The set flags come out in increasing order whether few of them are set or
+// most, each once, and a reset empties them.
 TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
   FlagArray flags;
   for (int32_t p : {90, 3, 41}) set_flag(flags, p);

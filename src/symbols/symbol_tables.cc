@@ -37,16 +37,8 @@ void reset(FlagArray& flags) {
 }
 
 const std::vector<int32_t>& set_in_order(FlagArray& flags) {
-  std::vector<int32_t>& positions = flags.set_positions;
-  if (is_dense(flags)) {
-    positions.clear();
-    for (std::size_t p = 0; p < flags.value.size(); ++p) {
-      if (flags.value[p]) positions.push_back(static_cast<int32_t>(p));
-    }
-  } else {
-    std::sort(positions.begin(), positions.end());
-  }
-  return positions;
+  std::sort(flags.set_positions.begin(), flags.set_positions.end());
+  return flags.set_positions;
 }
 
 void expect_names(SymbolTables& t, std::size_t names) {

@@ -134,11 +134,6 @@ inline bool set_flag_in_place(FlagArray& flags, int32_t position) {
   return true;
 }
 void reset(FlagArray& flags);
-// When one flag in eight or more is set, reading them all in order costs
-// less than a sort: 6% fewer instructions for 100,000 globals.
-inline bool is_dense(const FlagArray& flags) {
-  return flags.set_positions.size() * 8 >= flags.value.size();
-}
 // The set positions, put in increasing order in place.
 const std::vector<int32_t>& set_in_order(FlagArray& flags);
 
