@@ -236,9 +236,8 @@ inline NewShortName new_short_name(const ScannerState& s, std::size_t start, std
   const NewShortName name = new_short_name(s, start, n, hash);
   unsigned char text[kShortName];
   std::memcpy(text, &name.written, sizeof text);
-  const NameEntry& entry = add_short_name_in_room(pool, name.key, text);
-  s.token_value = name_count(pool) - 1;
-  return entry.token;
+  s.token_value = name_count(pool);  // the index the name is given
+  return add_short_name_in_room(pool, name.key, text).token;
 }
 
 // A short name of n characters, whose first 16 bytes are `v`: its keyword,
