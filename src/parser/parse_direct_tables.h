@@ -47,9 +47,16 @@ inline constexpr int direct_column_count =
     kTokenSymbolCount + 1;  // the last: codes past the tokens
 inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 
+// The rows of direct_goto: one per nonterminal, then one per chain of quiet
+// reductions that a token chooses one after the other (each takes its goto
+// from the same state below, so the chain's row gives where it ends), as
+// many as the generator finds for this grammar.
+inline constexpr int direct_chain_row_count = 9;
+inline constexpr int direct_goto_row_count = nonterminal_slot_count + direct_chain_row_count;
+
 static_assert(state_count <= 256 && grammar_rule_count <= 256,
               "states and rules are stored in a byte");
-static_assert(direct_quiet_base + nonterminal_slot_count * state_count <= direct_quiet,
+static_assert(direct_quiet_base + direct_goto_row_count * state_count <= direct_quiet,
               "quiet reductions fit an action word");
 
 // By token first: the column of the token at hand serves every state it meets.
@@ -63,8 +70,9 @@ static_assert(lookahead_state_count <= direct_column_length);
 // each object): 2.3% fewer instructions per source byte on a 2 MB program.
 struct DirectParseTables {
   int16_t action[direct_column_count][direct_column_length];
-  // [nonterminal * state_count + uncovered state], closed over quiet reductions.
-  uint8_t goto_state[nonterminal_slot_count * state_count];
+  // [row * state_count + uncovered state], closed over quiet reductions: the
+  // rows of the nonterminals, then those of the chains.
+  uint8_t goto_state[direct_goto_row_count * state_count];
   DirectRule rule[grammar_rule_count];
   // The default reduction of each state without a row, from state 104 on.
   DirectRule default_reduction[rowless_state_count];

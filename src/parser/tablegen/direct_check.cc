@@ -59,12 +59,24 @@ void settle(const DenseAutomaton& t, Outcome& o) {
   o.kind = Outcome::broken;
 }
 
-// The automaton's action in `state` on `column`, above `below`.
+// The automaton's action in `state` on `column`.
+int dense_action_on(const DenseAutomaton& t, int state, int column) {
+  if (column < kTokenSymbolCount) return t.dense_action[state][column];
+  return t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state] : error_action;
+}
+
+// The rule of a quiet reduction that the automaton's action is, or 0.
+int quiet_rule(int dense) {
+  if (dense < dense_reduce_base) return 0;
+  const int rule = dense - dense_reduce_base;
+  return is_quiet(grammar_rules[rule]) ? rule : 0;
+}
+
+// The automaton's action in `state` on `column`, above `below`, and for a
+// quiet reduction those that the same token chooses after it: each pops the
+// top state alone, so all take their goto from `below`.
 Outcome step_by_step(const DenseAutomaton& t, int below, int state, int column) {
-  const int dense = column < kTokenSymbolCount
-                        ? t.dense_action[state][column]
-                        : (t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state]
-                                                       : error_action);
+  const int dense = dense_action_on(t, state, column);
   Outcome o{Outcome::shift, 0, {below, state}};
   if (dense == dense_accept) {
     o.kind = Outcome::accept;
@@ -82,14 +94,19 @@ Outcome step_by_step(const DenseAutomaton& t, int below, int state, int column) 
     }
     o.kind = Outcome::quiet;
     o.rule = 0;
-    o.stack.pop_back();
-    const int target = t.dense_goto[below][r.lhs];
-    if (target < 0) {
-      o.kind = Outcome::broken;
-      return o;
+    for (int lhs = r.lhs, step = 0; lhs > 0 && step <= state_count; ++step) {
+      o.stack.pop_back();
+      const int target = t.dense_goto[below][lhs];
+      if (target < 0) {
+        o.kind = Outcome::broken;
+        return o;
+      }
+      o.stack.push_back(target);
+      settle(t, o);
+      if (o.kind != Outcome::quiet || o.stack.back() >= lookahead_state_count) break;
+      const int next = quiet_rule(dense_action_on(t, o.stack.back(), column));
+      lhs = next > 0 ? grammar_rules[next].lhs : 0;
     }
-    o.stack.push_back(target);
-    settle(t, o);
   }
   return o;
 }
@@ -104,7 +121,7 @@ Outcome folded(const DirectTables& d, int below, int state, int column) {
     const int row = quiet_goto_row(word);
     o.kind = Outcome::quiet;
     o.stack.pop_back();
-    if (row < 0 || row % state_count != 0 || row >= nonterminal_slot_count * state_count) {
+    if (row < 0 || row % state_count != 0 || row >= static_cast<int>(d.goto_state.size())) {
       o.kind = Outcome::broken;
       return o;
     }
@@ -188,6 +205,12 @@ std::vector<std::string> check_direct_tables(const DirectTables& d, const DenseA
                          ") does not pop its right side, take its left side's gotos and "
                          "carry its flags");
     }
+  }
+  const std::size_t chains = d.goto_state.size() / state_count - nonterminal_slot_count;
+  if (chains != direct_chain_row_count) {
+    problems.push_back("the chains of quiet reductions take " + std::to_string(chains) +
+                       " goto rows, but direct_chain_row_count is " +
+                       std::to_string(direct_chain_row_count));
   }
   for (int state = lookahead_state_count; state < state_count; ++state) {
     const int rule = t.default_action[state];

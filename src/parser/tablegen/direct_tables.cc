@@ -1,5 +1,7 @@
 #include "src/parser/tablegen/direct_tables.h"
 
+#include <algorithm>
+
 #include "src/parser/grammar.h"
 #include "src/parser/parse_automaton_dense.h"
 
@@ -69,6 +71,45 @@ DirectTables fold_direct_tables(const DenseAutomaton& t) {
         const int rule = dense - dense_reduce_base;
         word = is_quiet(grammar_rules[rule]) ? direct_quiet_base + d.rule[rule].goto_row : -rule;
       }
+    }
+  }
+
+  // A quiet reduction chosen by a token leaves the state below as it was, so
+  // that when the token chooses another quiet reduction in the state it leads
+  // to, that one takes the goto from the same state: the chain, which depends
+  // only on the token and the first left side, gets a goto row of its own
+  // that ends where the chain does. Rows alike are made once.
+  const std::vector<std::vector<int>> plain_action = d.action;
+  std::vector<int> chain_row_of(direct_column_count * nonterminal_slot_count, -1);
+  for (int column = 0; column < direct_column_count; ++column) {
+    for (int state = 0; state < lookahead_state_count; ++state) {
+      int& word = d.action[column][state];
+      if (word > direct_quiet) continue;
+      const int first = quiet_goto_row(word) / state_count;
+      int& row = chain_row_of[column * nonterminal_slot_count + first];
+      if (row < 0) {
+        std::vector<int> ends(state_count);
+        for (int below = 0; below < state_count; ++below) {
+          int target = d.goto_state[first * state_count + below];
+          for (int step = 0; step < state_count && target < lookahead_state_count; ++step) {
+            const int next = plain_action[column][target];
+            if (next > direct_quiet) break;
+            target = d.goto_state[quiet_goto_row(next) + below];
+          }
+          ends[below] = target;
+        }
+        row = first;
+        const int rows = static_cast<int>(d.goto_state.size()) / state_count;
+        for (int r = 0; r < rows && row == first; ++r) {
+          if (std::equal(ends.begin(), ends.end(), d.goto_state.begin() + r * state_count)) row = r;
+        }
+        if (row == first &&
+            !std::equal(ends.begin(), ends.end(), d.goto_state.begin() + first * state_count)) {
+          row = rows;
+          d.goto_state.insert(d.goto_state.end(), ends.begin(), ends.end());
+        }
+      }
+      word = direct_quiet_base + row * state_count;
     }
   }
 

@@ -13,7 +13,7 @@ namespace talint::tablegen {
 
 struct DirectTables {
   std::vector<std::vector<int>> action;  // [token code, or direct_column_count - 1][state]
-  std::vector<int> goto_state;           // [nonterminal * state_count + uncovered state]
+  std::vector<int> goto_state;  // [row * state_count + uncovered state]: nonterminals, then chains
   std::vector<DirectRule> rule;
   std::vector<DirectRule> default_reduction;  // [state - lookahead_state_count]
 };

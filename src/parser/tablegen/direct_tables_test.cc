@@ -31,20 +31,29 @@ const Generated& generated() {
 }
 
 // The first lookahead state and token code whose folded word differs from
-// the automaton's, so is a fold: a shift into a quiet reduction, or a quiet
-// reduction chosen by the token.
+// the automaton's, so is a fold: a shift into a quiet reduction, a quiet
+// reduction chosen by the token, or a chain of them.
 struct Place {
   int state;
   int token;
 };
 
-Place first_fold(const Generated& g, bool shift) {
+enum class Fold { shift, quiet, chain };
+
+Place first_fold(const Generated& g, Fold fold) {
   for (int state = 0; state < lookahead_state_count; ++state) {
     for (int token = 0; token < kTokenSymbolCount; ++token) {
       const int dense = g.tables.dense_action[state][token];
       const int word = g.direct.action[token][state];
-      if (shift && dense >= 0 && dense < state_count && word != dense) return {state, token};
-      if (!shift && word <= direct_quiet) return {state, token};
+      const bool quiet = word <= direct_quiet;
+      if (fold == Fold::shift && dense >= 0 && dense < state_count && word != dense) {
+        return {state, token};
+      }
+      if (fold == Fold::quiet && quiet) return {state, token};
+      if (fold == Fold::chain && quiet &&
+          quiet_goto_row(word) >= nonterminal_slot_count * state_count) {
+        return {state, token};
+      }
     }
   }
   ADD_FAILURE() << "no fold found";
@@ -55,10 +64,12 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
   const Generated& g = generated();
   EXPECT_EQ(check_direct_tables(g.direct, g.tables), std::vector<std::string>{});
 
-  const Place shift = first_fold(g, true);
-  const Place quiet = first_fold(g, false);
+  const Place shift = first_fold(g, Fold::shift);
+  const Place quiet = first_fold(g, Fold::quiet);
+  const Place chain = first_fold(g, Fold::chain);
   const std::string at_shift = "state " + std::to_string(shift.state) + " on ";
   const std::string at_quiet = "state " + std::to_string(quiet.state) + " on ";
+  const std::string at_chain = "state " + std::to_string(chain.state) + " on ";
   struct Fault {
     const char* what;
     // Makes the fault and returns how the problem that reports it begins.
@@ -80,6 +91,13 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
          d.action[quiet.token][quiet.state] =
              -(g.tables.dense_action[quiet.state][quiet.token] - dense_reduce_base);
          return at_quiet;
+       }},
+      {"a chain of quiet reductions stopped after the first",
+       [&](DirectTables& d) {
+         const int rule = g.tables.dense_action[chain.state][chain.token] - dense_reduce_base;
+         d.action[chain.token][chain.state] =
+             direct_quiet_base + grammar_rules[rule].lhs * state_count;
+         return at_chain;
        }},
       {"a goto that stops short of its quiet reductions",
        [&](DirectTables& d) {

@@ -34,6 +34,10 @@ constexpr const char* direct_prose = R"(//
 // ends no recovery: it only replaces the top state. The shifts and gotos into
 // a state without a row that makes one lead on to where it goes, and a token
 // that chooses one in a state with a row carries the goto row in its word.
+// Where the state that row leads to has a row and the same token chooses
+// another quiet reduction there, which takes its goto from the same state
+// below, the word carries instead the row of the whole chain (those after the
+// nonterminals' rows), which goes where the last of them does.
 )";
 
 // The label of a column of direct_action.
@@ -111,10 +115,12 @@ std::string direct_source(const DirectTables& d) {
   out << "\n// direct_goto[goto row + state] -- where a reduction to the row's nonterminal goes "
          "from the uncovered state.\n"
          ".goto_state = {\n";
-  for (int nonterminal = 0; nonterminal < nonterminal_slot_count; ++nonterminal) {
-    out << "    // " << nonterminal << " " << nonterminal_names[nonterminal] << ", row "
-        << nonterminal * state_count << "\n";
-    const auto row = d.goto_state.begin() + nonterminal * state_count;
+  const int rows = static_cast<int>(d.goto_state.size()) / state_count;
+  for (int r = 0; r < rows; ++r) {
+    out << "    // " << r << " "
+        << (r < nonterminal_slot_count ? nonterminal_names[r] : "a chain of quiet reductions")
+        << ", row " << r * state_count << "\n";
+    const auto row = d.goto_state.begin() + r * state_count;
     write_values(out, std::vector<int>(row, row + state_count));
   }
   out << "},\n";
