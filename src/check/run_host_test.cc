@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ Observed run_rule(int rule, CheckDepth depth = CheckDepth::analysis) {
   }
   const SymbolTables& t = run.symbols;
   int library = 0;
-  for (uint8_t flag : t.library_used_anywhere) library += flag;
+  for (uint64_t word : t.library_used_anywhere.words) library += std::popcount(word);
   return {
       f.out_text,
       f.listing_text,

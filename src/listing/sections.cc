@@ -77,8 +77,8 @@ void end_prototype_section(Listing& l) {
   reset(t.local_used);
   reset(t.function_used_here);
   reset(t.function_used_anywhere);
-  t.library_used_here.fill(0);
-  t.library_used_anywhere.fill(0);
+  reset(t.library_used_here);
+  reset(t.library_used_anywhere);
 }
 
 void begin_main(Listing& l) {

@@ -98,25 +98,10 @@ void write_all(Listing& l, NameListWriter& w, const ListLayout& layout, const Na
   end_names(w);
 }
 
-// The first library function at or after `from` whose flag is set, or
-// library_count; found by memchr rather than by a test of each flag.
-std::size_t next_library_flagged(const std::array<uint8_t, library_count>& flags,
-                                 std::size_t from) {
-  const void* set = std::memchr(flags.data() + from, 1, library_count - from);
-  return set ? static_cast<std::size_t>(static_cast<const uint8_t*>(set) - flags.data())
-             : library_count;
-}
-
-// Adds the library functions whose flag is set, from `first`, the first of
-// them, in table order, as one list, without a list of them: 3% fewer
-// instructions per byte for the independent program, whose every function
-// ends with this list.
-void write_library_flagged(NameListWriter& w, const ListLayout& layout,
-                           const std::array<uint8_t, library_count>& flags, std::size_t first) {
+// Adds the library functions whose flag is set, in table order, as one list.
+void write_library_flagged(NameListWriter& w, const ListLayout& layout, const LibraryFlags& flags) {
   begin_names(w, layout);
-  for (std::size_t i = first; i < library_count; i = next_library_flagged(flags, i + 1)) {
-    add_name(w, LIBRARY_NAMES[i]);
-  }
+  for_each_set(flags, [&](int32_t i) { add_name(w, LIBRARY_NAMES[static_cast<std::size_t>(i)]); });
   end_names(w);
 }
 
@@ -188,9 +173,8 @@ void write_used_here(Listing& l, NameListWriter& w, bool with_locals, int64_t li
     write_locals(l, w, line);
   }
   write_flagged(l, w, kFunctionsCalledHere, t.function_list, t.function_used_here);
-  if (std::size_t first = next_library_flagged(t.library_used_here, 0); first < library_count) {
-    write_library_flagged(w, kLibraryCalledHere, t.library_used_here, first);
-  }
+  if (any_set(t.library_used_here))
+    write_library_flagged(w, kLibraryCalledHere, t.library_used_here);
 }
 
 }  // namespace
@@ -215,8 +199,7 @@ void write_totals(Listing& l, int64_t line) {
     write_all(l, w, kGlobalList, t.global_list);
   }
   write_all(l, w, kAllFunctions, t.function_list);
-  write_library_flagged(w, kLibraryCalledAnywhere, t.library_used_anywhere,
-                        next_library_flagged(t.library_used_anywhere, 0));
+  write_library_flagged(w, kLibraryCalledAnywhere, t.library_used_anywhere);
 
   Reported never_used, never_defined, never_called;
   for_each_unset(t.global_used_anywhere, count(t.global_list),

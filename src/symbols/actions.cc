@@ -329,8 +329,8 @@ void use_function(CheckContext& d, int32_t name, const SourceRange& where) {
 void use_library(CheckContext& d, int32_t name, const SourceRange& where) {
   int32_t i = library_index_of_name(d.names, name);
   if (i < 0) return;
-  d.tables.library_used_here[static_cast<std::size_t>(i)] = 1;
-  d.tables.library_used_anywhere[static_cast<std::size_t>(i)] = 1;
+  set_flag(d.tables.library_used_here, i);
+  set_flag(d.tables.library_used_anywhere, i);
   record_use(d, name, -1, where, true, true);
 }
 

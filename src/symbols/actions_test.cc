@@ -151,5 +151,18 @@ TEST(ActionsTest, SetFlagsAreListedInOrderSparseOrDense) {
   EXPECT_TRUE(set_in_order(flags).empty());
 }
 
+// The library functions' flags come out in table order, across the words
+// that hold them, and a reset empties them.
+TEST(ActionsTest, LibraryFlagsAreListedInTableOrder) {
+  LibraryFlags flags;
+  EXPECT_FALSE(any_set(flags));
+  for (int32_t i : {library_count - 1, 0, 63, 64, 5, 63}) set_flag(flags, i);
+  std::vector<int32_t> found;
+  for_each_set(flags, [&](int32_t i) { found.push_back(i); });
+  EXPECT_EQ(found, (std::vector<int32_t>{0, 5, 63, 64, library_count - 1}));
+  reset(flags);
+  EXPECT_FALSE(any_set(flags));
+}
+
 }  // namespace
 }  // namespace talint

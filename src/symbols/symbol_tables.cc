@@ -55,7 +55,7 @@ void reset_function_scope(SymbolTables& t) {
   reset(t.global_used_here);
   reset(t.local_used);
   reset(t.function_used_here);
-  t.library_used_here.fill(0);
+  reset(t.library_used_here);
 }
 
 }  // namespace talint

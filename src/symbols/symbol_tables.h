@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,31 @@ void reset(FlagArray& flags);
 // The set positions, put in increasing order in place.
 const std::vector<int32_t>& set_in_order(FlagArray& flags);
 
+// A flag per library function, by its index in LIBRARY_NAMES, a bit each.
+struct LibraryFlags {
+  std::array<uint64_t, (library_count + 63) / 64> words{};
+};
+
+inline void set_flag(LibraryFlags& flags, int32_t index) {
+  auto i = static_cast<std::size_t>(index);
+  flags.words[i / 64] |= uint64_t{1} << (i % 64);
+}
+inline bool any_set(const LibraryFlags& flags) {
+  for (uint64_t word : flags.words)
+    if (word != 0) return true;
+  return false;
+}
+inline void reset(LibraryFlags& flags) { flags.words.fill(0); }
+// Calls `f` with the index of each flag set, in increasing order.
+template <class F>
+void for_each_set(const LibraryFlags& flags, F f) {
+  for (std::size_t w = 0; w < flags.words.size(); ++w) {
+    for (uint64_t bits = flags.words[w]; bits != 0; bits &= bits - 1) {
+      f(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
+  }
+}
+
 // Where a function_list entry stands.
 enum class FunctionState : uint8_t {
   defined,               // defined with no prototype waiting for it (every repeated definition too)
@@ -163,8 +189,8 @@ struct SymbolTables {
   int32_t open_function = -1;
   std::size_t untyped_from = 0;
 
-  std::array<uint8_t, library_count> library_used_here{};
-  std::array<uint8_t, library_count> library_used_anywhere{};
+  LibraryFlags library_used_here;
+  LibraryFlags library_used_anywhere;
 
   // By name index: the variable_use_key at which a use of the name was last
   // recorded in full (0 for never). While the key stays the same, another use
