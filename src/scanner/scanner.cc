@@ -20,18 +20,21 @@ namespace talint {
 
 namespace {
 
-constexpr const auto& kKind = kCharTables.kind;
 constexpr const auto& kBits = kCharTables.bits;
 
-// Every byte value as a one-character text, and the operators with "=".
-struct Texts {
+// What the dispatch reads: the kind of each byte, every byte value as a
+// one-character text, and the operators with "=". In one table, so that one
+// base address serves them all.
+struct DispatchTables {
+  std::array<uint8_t, 256> kind{};
   std::array<char, 256> byte{};
   std::array<std::array<char, 2>, 256> with_equals{};
   std::array<int16_t, 256> with_equals_token{};
 };
 
-constexpr Texts make_texts() {
-  Texts t;
+constexpr DispatchTables make_dispatch_tables() {
+  DispatchTables t;
+  t.kind = kCharTables.kind;
   for (int c = 0; c < 256; ++c) t.byte[c] = static_cast<char>(c);
   struct Pair {
     char c;
@@ -47,7 +50,7 @@ constexpr Texts make_texts() {
   return t;
 }
 
-constexpr Texts kTexts = make_texts();
+constexpr DispatchTables kDispatch = make_dispatch_tables();
 
 inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
   s.pending_text = text;
@@ -58,13 +61,13 @@ inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
 // not worked out from the character: 0.9% fewer instructions per source byte
 // on the program, 0.5% on the declarations.
 inline int32_t single(ScannerState& s, int c) {
-  set_pending(s, &kTexts.byte[static_cast<unsigned char>(c)], 1);
+  set_pending(s, &kDispatch.byte[static_cast<unsigned char>(c)], 1);
   return c;
 }
 
 // End of input shows as the byte 255.
 inline int32_t end_of_input(ScannerState& s) {
-  set_pending(s, &kTexts.byte[255], 1);
+  set_pending(s, &kDispatch.byte[255], 1);
   return END_OF_INPUT;
 }
 
@@ -312,7 +315,7 @@ int32_t scan_name(ScannerState& s, std::size_t start) {
   for (char d : s.token_text) value = value * 10 + static_cast<uint32_t>(d - '0');
   if (s.token_text == "0") {
     int next = peek_char(in, pos);  // may refill the buffer
-    set_pending(s, &kTexts.byte['0'], 1);
+    set_pending(s, &kDispatch.byte['0'], 1);
     if (next == 'x' || next == 'b') {
       ++pos;
       value = next == 'x' ? radix_digits<16>(in, pos) : radix_digits<2>(in, pos);
@@ -488,8 +491,8 @@ int32_t scan_character(ScannerState& s, std::size_t pos) {
   SourceReader& in = s.source;
   if (peek_char(in, pos) == '=') {
     in.pos = pos + 1;
-    set_pending(s, kTexts.with_equals[c].data(), 2);
-    return kTexts.with_equals_token[c];
+    set_pending(s, kDispatch.with_equals[c].data(), 2);
+    return kDispatch.with_equals_token[c];
   }
   in.pos = pos;
   return single(s, static_cast<int>(c));
@@ -557,7 +560,7 @@ int32_t scan_nul(ScannerState& s, std::size_t pos) {
   SourceReader& in = s.source;
   if (pos < in.end) {
     in.pos = pos + 1;
-    set_pending(s, &kTexts.byte[0], 0);  // "%c" of a NUL ends the text at once
+    set_pending(s, &kDispatch.byte[0], 0);  // "%c" of a NUL ends the text at once
     return 0;
   }
   in.pos = pos;
@@ -609,7 +612,7 @@ int32_t next_token(ScannerState& s) {
       while (c == ' ');
     }
     if constexpr (kTrackPositions) s.token_begin = position_at(s, pos);
-    switch (static_cast<CharKind>(kKind[c])) {
+    switch (static_cast<CharKind>(kDispatch.kind[c])) {
       case kBlank:
         ++pos;
         continue;
@@ -626,8 +629,8 @@ int32_t next_token(ScannerState& s) {
         // Inline unless at the buffer's end: 2.7% fewer instructions on the program.
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           s.source.pos = pos + 2;
-          set_pending(s, kTexts.with_equals[c].data(), 2);
-          return kTexts.with_equals_token[c];
+          set_pending(s, kDispatch.with_equals[c].data(), 2);
+          return kDispatch.with_equals_token[c];
         }
         if (pos + 1 < s.source.end) {
           s.source.pos = pos + 1;
