@@ -157,7 +157,7 @@ void write_locals(Listing& l, NameListWriter& w, int64_t line) {
 // The kept text of the list of every global, written after what the writer holds.
 void write_kept_list(NameListWriter& w, std::string_view all) {
   flush_names(w);
-  sink_write_block(w.sink, all);
+  sink_write(w.sink, all);
 }
 
 // Globals, functions and library functions used in the current function or main body.
