@@ -14,7 +14,8 @@
 
 namespace talint {
 
-// An action word is a state to shift to (0..212), minus a rule to reduce by,
+// An action word is a state to shift to (0..212), minus an entry of
+// direct_rule to reduce by (the rule's own, or one of it with a chain's goto row),
 // direct_accept, direct_error, or direct_quiet_base plus the start of a row
 // of direct_goto (at most direct_quiet): a quiet reduction, which replaces
 // the top state by the goto on that row from the state below it. The base is
@@ -54,6 +55,13 @@ inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 inline constexpr int direct_chain_row_count = 9;
 inline constexpr int direct_goto_row_count = nonterminal_slot_count + direct_chain_row_count;
 
+// The entries of direct_rule: one per rule, then one per reduction by a rule
+// on a token that chooses quiet reductions after it, with the goto row of
+// their chain.
+inline constexpr int direct_chained_rule_count = 7;
+inline constexpr int direct_reduction_count = grammar_rule_count + direct_chained_rule_count;
+static_assert(-direct_reduction_count > direct_accept, "reductions fit below accept");
+
 static_assert(state_count <= 256 && grammar_rule_count <= 256,
               "states and rules are stored in a byte");
 static_assert(direct_quiet_base + direct_goto_row_count * state_count <= direct_quiet,
@@ -73,7 +81,7 @@ struct DirectParseTables {
   // [row * state_count + uncovered state], closed over quiet reductions: the
   // rows of the nonterminals, then those of the chains.
   uint8_t goto_state[direct_goto_row_count * state_count];
-  DirectRule rule[grammar_rule_count];
+  DirectRule rule[direct_reduction_count];
   // The default reduction of each state without a row, from state 104 on.
   DirectRule default_reduction[rowless_state_count];
 };

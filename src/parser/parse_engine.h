@@ -275,7 +275,7 @@ with_token:
     top->state = static_cast<uint8_t>(state);
     goto reduced;
   }
-  if (action > -grammar_rule_count) {
+  if (action > -direct_reduction_count) {
     if (!reduce(direct_rule[-action])) goto overflow;
     goto reduced;
   }

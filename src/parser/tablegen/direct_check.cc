@@ -72,9 +72,28 @@ int quiet_rule(int dense) {
   return is_quiet(grammar_rules[rule]) ? rule : 0;
 }
 
+// The goto on `lhs` from `below`, which lies under the top of o.stack, in
+// place of the top, then each quiet reduction that the token of `column`
+// chooses after it: each pops the top state alone, so all take their goto
+// from `below`.
+void goto_and_quiet_chain(const DenseAutomaton& t, Outcome& o, int below, int lhs, int column) {
+  for (int step = 0; lhs > 0 && step <= state_count; ++step) {
+    o.stack.pop_back();
+    const int target = t.dense_goto[below][lhs];
+    if (target < 0) {
+      o.kind = Outcome::broken;
+      return;
+    }
+    o.stack.push_back(target);
+    settle(t, o);
+    if (o.kind == Outcome::broken || o.stack.back() >= lookahead_state_count) return;
+    const int next = quiet_rule(dense_action_on(t, o.stack.back(), column));
+    lhs = next > 0 ? grammar_rules[next].lhs : 0;
+  }
+}
+
 // The automaton's action in `state` on `column`, above `below`, and for a
-// quiet reduction those that the same token chooses after it: each pops the
-// top state alone, so all take their goto from `below`.
+// quiet reduction those that the same token chooses after it.
 Outcome step_by_step(const DenseAutomaton& t, int below, int state, int column) {
   const int dense = dense_action_on(t, state, column);
   Outcome o{Outcome::shift, 0, {below, state}};
@@ -94,19 +113,7 @@ Outcome step_by_step(const DenseAutomaton& t, int below, int state, int column) 
     }
     o.kind = Outcome::quiet;
     o.rule = 0;
-    for (int lhs = r.lhs, step = 0; lhs > 0 && step <= state_count; ++step) {
-      o.stack.pop_back();
-      const int target = t.dense_goto[below][lhs];
-      if (target < 0) {
-        o.kind = Outcome::broken;
-        return o;
-      }
-      o.stack.push_back(target);
-      settle(t, o);
-      if (o.kind != Outcome::quiet || o.stack.back() >= lookahead_state_count) break;
-      const int next = quiet_rule(dense_action_on(t, o.stack.back(), column));
-      lhs = next > 0 ? grammar_rules[next].lhs : 0;
-    }
+    goto_and_quiet_chain(t, o, below, r.lhs, column);
   }
   return o;
 }
@@ -130,9 +137,9 @@ Outcome folded(const DirectTables& d, int below, int state, int column) {
     o.kind = Outcome::accept;
   } else if (word == direct_error) {
     o.kind = Outcome::error;
-  } else if (-word < grammar_rule_count) {
+  } else if (static_cast<std::size_t>(-word) < d.rule.size()) {
     o.kind = Outcome::reduce;
-    o.rule = -word;
+    o.rule = d.rule[static_cast<std::size_t>(-word)].rule;
   } else {
     o.kind = Outcome::broken;
   }
@@ -205,6 +212,42 @@ std::vector<std::string> check_direct_tables(const DirectTables& d, const DenseA
                          ") does not pop its right side, take its left side's gotos and "
                          "carry its flags");
     }
+  }
+  // A reduction that a token chooses goes, from every state it can uncover,
+  // where the automaton's goto and the quiet reductions that the token then
+  // chooses lead; and it is the rule's own reduction but for its goto row.
+  for (int column = 0; column < direct_column_count; ++column) {
+    for (int state = 0; state < lookahead_state_count; ++state) {
+      const int word = d.action[column][state];
+      if (word >= 0 || word <= direct_quiet || static_cast<std::size_t>(-word) >= d.rule.size()) {
+        continue;
+      }
+      const DirectRule& entry = d.rule[static_cast<std::size_t>(-word)];
+      const GrammarRule& r = grammar_rules[entry.rule];
+      const std::string where = "the reduction by rule " + std::to_string(entry.rule) + " on " +
+                                describe_token(column) + " in state " + std::to_string(state);
+      if (entry.shape != d.rule[entry.rule].shape) {
+        problems.push_back(where + " does not carry the rule's flags");
+      }
+      for (int uncovered = 0; uncovered < state_count; ++uncovered) {
+        if (t.dense_goto[uncovered][r.lhs] < 0) continue;
+        const std::size_t row = entry.goto_row + static_cast<std::size_t>(uncovered);
+        if (row >= d.goto_state.size()) {
+          problems.push_back(where + " has a goto row past the table");
+          break;
+        }
+        Outcome a{Outcome::quiet, 0, {uncovered, d.goto_state[row]}};
+        Outcome b{Outcome::quiet, 0, {uncovered, -1}};
+        goto_and_quiet_chain(t, b, uncovered, r.lhs, column);
+        if (!(a == b)) mismatch(where + " from state " + std::to_string(uncovered), a, b);
+      }
+    }
+  }
+
+  if (d.rule.size() != direct_reduction_count) {
+    problems.push_back("the reductions take " + std::to_string(d.rule.size()) +
+                       " entries of the rule table, but direct_reduction_count is " +
+                       std::to_string(direct_reduction_count));
   }
   const std::size_t chains = d.goto_state.size() / state_count - nonterminal_slot_count;
   if (chains != direct_chain_row_count) {

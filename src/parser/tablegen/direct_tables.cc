@@ -78,38 +78,57 @@ DirectTables fold_direct_tables(const DenseAutomaton& t) {
   // that when the token chooses another quiet reduction in the state it leads
   // to, that one takes the goto from the same state: the chain, which depends
   // only on the token and the first left side, gets a goto row of its own
-  // that ends where the chain does. Rows alike are made once.
+  // that ends where the chain does. So does the goto of a reduction by a rule
+  // that the token chooses, which the quiet ones after it take from the same
+  // uncovered state: the reduction gets an entry of its own in the rule table,
+  // with that row, after those of the rules. Rows and entries alike are made
+  // once.
   const std::vector<std::vector<int>> plain_action = d.action;
   std::vector<int> chain_row_of(direct_column_count * nonterminal_slot_count, -1);
+  auto chain_row = [&](int column, int first) {
+    int& row = chain_row_of[column * nonterminal_slot_count + first];
+    if (row >= 0) return row;
+    std::vector<int> ends(state_count);
+    for (int below = 0; below < state_count; ++below) {
+      int target = d.goto_state[first * state_count + below];
+      for (int step = 0; step < state_count && target < lookahead_state_count; ++step) {
+        const int next = plain_action[column][target];
+        if (next > direct_quiet) break;
+        target = d.goto_state[quiet_goto_row(next) + below];
+      }
+      ends[below] = target;
+    }
+    const int rows = static_cast<int>(d.goto_state.size()) / state_count;
+    auto same_as = [&](int r) {
+      return std::equal(ends.begin(), ends.end(), d.goto_state.begin() + r * state_count);
+    };
+    row = same_as(first) ? first : rows;
+    for (int r = 0; r < rows && row == rows; ++r) {
+      if (same_as(r)) row = r;
+    }
+    if (row == rows) d.goto_state.insert(d.goto_state.end(), ends.begin(), ends.end());
+    return row;
+  };
   for (int column = 0; column < direct_column_count; ++column) {
     for (int state = 0; state < lookahead_state_count; ++state) {
       int& word = d.action[column][state];
-      if (word > direct_quiet) continue;
-      const int first = quiet_goto_row(word) / state_count;
-      int& row = chain_row_of[column * nonterminal_slot_count + first];
-      if (row < 0) {
-        std::vector<int> ends(state_count);
-        for (int below = 0; below < state_count; ++below) {
-          int target = d.goto_state[first * state_count + below];
-          for (int step = 0; step < state_count && target < lookahead_state_count; ++step) {
-            const int next = plain_action[column][target];
-            if (next > direct_quiet) break;
-            target = d.goto_state[quiet_goto_row(next) + below];
-          }
-          ends[below] = target;
+      if (word <= direct_quiet) {
+        word =
+            direct_quiet_base + chain_row(column, quiet_goto_row(word) / state_count) * state_count;
+      } else if (word < 0 && -word < grammar_rule_count) {
+        const DirectRule plain = d.rule[-word];
+        const int lhs = plain.goto_row / state_count;
+        const int row = chain_row(column, lhs);
+        if (row == lhs) continue;
+        const DirectRule chained{static_cast<uint16_t>(row * state_count), plain.shape, plain.rule};
+        std::size_t entry = grammar_rule_count;
+        while (entry < d.rule.size() && !(d.rule[entry].goto_row == chained.goto_row &&
+                                          d.rule[entry].rule == chained.rule)) {
+          ++entry;
         }
-        row = first;
-        const int rows = static_cast<int>(d.goto_state.size()) / state_count;
-        for (int r = 0; r < rows && row == first; ++r) {
-          if (std::equal(ends.begin(), ends.end(), d.goto_state.begin() + r * state_count)) row = r;
-        }
-        if (row == first &&
-            !std::equal(ends.begin(), ends.end(), d.goto_state.begin() + first * state_count)) {
-          row = rows;
-          d.goto_state.insert(d.goto_state.end(), ends.begin(), ends.end());
-        }
+        if (entry == d.rule.size()) d.rule.push_back(chained);
+        word = -static_cast<int>(entry);
       }
-      word = direct_quiet_base + row * state_count;
     }
   }
 

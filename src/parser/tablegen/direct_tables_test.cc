@@ -32,13 +32,14 @@ const Generated& generated() {
 
 // The first lookahead state and token code whose folded word differs from
 // the automaton's, so is a fold: a shift into a quiet reduction, a quiet
-// reduction chosen by the token, or a chain of them.
+// reduction chosen by the token, a chain of them, or one after a reduction
+// by a rule.
 struct Place {
   int state;
   int token;
 };
 
-enum class Fold { shift, quiet, chain };
+enum class Fold { shift, quiet, chain, chained_rule };
 
 Place first_fold(const Generated& g, Fold fold) {
   for (int state = 0; state < lookahead_state_count; ++state) {
@@ -54,6 +55,10 @@ Place first_fold(const Generated& g, Fold fold) {
           quiet_goto_row(word) >= nonterminal_slot_count * state_count) {
         return {state, token};
       }
+      if (fold == Fold::chained_rule && word < 0 && -word >= grammar_rule_count &&
+          -word < direct_reduction_count) {
+        return {state, token};
+      }
     }
   }
   ADD_FAILURE() << "no fold found";
@@ -67,6 +72,7 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
   const Place shift = first_fold(g, Fold::shift);
   const Place quiet = first_fold(g, Fold::quiet);
   const Place chain = first_fold(g, Fold::chain);
+  const Place chained = first_fold(g, Fold::chained_rule);
   const std::string at_shift = "state " + std::to_string(shift.state) + " on ";
   const std::string at_quiet = "state " + std::to_string(quiet.state) + " on ";
   const std::string at_chain = "state " + std::to_string(chain.state) + " on ";
@@ -98,6 +104,12 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
          d.action[chain.token][chain.state] =
              direct_quiet_base + grammar_rules[rule].lhs * state_count;
          return at_chain;
+       }},
+      {"a reduction by a rule whose goto stops short of the quiet ones after it",
+       [&](DirectTables& d) {
+         int& word = d.action[chained.token][chained.state];
+         word = -d.rule[static_cast<std::size_t>(-word)].rule;
+         return std::string("the reduction by rule ");
        }},
       {"a goto that stops short of its quiet reductions",
        [&](DirectTables& d) {

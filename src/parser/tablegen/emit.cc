@@ -19,7 +19,8 @@ constexpr const char* direct_prose = R"(//
 // token t (a code past the tokens reads as 294) and takes the action word
 // w = direct_action[t][s]:
 //   w of 0 or more: shift to state w;
-//   w from -1 to -132: reduce by rule -w;
+//   w from -1 to -139: reduce as direct_rule[-w] says (the rules, then
+//     reductions by some of them with the goto row of a chain, below);
 //   w == -1000: accept; w == -2000: error;
 //   w of -3000 or less: a quiet reduction: the top state gives way to
 //     direct_goto[w + 32768 + p], where p is the state below it; the value
@@ -124,7 +125,8 @@ std::string direct_source(const DirectTables& d) {
     write_values(out, std::vector<int>(row, row + state_count));
   }
   out << "},\n";
-  out << "\n// direct_rule[rule] -- {goto_row, shape, rule} of a reduction by the rule.\n"
+  out << "\n// direct_rule[entry] -- {goto_row, shape, rule} of a reduction by the rule, and "
+         "after the rules those with a chain's goto row.\n"
          ".rule = {\n";
   char index[32];
   for (std::size_t rule = 0; rule < d.rule.size(); ++rule) {
