@@ -627,7 +627,7 @@ int32_t next_token(ScannerState& s) {
       case kNewline:
         ++s.line_number;
         ++pos;
-        s.line_start = s.source.consumed + pos;
+        if constexpr (kTrackPositions) s.line_start = s.source.consumed + pos;
         continue;  // the blank loop above skips the indentation
       case kNameStart:
         return scan_name(s, pos);

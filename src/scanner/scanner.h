@@ -43,7 +43,10 @@ struct ScannerState {
   // character, and pending_size is 0.
   uint16_t formed_value = 0;
 
-  uint64_t line_start = 0;  // offset in the filtered text of the current line's first character
+  // The offset in the filtered text of the current line's first character,
+  // kept only by a scan that tracks positions (a comment or literal over
+  // several lines sets it either way).
+  uint64_t line_start = 0;
 
   // Where the last token stands, kept only by a scan that tracks positions.
   SourcePosition token_begin;
