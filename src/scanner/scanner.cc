@@ -52,10 +52,16 @@ constexpr DispatchTables make_dispatch_tables() {
 
 constexpr DispatchTables kDispatch = make_dispatch_tables();
 
+// A token's text that is not where the token stands in the buffer.
 inline void set_pending(ScannerState& s, const char* text, std::size_t size) {
+  s.pending_start = ScannerState::kNotInBuffer;
   s.pending_text = text;
   s.pending_size = size;
 }
+
+// A token's text that is the buffer's bytes from `start` to the reader's
+// position: one store, where the text elsewhere takes three.
+inline void set_pending_in_buffer(ScannerState& s, std::size_t start) { s.pending_start = start; }
 
 // A character other than NUL that is its own token. Its text's length is 1,
 // not worked out from the character: 0.9% fewer instructions per source byte
@@ -101,6 +107,7 @@ SourcePosition position_at(const ScannerState& s, std::size_t pos) {
 int32_t report_unclosed(ScannerState& s, MessageFormat<'d'> message, RuleId rule,
                         int64_t start_line) {
   s.token_text.assign("\xFF");
+  s.pending_start = ScannerState::kNotInBuffer;
   s.pending_text = nullptr;
   // Where the construct began, as far as a scan that tracks positions knew.
   report_error(*s.diagnostics, s.line_number, message, start_line,
@@ -114,6 +121,7 @@ std::size_t collect_across_buffers(ScannerState& s, std::size_t start, uint8_t b
   SourceReader& in = s.source;
   const unsigned char* buf = in.buffer.get();
   s.token_text.assign(reinterpret_cast<const char*>(buf + start), in.end - start);
+  s.pending_start = ScannerState::kNotInBuffer;
   s.pending_text = nullptr;
   for (;;) {
     in.pos = in.end;
@@ -251,7 +259,7 @@ inline NewShortName new_short_name(const ScannerState& s, std::size_t start, std
 // declarations.
 inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t n, Bytes16 v) {
   s.source.pos = start + n;
-  set_pending(s, reinterpret_cast<const char*>(s.source.buffer.get() + start), n);
+  set_pending_in_buffer(s, start);
   const Bytes16 folded = v & load16(kFirstBytes + 16 - n) & 0xDF;
   uint64_t head[2];
   std::memcpy(head, &folded, sizeof head);
@@ -287,7 +295,7 @@ inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t 
   std::size_t n = pos - start;
   if (n > kShortName) {
     in.pos = pos;
-    set_pending(s, reinterpret_cast<const char*>(buf + start), n);
+    set_pending_in_buffer(s, start);
     return scan_name_in_full(s, start, n);
   }
   return short_name_token(s, start, n, load16(buf + start));
@@ -338,7 +346,7 @@ int32_t scan_number(ScannerState& s, std::size_t start, std::size_t pos) {
     if (buf[pos] == 'x') return scan_radix<16>(s, pos + 1, '0');
     if (buf[pos] == 'b') return scan_radix<2>(s, pos + 1, '0');
   }
-  set_pending(s, reinterpret_cast<const char*>(buf + start), pos - start);
+  set_pending_in_buffer(s, start);
   in.pos = pos;
   s.token_value = static_cast<uint16_t>(value);
   return NUMBER;
@@ -619,7 +627,7 @@ int32_t next_token(ScannerState& s) {
       case kNewline:
         ++s.line_number;
         ++pos;
-        s.line_start = s.source.consumed + pos;
+        if constexpr (kTrackPositions) s.line_start = s.source.consumed + pos;
         continue;  // the blank loop above skips the indentation
       case kNameStart:
         return scan_name(s, pos);
@@ -629,12 +637,13 @@ int32_t next_token(ScannerState& s) {
         // Inline unless at the buffer's end: 2.7% fewer instructions on the program.
         if (buf[pos + 1] == '=') {  // a NUL past the buffer's end is no "="
           s.source.pos = pos + 2;
-          set_pending(s, kDispatch.with_equals[c].data(), 2);
+          set_pending_in_buffer(s, pos);
           return kDispatch.with_equals_token[c];
         }
         if (pos + 1 < s.source.end) {
           s.source.pos = pos + 1;
-          return single(s, static_cast<int>(c));
+          set_pending_in_buffer(s, pos);
+          return static_cast<int32_t>(c);
         }
         return scan_with_equals(s, static_cast<unsigned>(c), pos + 1);
       case kAngle:
@@ -651,7 +660,8 @@ int32_t next_token(ScannerState& s) {
         return kStep ? scan_nul(s, pos) : nul_then_go_on<kTrackPositions>(s, pos);
       case kOther:
         s.source.pos = pos + 1;
-        return single(s, static_cast<int>(c));
+        set_pending_in_buffer(s, pos);
+        return static_cast<int32_t>(c);
     }
     __builtin_unreachable();  // the table holds only CharKind values
   }

@@ -26,10 +26,15 @@ struct ScannerState {
   int32_t token_value = 0;  // name index, literal value or keyword code of the last token
   int64_t line_number = 1;  // 1 plus the newlines consumed so far
 
-  // scan_token leaves the text of its token here and copies it into
+  // scan_token leaves the text of its token where it is and copies it into
   // token_text only when it is asked for: until the next read the characters
-  // stay where they are (in the source buffer, a constant table, or `formed`).
-  // No pending text when pending_text is null.
+  // stay where they are. Most tokens' text is the buffer's bytes from
+  // pending_start to the reader's position; any other is pending_size bytes
+  // at pending_text (a constant table, or `formed`), and pending_start is
+  // kNotInBuffer. No pending text when pending_start is kNotInBuffer and
+  // pending_text is null.
+  static constexpr std::size_t kNotInBuffer = SIZE_MAX;
+  std::size_t pending_start = kNotInBuffer;
   const char* pending_text = nullptr;
   std::size_t pending_size = 0;
   char formed[24] = {};  // the text of a literal whose text is made, not read
@@ -38,7 +43,10 @@ struct ScannerState {
   // character, and pending_size is 0.
   uint16_t formed_value = 0;
 
-  uint64_t line_start = 0;  // offset in the filtered text of the current line's first character
+  // The offset in the filtered text of the current line's first character,
+  // kept only by a scan that tracks positions (a comment or literal over
+  // several lines sets it either way).
+  uint64_t line_start = 0;
 
   // Where the last token stands, kept only by a scan that tracks positions.
   SourcePosition token_begin;
@@ -103,21 +111,29 @@ void form_hex_text(ScannerState& s);
 
 // True when the NUMBER just read is a constant's name, not a literal.
 inline bool number_is_a_name(const ScannerState& s) {
-  const char first = s.pending_text ? s.pending_text[0] : s.token_text[0];
+  const char first = s.pending_start != ScannerState::kNotInBuffer
+                         ? static_cast<char>(s.source.buffer[s.pending_start])
+                     : s.pending_text ? s.pending_text[0]
+                                      : s.token_text[0];
   return first == '_' || ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
 }
 
 // The last token's text, where it stands until the next read, without
 // copying it into token_text.
 inline std::string_view pending_token_text(ScannerState& s) {
+  if (s.pending_start != ScannerState::kNotInBuffer) {
+    return {reinterpret_cast<const char*>(s.source.buffer.get()) + s.pending_start,
+            s.source.pos - s.pending_start};
+  }
   if (!s.pending_text) return s.token_text;
   if (s.pending_size == 0 && s.pending_text == s.formed) form_hex_text(s);
   return {s.pending_text, s.pending_size};
 }
 
 inline void settle_token_text(ScannerState& s) {
-  if (s.pending_text) {
+  if (s.pending_start != ScannerState::kNotInBuffer || s.pending_text) {
     s.token_text.assign(pending_token_text(s));
+    s.pending_start = ScannerState::kNotInBuffer;
     s.pending_text = nullptr;
   }
 }
