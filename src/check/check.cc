@@ -135,7 +135,7 @@ CheckResult check_source(const CheckInput& input, TextSink& out, TextSink& listi
       // Shorter than what it writes over only when the source changed between
       // the checks: the listing's end would be the first one's, so it fails.
       if (listing.file && listing.write_error == 0 &&
-          std::ftell(listing.file) + static_cast<long>(listing.pending.size()) < taken) {
+          std::ftell(listing.file) + static_cast<long>(sink_pending_size(listing)) < taken) {
         listing.write_error = EIO;
       }
       return result;

@@ -23,26 +23,32 @@ TextSink sink_to_memory(std::string& text) {
   return sink;
 }
 
-void sink_flush_pending(TextSink& sink) {
-  if (sink.pending.empty()) return;
-  if (sink.file && sink.write_error == 0) {
-    errno = 0;
-    if (std::fwrite(sink.pending.data(), 1, sink.pending.size(), sink.file) !=
-        sink.pending.size()) {
-      sink.write_error = errno ? errno : EIO;
-    }
-  }
-  sink.pending.clear();
+namespace {
+
+// Hands `size` bytes to the stream, unless a write has failed.
+void write_to_stream(TextSink& sink, const char* text, std::size_t size) {
+  if (!sink.file || sink.write_error != 0 || size == 0) return;
+  errno = 0;
+  if (std::fwrite(text, 1, size, sink.file) != size) sink.write_error = errno ? errno : EIO;
 }
 
-void sink_write_block(TextSink& sink, std::string_view text) {
-  if (!sink.file || text.size() < TextSink::kFlushAt) return sink_write(sink, text);
-  sink_flush_pending(sink);
-  if (sink.write_error != 0) return;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), sink.file) != text.size()) {
-    sink.write_error = errno ? errno : EIO;
+}  // namespace
+
+void sink_flush_pending(TextSink& sink) {
+  write_to_stream(sink, sink.buffer.get(), sink_pending_size(sink));
+  sink.at = sink.buffer.get();
+}
+
+void sink_write_past_room(TextSink& sink, std::string_view text) {
+  if (!sink.buffer) {
+    sink.buffer = std::make_unique_for_overwrite<char[]>(TextSink::kFlushAt);
+    sink.at = sink.buffer.get();
+    sink.end = sink.at + TextSink::kFlushAt;
   }
+  sink_flush_pending(sink);
+  if (text.size() >= TextSink::kFlushAt) return write_to_stream(sink, text.data(), text.size());
+  std::memcpy(sink.at, text.data(), text.size());
+  sink.at += text.size();
 }
 
 void sink_printf(TextSink& sink, const char* format, ...) {
@@ -94,7 +100,7 @@ bool sink_rewind(TextSink& sink, const SinkMark& mark) {
     sink.memory->resize(mark.memory_size);
     return true;
   }
-  sink.pending.clear();
+  sink.at = sink.buffer.get();
   if (sink.discard || !sink.file) return true;
   return std::fseek(sink.file, mark.file_offset, SEEK_SET) == 0;
 }

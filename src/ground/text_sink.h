@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,20 +12,33 @@
 namespace talint {
 
 struct TextSink {
-  static constexpr std::size_t kFlushAt = 64 * 1024;
+  static constexpr std::size_t kFlushAt = 64 * 1024;  // the size of the stream's buffer
 
   std::FILE* file = nullptr;      // destination stream, or
   std::string* memory = nullptr;  // destination text
   bool discard = false;           // or nowhere: what is written is dropped
-  std::string pending;            // bytes not yet handed to the stream
-  int write_error = 0;            // errno of the first failed write, 0 if none
+  // Bytes not yet handed to the stream: from the buffer's start to `at`, and
+  // room up to `end` (both null until the first write to the stream).
+  std::unique_ptr<char[]> buffer;
+  char* at = nullptr;
+  char* end = nullptr;
+  int write_error = 0;  // errno of the first failed write, 0 if none
 };
 
 TextSink sink_to_file(std::FILE* file);
 TextSink sink_to_memory(std::string& text);
 TextSink sink_to_nothing();
 
+// Hands the bytes not yet written to the stream.
 void sink_flush_pending(TextSink& sink);
+// How many bytes are not yet handed to the stream.
+inline std::size_t sink_pending_size(const TextSink& sink) {
+  return static_cast<std::size_t>(sink.at - sink.buffer.get());
+}
+
+// A text that fills the buffer's room: what is pending goes to the stream
+// first, and a text as large as the buffer goes straight after it.
+void sink_write_past_room(TextSink& sink, std::string_view text);
 
 inline void sink_write(TextSink& sink, std::string_view text) {
   if (sink.memory) {
@@ -31,16 +46,14 @@ inline void sink_write(TextSink& sink, std::string_view text) {
     return;
   }
   if (sink.discard) return;
-  sink.pending.append(text);
-  if (sink.pending.size() >= TextSink::kFlushAt) sink_flush_pending(sink);
+  if (text.size() >= static_cast<std::size_t>(sink.end - sink.at)) {
+    return sink_write_past_room(sink, text);
+  }
+  std::memcpy(sink.at, text.data(), text.size());
+  sink.at += text.size();
 }
 
 inline void sink_put(TextSink& sink, char c) { sink_write(sink, std::string_view(&c, 1)); }
-
-// The same for a text that may be large: one of kFlushAt bytes or more goes
-// to the stream at once, after what is pending, rather than through
-// `pending`.
-void sink_write_block(TextSink& sink, std::string_view text);
 
 void sink_printf(TextSink& sink, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

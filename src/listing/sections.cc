@@ -58,7 +58,7 @@ void end_global_section(Listing& l) {
     end_names(w);
     flush_names(w);
     t.global_list_text_version = t.global_list.version;
-    sink_write_block(l.out, t.global_list_text);
+    sink_write(l.out, t.global_list_text);
     sink_put(l.out, '\n');
   } else {
     sink_write(l.out, "    no global variables\n\n");

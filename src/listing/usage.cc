@@ -1,5 +1,6 @@
 // The usage lists of each function and of the main body, and the totals.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -98,10 +99,17 @@ void write_all(Listing& l, NameListWriter& w, const ListLayout& layout, const Na
   end_names(w);
 }
 
+// The library functions' names with their lengths, measured once.
+constexpr auto kLibraryNames = [] {
+  std::array<std::string_view, library_count> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = LIBRARY_NAMES[i];
+  return names;
+}();
+
 // Adds the library functions whose flag is set, in table order, as one list.
 void write_library_flagged(NameListWriter& w, const ListLayout& layout, const LibraryFlags& flags) {
   begin_names(w, layout);
-  for_each_set(flags, [&](int32_t i) { add_name(w, LIBRARY_NAMES[static_cast<std::size_t>(i)]); });
+  for_each_set(flags, [&](int32_t i) { add_name(w, kLibraryNames[static_cast<std::size_t>(i)]); });
   end_names(w);
 }
 
@@ -157,7 +165,7 @@ void write_locals(Listing& l, NameListWriter& w, int64_t line) {
 // The kept text of the list of every global, written after what the writer holds.
 void write_kept_list(NameListWriter& w, std::string_view all) {
   flush_names(w);
-  sink_write_block(w.sink, all);
+  sink_write(w.sink, all);
 }
 
 // Globals, functions and library functions used in the current function or main body.

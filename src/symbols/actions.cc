@@ -267,25 +267,22 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
   remember_use(t, d.names, name, key);
 }
 
-// The first use of a variable in a scope, when its flags have room,
-// without a stack frame (2.3% fewer instructions per byte for 100,000
-// globals); any other use in full.
+// The first use of a variable in a scope, with no uses kept and its flags
+// with room, without a stack frame (2.3% fewer instructions per byte for
+// 100,000 globals); any other use in full.
 [[gnu::noinline]] void record_new_variable_use(CheckContext& d, int64_t line, int32_t name,
                                                const SourceRange& where, uint64_t key) {
   SymbolTables& t = d.tables;
-  auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size && !d.uses) {
-    if (const int32_t p = find_first(t.local_list, name); p >= 0) {
-      if (set_flag_in_place(t.local_used, p)) {
-        t.recorded_use.at[n] = key;
-        return;
-      }
-    } else if (const int32_t g = find_first(t.global_list, name);
-               g >= 0 && set_flag_in_place(t.global_used_here, g) &&
-               set_flag_in_place(t.global_used_anywhere, g)) {
-      t.recorded_use.at[n] = key;
+  if (const int32_t p = find_first(t.local_list, name); p >= 0) {
+    if (set_flag_in_place(t.local_used, p)) {
+      t.recorded_use.at[static_cast<std::size_t>(name)] = key;
       return;
     }
+  } else if (const int32_t g = find_first(t.global_list, name);
+             g >= 0 && set_flag_in_place(t.global_used_here, g) &&
+             set_flag_in_place(t.global_used_anywhere, g)) {
+    t.recorded_use.at[static_cast<std::size_t>(name)] = key;
+    return;
   }
   record_variable_use(d, line, name, where, key);
 }
@@ -299,7 +296,8 @@ void use_variable(CheckContext& d, int64_t line, int32_t name, const SourceRange
   const SymbolTables& t = d.tables;
   const uint64_t key = variable_use_key(t);
   auto n = static_cast<std::size_t>(name);
-  if (n < t.recorded_use.size && t.recorded_use.at[n] == key && !d.uses) return;
+  if (n >= t.recorded_use.size || d.uses) return record_variable_use(d, line, name, where, key);
+  if (t.recorded_use.at[n] == key) return;
   record_new_variable_use(d, line, name, where, key);
 }
 
