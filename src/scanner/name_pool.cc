@@ -34,16 +34,16 @@ void set_add_limit(NamePool& pool) {
 void grow(NamePool& pool) {
   pool.chain_count *= 2;
   pool.chains = empty_chains(pool.chain_count);
-  uint32_t* const chains = pool.chains.get();
+  NameEntry** const chains = pool.chains.get();
   std::size_t index = 0;
   for (const std::unique_ptr<NameEntry[]>& chunk : pool.chunks) {
     NameEntry* const entries = chunk.get();
     const std::size_t n = std::min(pool.count - index, NamePool::kChunkMask + 1);
     for (std::size_t k = 0; k < n; ++k) {
       NameEntry& e = entries[k];
-      uint32_t& first = chains[chain_of(pool, hash_of(pool, e))];
-      e.next = static_cast<int32_t>(first - 1);
-      first = static_cast<uint32_t>(index + k + 1);
+      NameEntry*& first = chains[chain_of(pool, hash_of(pool, e))];
+      e.next = first;
+      first = &e;
     }
     index += n;
   }
@@ -82,10 +82,11 @@ void expect_source_size(NamePool& pool, std::optional<uint64_t> bytes) {
   set_add_limit(pool);
 }
 
-std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count) {
-  auto* chains = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+std::unique_ptr<NameEntry* [], FreeChains> empty_chains(std::size_t count) {
+  // All bits zero is a null pointer on every target built for.
+  auto* chains = static_cast<NameEntry**>(std::calloc(count, sizeof(NameEntry*)));
   if (!chains) throw std::bad_alloc();
-  return std::unique_ptr<uint32_t[], FreeChains>(chains);
+  return std::unique_ptr<NameEntry*[], FreeChains>(chains);
 }
 
 bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& key,

@@ -23,20 +23,25 @@
 
 namespace talint {
 
-// 24 bytes a name; a short name's text lives here.
+// 32 bytes a name (28 where a pointer takes 4); a short name's text lives
+// here.
 struct NameEntry {
   // A short name as first written, zero past its end. Any other text has
   // zero bytes 0..7, which no short name's key matches, and its position in
   // NamePool::long_texts in bytes 8..15.
   char text[kShortName];
-  int32_t next;  // the next name in the same chain, or -1
+  // The next name in the same chain, or null. A chain links entries, not
+  // indices, so that a lookup's step needs no chunk to be found: 8 bytes
+  // more a name for about 8 instructions fewer a name found.
+  NameEntry* next;
+  int32_t index;  // the name's index
   // How the name scans: IDENTIFIER, LIBRARY_NAME, or what a declaration made
   // of it (see declare_name_class).
   int16_t token;
   int8_t library;      // the library index of the name, or -1
   uint8_t short_size;  // the length of a short name (1 to 16), 0 for any other text
 };
-static_assert(sizeof(NameEntry) == 24);
+static_assert(sizeof(NameEntry) == 24 + sizeof(void*));
 
 // A text that is no short name, as first written (kept in the pool's text
 // blocks), and its key's hash.
@@ -46,14 +51,14 @@ struct LongText {
 };
 
 struct FreeChains {
-  void operator()(uint32_t* p) const { std::free(p); }
+  void operator()(NameEntry** p) const { std::free(p); }
 };
 
 // `count` chains, all empty.
-std::unique_ptr<uint32_t[], FreeChains> empty_chains(std::size_t count);
+std::unique_ptr<NameEntry*[], FreeChains> empty_chains(std::size_t count);
 
 struct NamePool {
-  // Chains from calloc, 0 for an empty chain. A pool starts with 2^10, and
+  // Chains from calloc, null for an empty chain. A pool starts with 2^10, and
   // expect_source_size gives a large source up to 2^18 at once (2^16 when its
   // size is not known), whose large block comes zeroed from the system and
   // takes memory only where a chain is used: 3.4% fewer instructions per
@@ -82,10 +87,10 @@ struct NamePool {
   std::vector<std::unique_ptr<char[]>> text_blocks;
   char* block_free = nullptr;  // where the next text goes in the last block
   std::size_t block_room = 0;  // and the bytes left there
-  // The first name of each chain plus one, or 0; a power of two of them, at
-  // least one chain a name.
+  // The first name of each chain, or null; a power of two of them, at least
+  // one chain a name.
   std::size_t chain_count = std::size_t{1} << kFirstChainBits;
-  std::unique_ptr<uint32_t[], FreeChains> chains = empty_chains(chain_count);
+  std::unique_ptr<NameEntry*[], FreeChains> chains = empty_chains(chain_count);
   // While count is below this, a name is added without a new chunk or more
   // chains: the entries the chunks hold, or the chains, whichever is fewer.
   std::size_t add_limit = 0;
@@ -125,9 +130,9 @@ inline std::size_t chain_of(const NamePool& pool, uint32_t hash) {
   return static_cast<std::size_t>((uint64_t{hash} * pool.chain_count) >> 32);
 }
 
-// The first name of the hash's chain, or -1.
-inline int32_t first_in_chain(const NamePool& pool, uint32_t hash) {
-  return static_cast<int32_t>(pool.chains[chain_of(pool, hash)] - 1);
+// The first name of the hash's chain, or null.
+inline const NameEntry* first_in_chain(const NamePool& pool, uint32_t hash) {
+  return pool.chains[chain_of(pool, hash)];
 }
 
 // True when the entry holds the short name with this key.
@@ -143,8 +148,8 @@ bool holds_long_text(const NamePool& pool, const NameEntry& e, const NameKey& ke
 
 // The index of the short name with this key, or -1.
 inline int32_t find_short_name(const NamePool& pool, const NameKey& key) {
-  for (int32_t i = first_in_chain(pool, key.hash); i >= 0; i = name_entry(pool, i).next) {
-    if (holds_short_name(name_entry(pool, i), key)) return i;
+  for (const NameEntry* e = first_in_chain(pool, key.hash); e; e = e->next) {
+    if (holds_short_name(*e, key)) return e->index;
   }
   return -1;
 }
@@ -152,8 +157,8 @@ inline int32_t find_short_name(const NamePool& pool, const NameKey& key) {
 // The index of the name with this key and text, or -1.
 inline int32_t find_name(const NamePool& pool, const NameKey& key, std::string_view text) {
   if (is_short_key(key)) return find_short_name(pool, key);
-  for (int32_t i = first_in_chain(pool, key.hash); i >= 0; i = name_entry(pool, i).next) {
-    if (holds_long_text(pool, name_entry(pool, i), key, text)) return i;
+  for (const NameEntry* e = first_in_chain(pool, key.hash); e; e = e->next) {
+    if (holds_long_text(pool, *e, key, text)) return e->index;
   }
   return -1;
 }
@@ -165,9 +170,10 @@ int32_t add_name(NamePool& pool, const NameKey& key, std::string_view text);
 inline NameEntry& link_entry(NamePool& pool, const NameKey& key) {
   const auto index = static_cast<int32_t>(pool.count++);
   NameEntry& entry = name_entry(pool, static_cast<std::size_t>(index));
-  uint32_t& first = pool.chains[chain_of(pool, key.hash)];
-  entry.next = static_cast<int32_t>(first - 1);
-  first = static_cast<uint32_t>(index) + 1;
+  NameEntry*& first = pool.chains[chain_of(pool, key.hash)];
+  entry.next = first;
+  entry.index = index;
+  first = &entry;
   return entry;
 }
 

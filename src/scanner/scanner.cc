@@ -258,15 +258,12 @@ inline int32_t short_name_token(ScannerState& s, std::size_t start, std::size_t 
   }
   const NamePool& pool = *s.names;
   const uint32_t hash = short_name_hash(pool.seed, head[0], head[1]);
-  int32_t i = first_in_chain(pool, hash);
-  while (i >= 0) {
-    const NameEntry& e = name_entry(pool, static_cast<std::size_t>(i));
-    const Bytes16 text = load16(reinterpret_cast<const unsigned char*>(e.text)) & 0xDF;
+  for (const NameEntry* e = first_in_chain(pool, hash); e; e = e->next) {
+    const Bytes16 text = load16(reinterpret_cast<const unsigned char*>(e->text)) & 0xDF;
     if (mask16(reinterpret_cast<Flags16>(text == folded)) == 0xFFFF) {
-      s.token_value = i;
-      return e.token;
+      s.token_value = e->index;
+      return e->token;
     }
-    i = e.next;
   }
   return scan_new_short_name(s, start, n, hash);
 }
