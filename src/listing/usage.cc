@@ -113,7 +113,7 @@ void write_library_flagged(NameListWriter& w, const ListLayout& layout, const Li
 }
 
 // Calls `f` with each position below `n` never set since the flags were
-// last cleared, in order, found eight flags at a time (first_clear): 1.5%
+// last cleared, in order, found eight flags at a time (first_clear): 3.5%
 // fewer instructions per byte for 100,000 globals than a test of each flag.
 template <class F>
 void for_each_never_set(const FlagArray& flags, int32_t n, F f) {
