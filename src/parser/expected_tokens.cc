@@ -99,7 +99,7 @@ bool accepts_all(const ReadConfiguration& at, std::initializer_list<int32_t> tok
     if (state >= lookahead_state_count) {
       rule = direct_default[state - lookahead_state_count];
     } else {
-      const int16_t action = direct_action[*token][state];
+      const int16_t action = direct_column(*token)[state];
       if (action == direct_accept) return token + 1 == tokens.end();
       if (action >= 0) {
         if (++token == tokens.end()) return true;
@@ -169,8 +169,6 @@ std::string expected_tokens_hint(const ReadConfiguration& at, std::size_t most) 
 
 int32_t missing_token(const ReadConfiguration& at, int32_t next) {
   if (!at.window) return 0;
-  // A byte that is no token of the grammar takes the column past the tokens.
-  const int32_t after = next <= 0 ? 0 : next > kLastToken ? kTokenSymbolCount : next;
   int32_t found = 0;
   int candidates = 0;
   std::size_t accepted = 0;
@@ -179,7 +177,7 @@ int32_t missing_token(const ReadConfiguration& at, int32_t next) {
     if (code == ERROR_TOKEN || !accepts(at, code)) continue;
     ++accepted;
     only = code;
-    if (!is_fixed_token(code) || !accepts_all(at, {code, after})) continue;
+    if (!is_fixed_token(code) || !accepts_all(at, {code, next})) continue;
     if (code == ';') return ';';
     found = code;
     ++candidates;

@@ -6,6 +6,7 @@
 // saves 31% of all instructions per source byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "src/parser/grammar.h"
@@ -44,8 +45,11 @@ struct DirectRule {
   uint8_t rule;
 };
 
-inline constexpr int direct_column_count =
-    kTokenSymbolCount + 1;  // the last: codes past the tokens
+// A column per code that a scanner returns: END_OF_INPUT (-1), which reads
+// as the end of input just as 0 does, and the token codes 0..kLastToken. The
+// column of code c is action[c + 1] (direct_column), so that a read tests
+// no code.
+inline constexpr int direct_column_count = kTokenSymbolCount + 1;
 inline constexpr int rowless_state_count = state_count - lookahead_state_count;
 
 // The rows of direct_goto: one per nonterminal, then one per chain of quiet
@@ -77,13 +81,15 @@ static_assert(lookahead_state_count <= direct_column_length);
 // the parse loop (a position-independent build needs one in a register for
 // each object): 2.3% fewer instructions per source byte on a 2 MB program.
 struct DirectParseTables {
-  int16_t action[direct_column_count][direct_column_length];
   // [row * state_count + uncovered state], closed over quiet reductions: the
   // rows of the nonterminals, then those of the chains.
   uint8_t goto_state[direct_goto_row_count * state_count];
   DirectRule rule[direct_reduction_count];
   // The default reduction of each state without a row, from state 104 on.
   DirectRule default_reduction[rowless_state_count];
+  // Last, so that the offset of END_OF_INPUT's column, one before code 0's,
+  // folds into the address of a read's column: 0.7% fewer instructions.
+  int16_t action[direct_column_count][direct_column_length];
 };
 extern const DirectParseTables direct_tables;
 
@@ -91,5 +97,10 @@ inline constexpr const auto& direct_action = direct_tables.action;
 inline constexpr const auto& direct_goto = direct_tables.goto_state;
 inline constexpr const auto& direct_rule = direct_tables.rule;
 inline constexpr const auto& direct_default = direct_tables.default_reduction;
+
+// The actions on token `code`, from END_OF_INPUT to kLastToken.
+inline const int16_t* direct_column(int32_t code) {
+  return direct_action[std::ptrdiff_t{code} + 1];
+}
 
 }  // namespace talint

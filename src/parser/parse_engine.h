@@ -2,7 +2,8 @@
 //
 // It knows nothing of the rest of the run. The host it is given supplies,
 // as free functions found by argument-dependent lookup:
-//   int32_t scan_token(Host&)            the next token code; <= 0 is end of input
+//   int32_t scan_token(Host&)            the next token code, from END_OF_INPUT (-1)
+//                                        to kLastToken; -1 and 0 are the end of input
 //   int32_t token_value(const Host&)     the value pushed with a shifted token
 //   void run_action(Host&, int rule, const ParseSlot* rhs)
 //                                        called at a reduction by a rule that has an
@@ -87,7 +88,7 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 // a 2 MB program.
 [[gnu::noinline]] inline std::ptrdiff_t innermost_error_shift(const ParseSlot* slots,
                                                               std::ptrdiff_t depth) {
-  const int16_t* const on_error = direct_action[ERROR_TOKEN];
+  const int16_t* const on_error = direct_column(ERROR_TOKEN);
   for (; depth >= 0; --depth) {
     const uint8_t state = slots[depth].state;
     if (state < lookahead_state_count && on_error[state] >= 0) return depth;
@@ -105,6 +106,11 @@ int parse_program(Host& host) {
   // those that reductions have rewritten since kept as they were.
   constexpr bool hints = requires { report_syntax_error(host, "", ReadConfiguration{}); };
   constexpr bool stops = requires { parse_stopped(host); };
+  // The tables' address, hidden from the compiler so that it keeps it in a
+  // register rather than forming it anew in the loop: 3.4% fewer instructions
+  // on the independent shape (bench/README.md, "Tricks measured again").
+  const DirectParseTables* tables = &direct_tables;
+  asm("" : "+r"(tables));
   constexpr std::size_t kWindow = 32;
   uint8_t kept[kWindow];  // kept[d - window_start]: the state at depth d when the token was read
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
@@ -188,7 +194,7 @@ int parse_program(Host& host) {
       if (rule.shape & shape_runs_action && !act(rule.rule, top + 1, 1)) return false;
       if (rule.shape & shape_grows && !room_for_one_more()) return false;
     }
-    state = direct_goto[rule.goto_row + std::size_t{top->state}];
+    state = tables->goto_state[rule.goto_row + std::size_t{top->state}];
     (++top)->state = static_cast<uint8_t>(state);
     if constexpr (keeps_ranges) *++range_top = reduce_range;
     return true;
@@ -201,7 +207,7 @@ int parse_program(Host& host) {
         // replaces the top state. 2.6% fewer instructions.
         if (!act(rule.rule, top, 0)) return false;
         if constexpr (hints) note_change(top);
-        state = direct_goto[rule.goto_row + std::size_t{top[-1].state}];
+        state = tables->goto_state[rule.goto_row + std::size_t{top[-1].state}];
         top->state = static_cast<uint8_t>(state);
         return true;
       }
@@ -221,25 +227,22 @@ int parse_program(Host& host) {
   // ---- default, with no token read: a state without a row reduces without reading one.
 without_token:
   if (state >= lookahead_state_count) {
-    if (!reduce(direct_default[state - lookahead_state_count])) goto overflow;
+    if (!reduce(tables->default_reduction[state - lookahead_state_count])) goto overflow;
     goto without_token;
   }
 
   // ---- read: only here, once the state needs a lookahead token.
 read : {
+  // Every code has a column, so that the read tests none.
   const int32_t token = scan_token(host);
-  auto code = static_cast<uint32_t>(token);
-  if (code > kLastToken) [[unlikely]] {
-    code = token <= 0 ? 0 : kTokenSymbolCount;
-    if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
-      if (code == 0) {
-        end_of_input_read(host, {.below = &bottom()->state,
-                                 .below_size = static_cast<std::size_t>(top - bottom()) + 1,
-                                 .below_stride = sizeof(ParseSlot)});
-      }
+  column = tables->action[std::ptrdiff_t{token} + 1];
+  if constexpr (requires { end_of_input_read(host, ReadConfiguration{}); }) {
+    if (token <= 0) {
+      end_of_input_read(host, {.below = &bottom()->state,
+                               .below_size = static_cast<std::size_t>(top - bottom()) + 1,
+                               .below_stride = sizeof(ParseSlot)});
     }
   }
-  column = direct_action[code];
   if constexpr (hints) {
     read_depth = static_cast<std::size_t>(top - bottom());
     window_start = read_depth + 1 > kWindow ? read_depth + 1 - kWindow : 0;
@@ -271,12 +274,12 @@ with_token:
   if (action <= direct_quiet) {
     // ---- reduce, quietly: the goto from the state below replaces the top state.
     if constexpr (hints) note_change(top);
-    state = direct_goto[action - direct_quiet_base + top[-1].state];
+    state = tables->goto_state[action - direct_quiet_base + top[-1].state];
     top->state = static_cast<uint8_t>(state);
     goto reduced;
   }
   if (action > -direct_reduction_count) {
-    if (!reduce(direct_rule[-action])) goto overflow;
+    if (!reduce(tables->rule[-action])) goto overflow;
     goto reduced;
   }
   if (action == direct_accept) return 0;
@@ -284,7 +287,8 @@ with_token:
   // ---- recover: report once, resume at the innermost state that shifts
   // error, and discard tokens until one can be shifted.
   if (recovery_countdown == recovery_shifts) {
-    if (column == direct_action[0]) return 1;  // the end of input is never discarded
+    // The end of input is never discarded.
+    if (column == direct_column(END_OF_INPUT) || column == direct_column(0)) return 1;
     if constexpr (requires { discarding(host); }) discarding(host);
     goto read;
   }
@@ -322,7 +326,7 @@ with_token:
     top -= popped;
     if constexpr (keeps_ranges) range_top -= popped;
     if (!room_for_one_more()) goto overflow;
-    state = static_cast<std::size_t>(direct_action[ERROR_TOKEN][top->state]);
+    state = static_cast<std::size_t>(direct_column(ERROR_TOKEN)[top->state]);
   }
   ++top;
   top->state = static_cast<uint8_t>(state);
@@ -338,7 +342,7 @@ with_token:
   // of the states without a row they lead to.
 reduced:
   if (state >= lookahead_state_count) {
-    if (!reduce(direct_default[state - lookahead_state_count])) goto overflow;
+    if (!reduce(tables->default_reduction[state - lookahead_state_count])) goto overflow;
     goto reduced;
   }
   goto with_token;

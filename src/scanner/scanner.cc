@@ -168,24 +168,11 @@ inline int32_t radix_token(ScannerState& s, std::size_t pos, uint16_t value, cha
   return NUMBER;
 }
 
-// A radix literal whose digits reach the end of the buffer.
-template <int kRadix>
-[[gnu::noinline]] int32_t radix_across(ScannerState& s, std::size_t pos, uint16_t value,
-                                       char prefix) {
-  value = radix_digits<kRadix>(s.source, pos, value);
-  return radix_token(s, pos, value, prefix);
-}
-
 // The digits of a radix literal after its prefix, whose first character is
-// `prefix`. Out of line, so that scan_number needs no stack frame (1.1% fewer
-// instructions per source byte on the declarations, 0.5% on the program), and
-// its refills out of line again, so that it needs none either (0.5% on the
-// declarations).
+// `prefix`.
 template <int kRadix>
-[[gnu::noinline]] int32_t scan_radix(ScannerState& s, std::size_t pos, char prefix) {
-  const uint16_t value = radix_run<kRadix>(s.source.buffer.get(), pos, 0);
-  if (pos == s.source.end) [[unlikely]]
-    return radix_across<kRadix>(s, pos, value, prefix);
+int32_t scan_radix(ScannerState& s, std::size_t pos, char prefix) {
+  const uint16_t value = radix_digits<kRadix>(s.source, pos);
   return radix_token(s, pos, value, prefix);
 }
 
@@ -471,7 +458,8 @@ inline int32_t character_token(ScannerState& s, std::size_t pos, int first) {
   return CHARACTER;
 }
 
-[[gnu::noinline]] int32_t scan_character_in_full(ScannerState& s, std::size_t pos) {
+// One character and the closing apostrophe, or an apostrophe alone.
+int32_t scan_character(ScannerState& s, std::size_t pos) {
   int64_t start_line = s.line_number;
   int first = peek_char(s.source, pos);
   if (first < 0 || !skip_literal(s, pos, '\'')) {
@@ -480,16 +468,6 @@ inline int32_t character_token(ScannerState& s, std::size_t pos, int first) {
                            RuleId::unclosed_character, start_line);
   }
   return character_token(s, pos, first);
-}
-
-// One character and the closing apostrophe, or an apostrophe alone.
-int32_t scan_character(ScannerState& s, std::size_t pos) {
-  const unsigned char* buf = s.source.buffer.get();
-  const unsigned first = buf[pos];
-  if (first == '\'') return character_token(s, pos + 1, '\'');
-  if (buf[pos + 1] == '\'' && first != 0 && first != '^' && first != '\n')
-    return character_token(s, pos + 2, static_cast<int>(first));
-  return scan_character_in_full(s, pos);
 }
 
 // "!" "#" "%" "&" "*" "+" "-" "=" "|", alone or with "=". This one and

@@ -199,6 +199,27 @@ TEST(ScannerTest, ControlAndHighBytesAreTokensOfTheirOwn) {
   EXPECT_EQ(next(f), IDENTIFIER);
 }
 
+// The parse indexes its action table by the code without a test, so every
+// byte, alone or before any other, scans to a code from END_OF_INPUT to
+// kLastToken.
+TEST(ScannerTest, EveryTokenCodeIsOneOfTheGrammars) {
+  for (int first = 0; first < 256; ++first) {
+    std::string source;
+    for (int second = 0; second < 256; ++second) {
+      source += static_cast<char>(first);
+      source += static_cast<char>(second);
+      source += '\n';
+    }
+    RunFixture f(source);
+    int32_t code = 0;
+    for (int guard = 0; guard < 4 * 256 && code != END_OF_INPUT; ++guard) {
+      code = scan_token(f.run.scanner);
+      ASSERT_GE(code, END_OF_INPUT) << "after byte " << first;
+      ASSERT_LE(code, kLastToken) << "after byte " << first;
+    }
+  }
+}
+
 TEST(ScannerTest, EndOfInputRepeatsWithTheByte255AsText) {
   RunFixture f("a \x1a b c");
   EXPECT_EQ(next(f), IDENTIFIER);

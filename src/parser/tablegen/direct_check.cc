@@ -35,8 +35,9 @@ std::string describe(const Outcome& o) {
   return text;
 }
 
-std::string describe_token(int code) {
-  if (code == direct_column_count - 1) return "the codes past the tokens";
+std::string describe_token(int column) {
+  if (column == 0) return "END_OF_INPUT";
+  const int code = column - 1;
   if (const char* name = token_name(code)) return std::string("token ") + name;
   if (code >= 0x21 && code <= 0x7E)
     return "token '" + std::string(1, static_cast<char>(code)) + "'";
@@ -61,8 +62,7 @@ void settle(const DenseAutomaton& t, Outcome& o) {
 
 // The automaton's action in `state` on `column`.
 int dense_action_on(const DenseAutomaton& t, int state, int column) {
-  if (column < kTokenSymbolCount) return t.dense_action[state][column];
-  return t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state] : error_action;
+  return t.dense_action[state][column == 0 ? 0 : column - 1];
 }
 
 // The rule of a quiet reduction that the automaton's action is, or 0.

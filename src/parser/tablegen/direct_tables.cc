@@ -18,11 +18,6 @@ DirectRule direct_rule_of(int rule) {
   return {static_cast<uint16_t>(r.lhs * state_count), shape, static_cast<uint8_t>(rule)};
 }
 
-// The state's action on a token code past the tokens: its default.
-int dense_default(const DenseAutomaton& t, int state) {
-  return t.default_action[state] > 0 ? dense_reduce_base + t.default_action[state] : error_action;
-}
-
 }  // namespace
 
 DirectTables fold_direct_tables(const DenseAutomaton& t) {
@@ -55,8 +50,8 @@ DirectTables fold_direct_tables(const DenseAutomaton& t) {
   d.action.assign(direct_column_count, std::vector<int>(lookahead_state_count));
   for (int column = 0; column < direct_column_count; ++column) {
     for (int state = 0; state < lookahead_state_count; ++state) {
-      const int dense =
-          column < kTokenSymbolCount ? t.dense_action[state][column] : dense_default(t, state);
+      // END_OF_INPUT is read as the end of input, code 0.
+      const int dense = t.dense_action[state][column == 0 ? 0 : column - 1];
       int& word = d.action[column][state];
       if (dense == dense_accept) {
         word = direct_accept;

@@ -12,7 +12,7 @@
 namespace talint::tablegen {
 
 struct DirectTables {
-  std::vector<std::vector<int>> action;  // [token code, or direct_column_count - 1][state]
+  std::vector<std::vector<int>> action;  // [token code + 1][state], as direct_column
   std::vector<int> goto_state;  // [row * state_count + uncovered state]: nonterminals, then chains
   std::vector<DirectRule> rule;
   std::vector<DirectRule> default_reduction;  // [state - lookahead_state_count]

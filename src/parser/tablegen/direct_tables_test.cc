@@ -45,7 +45,7 @@ Place first_fold(const Generated& g, Fold fold) {
   for (int state = 0; state < lookahead_state_count; ++state) {
     for (int token = 0; token < kTokenSymbolCount; ++token) {
       const int dense = g.tables.dense_action[state][token];
-      const int word = g.direct.action[token][state];
+      const int word = g.direct.action[token + 1][state];
       const bool quiet = word <= direct_quiet;
       if (fold == Fold::shift && dense >= 0 && dense < state_count && word != dense) {
         return {state, token};
@@ -84,30 +84,30 @@ TEST(DirectTablesTest, TheCheckRefusesWhatTheFoldGotWrong) {
   const Fault faults[] = {
       {"a shift left unfolded",
        [&](DirectTables& d) {
-         d.action[shift.token][shift.state] = g.tables.dense_action[shift.state][shift.token];
+         d.action[shift.token + 1][shift.state] = g.tables.dense_action[shift.state][shift.token];
          return at_shift;
        }},
       {"a quiet reduction on the wrong goto row",
        [&](DirectTables& d) {
-         d.action[quiet.token][quiet.state] -= state_count;
+         d.action[quiet.token + 1][quiet.state] -= state_count;
          return at_quiet;
        }},
       {"a quiet reduction made a plain one",
        [&](DirectTables& d) {
-         d.action[quiet.token][quiet.state] =
+         d.action[quiet.token + 1][quiet.state] =
              -(g.tables.dense_action[quiet.state][quiet.token] - dense_reduce_base);
          return at_quiet;
        }},
       {"a chain of quiet reductions stopped after the first",
        [&](DirectTables& d) {
          const int rule = g.tables.dense_action[chain.state][chain.token] - dense_reduce_base;
-         d.action[chain.token][chain.state] =
+         d.action[chain.token + 1][chain.state] =
              direct_quiet_base + grammar_rules[rule].lhs * state_count;
          return at_chain;
        }},
       {"a reduction by a rule whose goto stops short of the quiet ones after it",
        [&](DirectTables& d) {
-         int& word = d.action[chained.token][chained.state];
+         int& word = d.action[chained.token + 1][chained.state];
          word = -d.rule[static_cast<std::size_t>(-word)].rule;
          return std::string("the reduction by rule ");
        }},

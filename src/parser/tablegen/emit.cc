@@ -16,8 +16,8 @@ constexpr const char* banner =
 
 constexpr const char* direct_prose = R"(//
 // How the engine reads these tables. A state s below 104 reads a lookahead
-// token t (a code past the tokens reads as 294) and takes the action word
-// w = direct_action[t][s]:
+// token t (END_OF_INPUT, -1, reads as the end of input, 0) and takes the
+// action word w = direct_action[t + 1][s]:
 //   w of 0 or more: shift to state w;
 //   w from -1 to -139: reduce as direct_rule[-w] says (the rules, then
 //     reductions by some of them with the goto row of a chain, below);
@@ -43,7 +43,8 @@ constexpr const char* direct_prose = R"(//
 
 // The label of a column of direct_action.
 std::string column_label(int column) {
-  if (column == direct_column_count - 1) return "codes past the tokens";
+  if (column == 0) return "END_OF_INPUT, as code 0";
+  --column;
   if (const char* name = token_name(column)) return name;
   if (column >= 0x21 && column <= 0x7E)
     return "'" + std::string(1, static_cast<char>(column)) + "'";
@@ -104,15 +105,6 @@ std::string direct_source(const DirectTables& d) {
   out << banner << direct_prose
       << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n\n"
       << "const DirectParseTables direct_tables = {\n";
-  out << "\n// direct_action[token code][state] -- the action word of a state that reads a "
-         "lookahead; zeros pad each column.\n"
-         ".action = {\n";
-  for (int column = 0; column < direct_column_count; ++column) {
-    out << "  {  // " << column << " " << column_label(column) << "\n";
-    write_values(out, d.action[static_cast<std::size_t>(column)]);
-    out << "  },\n";
-  }
-  out << "},\n";
   out << "\n// direct_goto[goto row + state] -- where a reduction to the row's nonterminal goes "
          "from the uncovered state.\n"
          ".goto_state = {\n";
@@ -140,7 +132,17 @@ std::string direct_source(const DirectTables& d) {
     std::snprintf(index, sizeof index, "state %3zu", i + lookahead_state_count);
     write_rule(out, index, d.default_reduction[i]);
   }
-  out << "},\n};\n\n}  // namespace talint\n";
+  out << "},\n";
+  out << "\n// direct_action[token code + 1][state] -- the action word of a state that reads a "
+         "lookahead; zeros pad each column.\n"
+         ".action = {\n";
+  for (int column = 0; column < direct_column_count; ++column) {
+    out << "  {  // " << column << " " << column_label(column) << "\n";
+    write_values(out, d.action[static_cast<std::size_t>(column)]);
+    out << "  },\n";
+  }
+  out << "},\n";
+  out << "};\n\n}  // namespace talint\n";
   return out.str();
 }
 
