@@ -49,9 +49,8 @@ Observed run_rule(int rule, CheckDepth depth = CheckDepth::analysis) {
       f.listing_text,
       run.diagnostics.error_count,
       {count(t.constant_list), count(t.global_list), count(t.function_list), count(t.local_list)},
-      t.global_used_here.set_positions.size() + t.global_used_anywhere.set_positions.size() +
-          t.local_used.set_positions.size() + t.function_used_here.set_positions.size() +
-          t.function_used_anywhere.set_positions.size(),
+      t.global_used.set_positions.size() + t.local_used.set_positions.size() +
+          t.function_used.set_positions.size(),
       library,
       xref.declarations.size(),
       std::string(xref.declarations[0].type)};

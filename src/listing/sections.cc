@@ -35,7 +35,7 @@ void end_constant_section(Listing& l) {
   write_section_list(l, l.tables.constant_list, {"    CONST :", 12}, "    no constants\n");
   sink_write(l.out, "=============== global variable definitions ==================\n");
   clear(l.tables.global_list);
-  reset(l.tables.global_used_here);
+  reset(l.tables.global_used);
 }
 
 void end_global_section(Listing& l) {
@@ -72,11 +72,9 @@ void end_prototype_section(Listing& l) {
   write_section_list(l, l.tables.function_list, {"    PROTOTYPES :", 16}, "    no prototypes\n");
   sink_write(l.out, "================== function definitions ======================\n");
   SymbolTables& t = l.tables;
-  reset(t.global_used_here);
-  reset(t.global_used_anywhere);
+  reset_all(t.global_used);
   reset(t.local_used);
-  reset(t.function_used_here);
-  reset(t.function_used_anywhere);
+  reset_all(t.function_used);
   reset(t.library_used_here);
   reset(t.library_used_anywhere);
 }

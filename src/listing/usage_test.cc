@@ -23,8 +23,8 @@ struct FiveGlobals {
   }
 };
 
-// Five globals a to e; `used` are the positions used anywhere, `room` the
-// flags' table, which may end before the list does.
+// Five globals a to e; `used` are the positions used in a function that has
+// ended, `room` the flags' table, which may end before the list does.
 TEST(UsageTest, GlobalsNeverUsedAreFoundWhereverTheirFlagsEnd) {
   struct Case {
     std::vector<int32_t> used;
@@ -40,8 +40,9 @@ TEST(UsageTest, GlobalsNeverUsedAreFoundWhereverTheirFlagsEnd) {
   };
   for (const Case& c : cases) {
     FiveGlobals run;
-    if (c.room > 0) make_room(run.t.global_used_anywhere, c.room);
-    for (int32_t p : c.used) set_flag(run.t.global_used_anywhere, p);
+    if (c.room > 0) make_room(run.t.global_used, c.room);
+    for (int32_t p : c.used) set_flag(run.t.global_used, p);
+    reset(run.t.global_used);
     Listing l{run.listing, run.t, run.names, run.diagnostics};
     write_totals(l, 9);
     EXPECT_EQ(run.listing_text,
@@ -71,8 +72,8 @@ TEST(UsageTest, GlobalsUsedHereAreListedInOrder) {
   };
   for (const Case& c : cases) {
     FiveGlobals run;
-    if (c.room > 0) make_room(run.t.global_used_here, c.room);
-    for (int32_t p : c.used) set_flag(run.t.global_used_here, p);
+    if (c.room > 0) make_room(run.t.global_used, c.room);
+    for (int32_t p : c.used) set_flag(run.t.global_used, p);
     Listing l{run.listing, run.t, run.names, run.diagnostics};
     end_function(l, 9);
     EXPECT_EQ(run.listing_text, c.listing);
@@ -94,8 +95,8 @@ TEST(UsageTest, ListsOfEveryGlobalRepeatTheGlobalSectionsText) {
   };
   for (const auto& [used, listing] : functions) {
     run.listing_text.clear();
-    make_room(run.t.global_used_here, 5);
-    for (int32_t p : used) set_flag(run.t.global_used_here, p);
+    make_room(run.t.global_used, 5);
+    for (int32_t p : used) set_flag(run.t.global_used, p);
     end_function(l, 9);
     EXPECT_EQ(run.listing_text, listing);
   }

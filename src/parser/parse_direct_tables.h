@@ -81,13 +81,15 @@ static_assert(lookahead_state_count <= direct_column_length);
 // the parse loop (a position-independent build needs one in a register for
 // each object): 2.3% fewer instructions per source byte on a 2 MB program.
 struct DirectParseTables {
-  int16_t action[direct_column_count][direct_column_length];
   // [row * state_count + uncovered state], closed over quiet reductions: the
   // rows of the nonterminals, then those of the chains.
   uint8_t goto_state[direct_goto_row_count * state_count];
   DirectRule rule[direct_reduction_count];
   // The default reduction of each state without a row, from state 104 on.
   DirectRule default_reduction[rowless_state_count];
+  // Last, so that the offset of END_OF_INPUT's column, one before code 0's,
+  // folds into the address of a read's column: 0.7% fewer instructions.
+  int16_t action[direct_column_count][direct_column_length];
 };
 extern const DirectParseTables direct_tables;
 

@@ -254,11 +254,8 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
     set_flag(t.local_used, p);
     record_use(d, name, declaration_at(t.local_list, p), where, false, false);
   } else if (int32_t g = find_first(t.global_list, name); g >= 0) {
-    const auto globals = static_cast<std::size_t>(count(t.global_list));
-    make_room(t.global_used_here, globals);
-    make_room(t.global_used_anywhere, globals);
-    set_flag(t.global_used_here, g);
-    set_flag(t.global_used_anywhere, g);
+    make_room(t.global_used, static_cast<std::size_t>(count(t.global_list)));
+    set_flag(t.global_used, g);
     record_use(d, name, declaration_at(t.global_list, g), where, false, false);
   } else {
     record_use(d, name, -1, where, false, false);
@@ -279,8 +276,7 @@ void remember_use(SymbolTables& t, const NamePool& names, int32_t name, uint64_t
       return;
     }
   } else if (const int32_t g = find_first(t.global_list, name);
-             g >= 0 && set_flag_in_place(t.global_used_here, g) &&
-             set_flag_in_place(t.global_used_anywhere, g)) {
+             g >= 0 && set_flag_in_place(t.global_used, g)) {
     t.recorded_use.at[static_cast<std::size_t>(name)] = key;
     return;
   }
@@ -306,8 +302,7 @@ namespace {
 [[gnu::noinline]] void record_function_use(CheckContext& d, int32_t name, int32_t position,
                                            const SourceRange& where) {
   SymbolTables& t = d.tables;
-  set_flag(t.function_used_here, position);
-  set_flag(t.function_used_anywhere, position);
+  set_flag(t.function_used, position);
   record_use(d, name, declaration_at(t.function_list, position), where, true, false);
 }
 
@@ -320,7 +315,7 @@ void use_function(CheckContext& d, int32_t name, const SourceRange& where) {
   const SymbolTables& t = d.tables;
   const int32_t p = function_index(t, name);
   if (p < 0) return;
-  if (!d.uses && is_set(t.function_used_here, p) && is_set(t.function_used_anywhere, p)) return;
+  if (!d.uses && is_set(t.function_used, p)) return;
   record_function_use(d, name, p, where);
 }
 
@@ -370,12 +365,12 @@ void close_cross_reference(CheckContext& d, const SourcePosition& end) {
   auto& all = d.xref->declarations;
   for (int32_t p = 0; p < count(t.global_list); ++p) {
     if (int32_t decl = declaration_at(t.global_list, p); decl >= 0) {
-      all[static_cast<std::size_t>(decl)].used = is_set(t.global_used_anywhere, p);
+      all[static_cast<std::size_t>(decl)].used = was_set(t.global_used, p);
     }
   }
   for (int32_t p = 0; p < count(t.function_list); ++p) {
     if (int32_t decl = declaration_at(t.function_list, p); decl >= 0) {
-      all[static_cast<std::size_t>(decl)].used = is_set(t.function_used_anywhere, p);
+      all[static_cast<std::size_t>(decl)].used = was_set(t.function_used, p);
     }
   }
   if (t.open_function >= 0 &&

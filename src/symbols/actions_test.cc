@@ -28,19 +28,24 @@ TEST_F(DeclarationsTest, RepeatedUsesFollowEveryChangeOfListsAndFlags) {
 
   use_variable(d, 1, g, {});
   use_variable(d, 1, g, {});
-  EXPECT_TRUE(is_set(t.global_used_here, 0));
-  reset(t.global_used_here);  // the end of a function
+  EXPECT_TRUE(is_set(t.global_used, 0));
+  reset(t.global_used);  // the end of a function
+  EXPECT_TRUE(was_set(t.global_used, 0));
   use_variable(d, 1, g, {});
-  EXPECT_TRUE(is_set(t.global_used_here, 0));
+  EXPECT_TRUE(is_set(t.global_used, 0));
+  reset_all(t.global_used);  // the end of the prototypes
+  EXPECT_FALSE(was_set(t.global_used, 0));
+  use_variable(d, 1, g, {});
+  EXPECT_TRUE(is_set(t.global_used, 0) && was_set(t.global_used, 0));
 
   append(t.local_list, g);  // a local of the same name hides the global
-  reset(t.global_used_here);
+  reset(t.global_used);
   use_variable(d, 1, g, {});
   EXPECT_TRUE(is_set(t.local_used, 0));
-  EXPECT_FALSE(is_set(t.global_used_here, 0));
+  EXPECT_FALSE(is_set(t.global_used, 0));
   clear(t.local_list);
   use_variable(d, 1, g, {});
-  EXPECT_TRUE(is_set(t.global_used_here, 0));
+  EXPECT_TRUE(is_set(t.global_used, 0));
 
   use_variable(d, 1, missing, {});
   use_variable(d, 1, missing, {});
@@ -58,9 +63,10 @@ TEST_F(DeclarationsTest, FirstUsesOfGlobalsSetBothFlagsWhateverTheirRoom) {
   for (int pass = 0; pass < 2; ++pass) {
     for (int32_t i = 0; i < 70; ++i) use_variable(d, 1, t.global_list.entries[i], {});
   }
-  EXPECT_EQ(set_in_order(t.global_used_here), expected);
-  EXPECT_EQ(set_in_order(t.global_used_anywhere), expected);
-  EXPECT_EQ(t.global_used_here.set_positions.size(), 70u);
+  EXPECT_EQ(set_in_order(t.global_used), expected);
+  reset(t.global_used);
+  EXPECT_EQ(first_clear(t.global_used, FlagArray::kWasSet, 0, 70), 70);
+  EXPECT_EQ(first_clear(t.global_used, FlagArray::kSet, 0, 70), 0);
   EXPECT_EQ(diagnostics.error_count, 0);
 }
 
@@ -79,7 +85,7 @@ TEST_F(DeclarationsTest, FirstUsesOfLocalsSetTheirFlagsWhateverTheirRoom) {
       for (int32_t i = 0; i < locals; ++i) use_variable(d, 1, t.local_list.entries[i], {});
     }
     EXPECT_EQ(set_in_order(t.local_used), expected);
-    EXPECT_TRUE(t.global_used_here.set_positions.empty());
+    EXPECT_TRUE(t.global_used.set_positions.empty());
     reset_function_scope(t);
   }
   EXPECT_EQ(diagnostics.error_count, 0);
@@ -117,7 +123,7 @@ TEST(ActionsTest, RoomForNamesMadeAtOnceKeepsTheListsAnswers) {
     }
     declare_global(d, 2, intern_name(names, "g33"), {}, false);
     for (int pass = 0; pass < 2; ++pass) use_variable(d, 3, intern_name(names, "g69"), {});
-    EXPECT_EQ(set_in_order(t.global_used_here), std::vector<int32_t>{69}) << room;
+    EXPECT_EQ(set_in_order(t.global_used), std::vector<int32_t>{69}) << room;
     EXPECT_EQ(count(t.global_list), 71) << room;
     EXPECT_EQ(find_first(t.global_list, intern_name(names, "g69")), 69) << room;
     EXPECT_EQ(find_first(t.constant_list, intern_name(names, "c40")), 40) << room;

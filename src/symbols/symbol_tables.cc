@@ -1,6 +1,7 @@
 #include "src/symbols/symbol_tables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace talint {
 
@@ -19,7 +20,7 @@ void clear(NameList& list) {
 void set_flag_past_end(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
   flags.value.resize(std::max(p + 1, flags.value.size() * 2));
-  flags.value[p] = 1;
+  flags.value[p] = FlagArray::kSet | FlagArray::kWasSet;
   flags.set_positions.push_back(position);
 }
 
@@ -31,7 +32,15 @@ void grow_room(FlagArray& flags, std::size_t positions) {
 }
 
 void reset(FlagArray& flags) {
-  for (int32_t p : flags.set_positions) flags.value[static_cast<std::size_t>(p)] = 0;
+  for (int32_t p : flags.set_positions) {
+    flags.value[static_cast<std::size_t>(p)] = FlagArray::kWasSet;
+  }
+  flags.set_positions.clear();
+  ++flags.version;
+}
+
+void reset_all(FlagArray& flags) {
+  std::fill(flags.value.begin(), flags.value.end(), uint8_t{0});
   flags.set_positions.clear();
   ++flags.version;
 }
@@ -39,6 +48,23 @@ void reset(FlagArray& flags) {
 const std::vector<int32_t>& set_in_order(FlagArray& flags) {
   std::sort(flags.set_positions.begin(), flags.set_positions.end());
   return flags.set_positions;
+}
+
+int32_t first_clear(const FlagArray& flags, uint8_t bit, int32_t from, int32_t n) {
+  const std::size_t end = std::min(static_cast<std::size_t>(n), flags.value.size());
+  const uint8_t* const value = flags.value.data();
+  const uint64_t all = uint64_t{0x0101010101010101} * bit;
+  auto p = static_cast<std::size_t>(from);
+  for (; p + 8 <= end; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, value + p, sizeof word);
+    if ((word & all) != all) break;
+  }
+  for (; p < end; ++p) {
+    if ((value[p] & bit) == 0) break;
+  }
+  // Positions past `value` are clear.
+  return static_cast<int32_t>(std::min(p, static_cast<std::size_t>(n)));
 }
 
 void expect_names(SymbolTables& t, std::size_t names) {
@@ -52,9 +78,9 @@ void expect_names(SymbolTables& t, std::size_t names) {
 void reset_function_scope(SymbolTables& t) {
   clear(t.local_list);
   t.parameter_count = 0;
-  reset(t.global_used_here);
+  reset(t.global_used);
   reset(t.local_used);
-  reset(t.function_used_here);
+  reset(t.function_used);
   reset(t.library_used_here);
 }
 

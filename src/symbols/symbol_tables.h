@@ -87,17 +87,26 @@ inline bool append_new_in_place(NameList& list, int32_t name) {
 }
 void clear(NameList& list);  // count := 0
 
-// A flag per list position. Positions that were set are remembered, so that a
+// Two flags per list position, a bit each in one byte: one set in the
+// current scope (a function or the main body), one set at any time since the
+// flags were last cleared, so that a first use in a scope sets both with one
+// store. The positions set in the scope are remembered, so that the scope's
 // reset costs what was set since the last one, not the length of the list.
 struct FlagArray {
+  static constexpr uint8_t kSet = 1;     // set in this scope
+  static constexpr uint8_t kWasSet = 2;  // set since the last reset_all
   std::vector<uint8_t> value;
-  std::vector<int32_t> set_positions;
-  uint32_t version = 0;  // raised by every reset
+  std::vector<int32_t> set_positions;  // those whose kSet is set
+  uint32_t version = 0;                // raised by every reset
 };
 
 inline bool is_set(const FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
-  return p < flags.value.size() && flags.value[p] != 0;
+  return p < flags.value.size() && (flags.value[p] & FlagArray::kSet) != 0;
+}
+inline bool was_set(const FlagArray& flags, int32_t position) {
+  auto p = static_cast<std::size_t>(position);
+  return p < flags.value.size() && (flags.value[p] & FlagArray::kWasSet) != 0;
 }
 
 // Sets a flag past the end of `value`.
@@ -116,27 +125,35 @@ inline void make_room(FlagArray& flags, std::size_t positions) {
   }
 }
 
+// Sets both flags of the position.
 inline void set_flag(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
   if (p >= flags.value.size()) return set_flag_past_end(flags, position);
-  if (flags.value[p] != 0) return;
+  if ((flags.value[p] & FlagArray::kSet) != 0) return;
   flags.set_positions.push_back(position);
-  flags.value[p] = 1;
+  flags.value[p] = FlagArray::kSet | FlagArray::kWasSet;
 }
-// Sets the flag when that needs no growth; false, with nothing changed, when
-// it would.
+// Sets them when that needs no growth; false, with nothing changed, when it
+// would.
 inline bool set_flag_in_place(FlagArray& flags, int32_t position) {
   auto p = static_cast<std::size_t>(position);
   if (p >= flags.value.size()) return false;
-  if (flags.value[p] != 0) return true;
+  if ((flags.value[p] & FlagArray::kSet) != 0) return true;
   if (flags.set_positions.size() == flags.set_positions.capacity()) return false;
   flags.set_positions.push_back(position);  // known to fit: no call to the vector's growth
-  flags.value[p] = 1;
+  flags.value[p] = FlagArray::kSet | FlagArray::kWasSet;
   return true;
 }
+// The end of a scope: clears the kSet flags, keeps the kWasSet ones.
 void reset(FlagArray& flags);
+// Clears both flags of every position: the length of `value`, so for the
+// ends of the sections, which come once.
+void reset_all(FlagArray& flags);
 // The set positions, put in increasing order in place.
 const std::vector<int32_t>& set_in_order(FlagArray& flags);
+// The first position from `from` below `n` whose `bit` is clear, or `n`;
+// eight flags at a time.
+int32_t first_clear(const FlagArray& flags, uint8_t bit, int32_t from, int32_t n);
 
 // A flag per library function, by its index in LIBRARY_NAMES, a bit each.
 struct LibraryFlags {
@@ -176,11 +193,10 @@ struct SymbolTables {
   NameList function_list;
   NameList local_list;
 
-  FlagArray global_used_here;
-  FlagArray global_used_anywhere;
+  // Used here (is_set) and anywhere (was_set).
+  FlagArray global_used;
   FlagArray local_used;
-  FlagArray function_used_here;
-  FlagArray function_used_anywhere;
+  FlagArray function_used;
   std::vector<FunctionState> function_state;  // by function_list position
   int32_t parameter_count = 0;                // the first entries of local_list that are parameters
 
@@ -209,7 +225,7 @@ struct SymbolTables {
 // on: the local and global lists and the resets of their use flags.
 inline uint64_t variable_use_key(const SymbolTables& t) {
   return uint64_t{1} + t.local_list.version + t.global_list.version + t.local_used.version +
-         t.global_used_here.version + t.global_used_anywhere.version;
+         t.global_used.version;
 }
 
 inline bool is_constant(const SymbolTables& t, int32_t name) {

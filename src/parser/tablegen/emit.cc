@@ -105,15 +105,6 @@ std::string direct_source(const DirectTables& d) {
   out << banner << direct_prose
       << "\n#include \"src/parser/parse_direct_tables.h\"\n\nnamespace talint {\n\n"
       << "const DirectParseTables direct_tables = {\n";
-  out << "\n// direct_action[token code + 1][state] -- the action word of a state that reads a "
-         "lookahead; zeros pad each column.\n"
-         ".action = {\n";
-  for (int column = 0; column < direct_column_count; ++column) {
-    out << "  {  // " << column << " " << column_label(column) << "\n";
-    write_values(out, d.action[static_cast<std::size_t>(column)]);
-    out << "  },\n";
-  }
-  out << "},\n";
   out << "\n// direct_goto[goto row + state] -- where a reduction to the row's nonterminal goes "
          "from the uncovered state.\n"
          ".goto_state = {\n";
@@ -141,7 +132,17 @@ std::string direct_source(const DirectTables& d) {
     std::snprintf(index, sizeof index, "state %3zu", i + lookahead_state_count);
     write_rule(out, index, d.default_reduction[i]);
   }
-  out << "},\n};\n\n}  // namespace talint\n";
+  out << "},\n";
+  out << "\n// direct_action[token code + 1][state] -- the action word of a state that reads a "
+         "lookahead; zeros pad each column.\n"
+         ".action = {\n";
+  for (int column = 0; column < direct_column_count; ++column) {
+    out << "  {  // " << column << " " << column_label(column) << "\n";
+    write_values(out, d.action[static_cast<std::size_t>(column)]);
+    out << "  },\n";
+  }
+  out << "},\n";
+  out << "};\n\n}  // namespace talint\n";
   return out.str();
 }
 
