@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "src/listing/listing.h"
@@ -29,12 +30,13 @@ struct ClassicHost {
 
 // `kClassic` for a classic run's dispatch, which leaves out what only the
 // cross-reference keeps.
-template <bool kClassic = false>
+// A RangedParseSlot also says where each symbol stands.
+template <bool kClassic = false, class Slot>
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
-                                            const ParseSlot* rhs, const SourceRange* ranges);
+                                            const Slot* rhs);
 
 [[gnu::noinline]] void dispatch_out_of_line(ClassicHost& host, int rule, const ParseSlot* rhs) {
-  dispatch<true>(host.run, host.context, host.listing, rule, rhs, nullptr);
+  dispatch<true>(host.run, host.context, host.listing, rule, rhs);
 }
 
 // The syntax error at the token read last, with what the other outputs show
@@ -156,23 +158,22 @@ void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguratio
 }
 template <bool kGuided>
 [[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule,
-                                                   const ParseSlot* rhs,
-                                                   const SourceRange* ranges) {
-  dispatch(host.run, host.context, host.listing, rule, rhs, ranges);
+                                                   const RangedParseSlot* rhs) {
+  dispatch(host.run, host.context, host.listing, rule, rhs);
   if (kGuided && grammar_rules[rule].action == RuleAction::define_function) {
     guide_function_defined(host.run);
   }
 }
 template <CheckDepth kDepth, bool kGuided>
 [[gnu::always_inline]] inline void run_action(RangedHost<kDepth, kGuided>& host, int rule,
-                                              const ParseSlot* rhs, const SourceRange* ranges) {
+                                              const RangedParseSlot* rhs) {
   Run& run = host.classic.run;
   // As in the classic host, the variable use here and the rest out of line;
   // only a use that made a record has more to be said of it.
   if (rule == variable_use_rule) {
     const std::size_t records = run.records.size();
     use_variable(host.classic.context, run.scanner.line_number, rhs[variable_use_operand - 1].value,
-                 ranges[variable_use_operand - 1]);
+                 rhs[variable_use_operand - 1].range);
     if (run.records.size() > records) [[unlikely]] {
       if constexpr (kGuided) {
         guide_variable_use(run, records);
@@ -182,7 +183,7 @@ template <CheckDepth kDepth, bool kGuided>
     }
     return;
   }
-  dispatch_ranged_out_of_line<kGuided>(host.classic, rule, rhs, ranges);
+  dispatch_ranged_out_of_line<kGuided>(host.classic, rule, rhs);
 }
 // With what the state would have accepted as a note.
 template <CheckDepth kDepth, bool kGuided>
@@ -228,26 +229,29 @@ std::string_view type_text(int32_t token) {
   }
 }
 
-template <bool kClassic>
+template <bool kClassic, class Slot>
 [[gnu::always_inline]] inline void dispatch(Run& run, CheckContext& d, Listing& l, int rule,
-                                            const ParseSlot* rhs, const SourceRange* ranges) {
+                                            const Slot* rhs) {
   static constexpr SourceRange kNowhere{};
+  constexpr bool ranges = std::is_same_v<Slot, RangedParseSlot>;
   const int64_t line = run.scanner.line_number;
   const GrammarRule& r = grammar_rules[rule];
   // Where the operand stands, or the whole rule for an action without one;
   // nowhere when ranges are not kept, which costs the common path nothing.
   SourceRange span;
   const SourceRange* place = &kNowhere;
-  if (ranges) [[unlikely]] {
-    span = r.operand > 0 ? ranges[r.operand - 1]
-                         : SourceRange{ranges[0].begin, ranges[r.length - 1].end};
+  if constexpr (ranges) {
+    span = r.operand > 0 ? rhs[r.operand - 1].range
+                         : SourceRange{rhs[0].range.begin, rhs[r.length - 1].range.end};
     place = &span;
   }
   auto name = [&] { return rhs[r.operand - 1].value; };
   auto type = [&] { return type_text(rhs[r.type_operand - 1].value); };
   auto where = [&]() -> const SourceRange& { return *place; };
-  auto whole = [&] { return SourceRange{ranges[0].begin, ranges[r.length - 1].end}; };
-  auto statement = [&] { return ranges ? whole() : kNowhere; };
+  auto whole = [&] {
+    if constexpr (ranges) return SourceRange{rhs[0].range.begin, rhs[r.length - 1].range.end};
+    return kNowhere;
+  };
   auto array = [&] { return declares_array(r); };
   // One action to a line.
   // clang-format off
@@ -263,12 +267,12 @@ template <bool kClassic>
     case RuleAction::declare_constant: declare_constant(d, name(), where()); break;
     case RuleAction::declare_global:
       declare_global(d, line, name(), where(), array());
-      if (ranges) widen_last_declaration(d, whole());
+      if constexpr (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::declare_prototype:
       declare_prototype(d, line, name(), where());
-      if constexpr (!kClassic) set_declared_type(d, type(), statement());
-      if (ranges) widen_last_declaration(d, whole());
+      if constexpr (!kClassic) set_declared_type(d, type(), whole());
+      if constexpr (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::end_function:
       if constexpr (!kClassic) close_function(d, where());
@@ -276,22 +280,22 @@ template <bool kClassic>
       break;
     case RuleAction::define_function:
       define_function(d, line, name(), where());
-      if constexpr (!kClassic) set_declared_type(d, type(), statement());
-      if (ranges) widen_last_declaration(d, whole());
+      if constexpr (!kClassic) set_declared_type(d, type(), whole());
+      if constexpr (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::declare_parameter:
       declare_parameter(d, line, name(), where(), array());
-      if (ranges) widen_last_declaration(d, whole());
+      if constexpr (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::declare_local_variable:
       declare_local_variable(d, line, name(), where(), array());
-      if (ranges) widen_last_declaration(d, whole());
+      if constexpr (ranges) widen_last_declaration(d, whole());
       break;
     case RuleAction::use_function: use_function(d, name(), where()); break;
     case RuleAction::use_library: use_library(d, name(), where()); break;
     case RuleAction::use_variable: use_variable(d, line, name(), where()); break;
     case RuleAction::set_declared_type:
-      if constexpr (!kClassic) set_declared_type(d, type(), statement());
+      if constexpr (!kClassic) set_declared_type(d, type(), whole());
       break;
   }
   // clang-format on
@@ -318,9 +322,14 @@ Listing listing_of(Run& run) {
 void run_action(Run& run, int rule, const int32_t* rhs, const SourceRange* ranges) {
   CheckContext d = context_of(run);
   Listing l = listing_of(run);
+  if (ranges) {
+    RangedParseSlot slots[max_rule_length] = {};
+    for (int k = 0; k < grammar_rules[rule].length; ++k) slots[k] = {rhs[k], 0, ranges[k]};
+    return dispatch(run, d, l, rule, slots);
+  }
   ParseSlot slots[max_rule_length] = {};
   for (int k = 0; k < grammar_rules[rule].length; ++k) slots[k].value = rhs[k];
-  dispatch(run, d, l, rule, slots, ranges);
+  dispatch(run, d, l, rule, slots);
 }
 
 namespace {

@@ -17,8 +17,8 @@
 //                                        quiet ones are folded into the tables
 // and, to know where each symbol stands:
 //   SourceRange token_range(const Host&) where the token just read stands; then
-//                                        run_action takes a fifth argument, the
-//                                        ranges of the right side, as it takes the values
+//                                        the stack's slots are RangedParseSlot, and
+//                                        rhs[k-1].range is where $k stands
 //   SourceRange error_range(Host&)       if it likes, where the error token that
 //                                        recovery shifts stands; else token_range
 // and, to know what could follow the text:
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "src/ground/source_range.h"
@@ -54,29 +55,43 @@ inline constexpr int parse_stack_start = 200;
 // After a syntax error, the tokens to shift before the next one is reported.
 inline constexpr int recovery_shifts = 3;
 
-// The stacks of a parse, on the heap: slots[i] holds state i and its value,
+// The stack of a parse, on the heap: slots[i] holds state i and its value,
 // one place, so that one pointer serves both (1.4-2.4 % fewer instructions
-// than two stacks). slots[0].value is unused, and the slot past the top is
-// what an empty rule takes as its $1, which nothing reads, so the stack has
-// one slot more than it has room for.
+// than two stacks); a host that keeps ranges uses ranged_slots instead,
+// where each slot also holds where its symbol stands. slots[0].value is
+// unused, and the slot past the top is what an empty rule takes as its $1,
+// which nothing reads, so the stack has one slot more than it has room for.
 struct ParseStacks {
   std::vector<ParseSlot> slots;
-  std::vector<SourceRange> ranges;  // beside the slots, for a host that keeps ranges
+  std::vector<RangedParseSlot> ranged_slots;
 };
 
-// Gives the stacks room for `room` states, keeping what they hold.
+// The stack of the slots a host keeps.
+template <class Slot>
+std::vector<Slot>& slots_of(ParseStacks& stacks) {
+  if constexpr (std::is_same_v<Slot, RangedParseSlot>) {
+    return stacks.ranged_slots;
+  } else {
+    return stacks.slots;
+  }
+}
+
+// Gives the stack in use room for `room` states, keeping what it holds.
 inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
-  // One stack after the other, so that the old and new copies of both are
-  // never held at once.
-  if (!stacks.ranges.empty()) stacks.ranges.resize(room + 1);
+  if (!stacks.ranged_slots.empty()) {
+    stacks.ranged_slots.reserve(room + 1);
+    stacks.ranged_slots.resize(room + 1);
+    return;
+  }
   stacks.slots.reserve(room + 1);
   stacks.slots.resize(room + 1);
 }
 
-// Doubles the room of both stacks, up to parse_stack_depth states; false at
-// the bound. Out of line, since it is rare.
+// Doubles the room of the stack in use, up to parse_stack_depth states;
+// false at the bound. Out of line, since it is rare.
 [[gnu::noinline]] inline bool grow(ParseStacks& stacks) {
-  const std::size_t room = stacks.slots.size() - 1;
+  const std::size_t room =
+      (stacks.ranged_slots.empty() ? stacks.slots.size() : stacks.ranged_slots.size()) - 1;
   if (room >= parse_stack_depth) return false;
   resize_stacks(stacks, room * 2 < parse_stack_depth ? room * 2 : parse_stack_depth);
   return true;
@@ -86,8 +101,8 @@ inline void resize_stacks(ParseStacks& stacks, std::size_t room) {
 // or -1 when there is none. Out of line, so that the parse loop keeps no
 // register for the error column: 0.3% fewer instructions per source byte on
 // a 2 MB program.
-[[gnu::noinline]] inline std::ptrdiff_t innermost_error_shift(const ParseSlot* slots,
-                                                              std::ptrdiff_t depth) {
+template <class Slot>
+[[gnu::noinline]] std::ptrdiff_t innermost_error_shift(const Slot* slots, std::ptrdiff_t depth) {
   const int16_t* const on_error = direct_column(ERROR_TOKEN);
   for (; depth >= 0; --depth) {
     const uint8_t state = slots[depth].state;
@@ -106,6 +121,7 @@ int parse_program(Host& host) {
   // those that reductions have rewritten since kept as they were.
   constexpr bool hints = requires { report_syntax_error(host, "", ReadConfiguration{}); };
   constexpr bool stops = requires { parse_stopped(host); };
+  using Slot = std::conditional_t<keeps_ranges, RangedParseSlot, ParseSlot>;
   // The tables' address, hidden from the compiler so that it keeps it in a
   // register rather than forming it anew in the loop: 3.4% fewer instructions
   // on the independent shape (bench/README.md, "Tricks measured again").
@@ -115,47 +131,41 @@ int parse_program(Host& host) {
   uint8_t kept[kWindow];  // kept[d - window_start]: the state at depth d when the token was read
   std::size_t read_depth = 0, window_start = 0, lowest_changed = 0;
   ParseStacks stacks;
-  auto bottom = [&] { return stacks.slots.data(); };
-  if constexpr (keeps_ranges) stacks.ranges.resize(1);
+  std::vector<Slot>& slots = slots_of<Slot>(stacks);
+  auto bottom = [&] { return slots.data(); };
+  if constexpr (keeps_ranges) slots.resize(1);
   resize_stacks(stacks, parse_stack_start);
-  ParseSlot* top = bottom();                      // the current state and its value
-  SourceRange* range_top = stacks.ranges.data();  // where it stands, when ranges are kept
-  std::size_t state = start_state;                // always top->state
+  Slot* top = bottom();             // the current state and its value
+  std::size_t state = start_state;  // always top->state
   top->state = static_cast<uint8_t>(state);
   int recovery_countdown = 0;
   // A shift is quick while the top lies below shift_limit: one place short
   // of the stack's room, or the bottom while recovery counts the shifts, so
   // that neither costs the quick shift a test of its own.
-  const ParseSlot* shift_limit = nullptr;
+  const Slot* shift_limit = nullptr;
   auto settle_shift_limit = [&] {
-    shift_limit = recovery_countdown > 0 ? bottom() : stacks.slots.data() + stacks.slots.size() - 2;
+    shift_limit = recovery_countdown > 0 ? bottom() : slots.data() + slots.size() - 2;
   };
   settle_shift_limit();
   // ---- grow: room for one more state above a full stack; false at the bound.
   auto room_for_one_more = [&] {
-    if (top + 2 != stacks.slots.data() + stacks.slots.size()) return true;
+    if (top + 2 != slots.data() + slots.size()) return true;
     const std::ptrdiff_t depth = top - bottom();
     if (!grow(stacks)) return false;
     top = bottom() + depth;
-    if constexpr (keeps_ranges) range_top = stacks.ranges.data() + depth;
     settle_shift_limit();
     return true;
   };
-  // `ranges` is where the right side's ranges begin, counted from range_top.
   // False when the host stops the parse.
-  auto act = [&](int rule, const ParseSlot* rhs, std::ptrdiff_t ranges) {
-    if constexpr (keeps_ranges) {
-      run_action(host, rule, rhs, range_top + ranges);
-    } else {
-      run_action(host, rule, rhs);
-    }
+  auto act = [&](int rule, const Slot* rhs) {
+    run_action(host, rule, rhs);
     if constexpr (stops) return !parse_stopped(host);
     return true;
   };
   // Before a reduction rewrites the state at `place`: the states of the
   // window from there up to the lowest one rewritten since the read are kept
   // as they stood then, and it becomes the lowest.
-  auto note_change = [&](const ParseSlot* place) {
+  auto note_change = [&](const Slot* place) {
     const auto depth = static_cast<std::size_t>(place - bottom());
     if (depth >= lowest_changed) return;
     for (std::size_t d = std::max(depth, window_start); d < lowest_changed; ++d) {
@@ -182,21 +192,20 @@ int parse_program(Host& host) {
     if constexpr (keeps_ranges) {
       // From the first symbol's start to the last one's end; an empty rule
       // stands, empty, where what lies below it ends.
-      range_top -= length;
-      reduce_range = length > 0 ? SourceRange{range_top[1].begin, range_top[length].end}
-                                : SourceRange{range_top[0].end, range_top[0].end};
+      reduce_range = length > 0 ? SourceRange{top[1].range.begin, top[length].range.end}
+                                : SourceRange{top[0].range.end, top[0].range.end};
     }
     if (more) {
       if (rule.shape & shape_ends_recovery) {
         recovery_countdown = 0;
         settle_shift_limit();
       }
-      if (rule.shape & shape_runs_action && !act(rule.rule, top + 1, 1)) return false;
+      if (rule.shape & shape_runs_action && !act(rule.rule, top + 1)) return false;
       if (rule.shape & shape_grows && !room_for_one_more()) return false;
     }
     state = tables->goto_state[rule.goto_row + std::size_t{top->state}];
     (++top)->state = static_cast<uint8_t>(state);
-    if constexpr (keeps_ranges) *++range_top = reduce_range;
+    if constexpr (keeps_ranges) top->range = reduce_range;
     return true;
   };
   auto reduce = [&](DirectRule rule) __attribute__((always_inline)) {
@@ -205,7 +214,7 @@ int parse_program(Host& host) {
       if (rule.shape == (1 | shape_runs_action)) {
         // One symbol, as in every variable use: its value stays and the goto
         // replaces the top state. 2.6% fewer instructions.
-        if (!act(rule.rule, top, 0)) return false;
+        if (!act(rule.rule, top)) return false;
         if constexpr (hints) note_change(top);
         state = tables->goto_state[rule.goto_row + std::size_t{top[-1].state}];
         top->state = static_cast<uint8_t>(state);
@@ -240,7 +249,7 @@ read : {
     if (token <= 0) {
       end_of_input_read(host, {.below = &bottom()->state,
                                .below_size = static_cast<std::size_t>(top - bottom()) + 1,
-                               .below_stride = sizeof(ParseSlot)});
+                               .below_stride = sizeof(Slot)});
     }
   }
   if constexpr (hints) {
@@ -265,7 +274,7 @@ with_token:
     ++top;
     top->state = static_cast<uint8_t>(action);
     top->value = token_value(host);
-    if constexpr (keeps_ranges) *++range_top = token_range(host);
+    if constexpr (keeps_ranges) top->range = token_range(host);
     state = static_cast<std::size_t>(action);
     goto without_token;
   }
@@ -303,7 +312,7 @@ with_token:
         }
         at = {.below = &bottom()->state,
               .below_size = window_start,
-              .below_stride = sizeof(ParseSlot),
+              .below_stride = sizeof(Slot),
               .window = window,
               .window_size = read_depth + 1 - window_start};
       }
@@ -324,7 +333,6 @@ with_token:
     if (resumed < 0) return 1;
     const std::ptrdiff_t popped = depth - resumed;
     top -= popped;
-    if constexpr (keeps_ranges) range_top -= popped;
     if (!room_for_one_more()) goto overflow;
     state = static_cast<std::size_t>(direct_column(ERROR_TOKEN)[top->state]);
   }
@@ -332,9 +340,9 @@ with_token:
   top->state = static_cast<uint8_t>(state);
   top->value = 0;
   if constexpr (requires { error_range(host); }) {
-    *++range_top = error_range(host);
+    top->range = error_range(host);
   } else if constexpr (keeps_ranges) {
-    *++range_top = token_range(host);
+    top->range = token_range(host);
   }
   goto with_token;
 
