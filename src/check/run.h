@@ -43,10 +43,14 @@ struct Run {
   // Beyond the classic depth its declarations and undefined uses, for the
   // hints; at the analysis depth every use as well.
   CrossReference cross_reference;
-  SourceRange lookahead_range;       // where the last token read stands, beyond the classic depth
-  int32_t lookahead_token = 0;       // and which token it is
-  SourcePosition shifted_end;        // where the last token shifted ends, beyond the classic depth
-  std::vector<ScannedToken> tokens;  // every token read, at the analysis depth
+  // Where the last token read stands, beyond the classic depth, and which
+  // token it is; a parse without the guidance sets them only for an action.
+  SourceRange lookahead_range;
+  int32_t lookahead_token = 0;
+  // Where the last token shifted ends, beyond the classic depth; a parse
+  // without the guidance sets it at the end of input.
+  SourcePosition shifted_end;
+  std::vector<ScannedToken> tokens;                 // every token read, at the analysis depth
   std::vector<int32_t>* accepted_at_end = nullptr;  // what the parse could take where the text ends
   Guidance guidance;  // the hints after syntax errors, beyond the classic depth
 };

@@ -96,12 +96,19 @@ template <CheckDepth kDepth, bool kGuided>
   ScannerState& s = host.classic.scanner;
   Run& run = host.classic.run;
   host.token = scan_token<true>(s);
+  // Without the guidance only an accepted parse is kept, and it shifted every
+  // token read before the end of input: the last shift ends where that one did.
+  if (!kGuided && host.token <= 0) run.shifted_end = s.token_end;
   mark_token_end(s);
   // The end of input stands at the end of the file, also after an unclosed
   // comment or literal, which has a diagnostic of its own.
   if (host.token == END_OF_INPUT) s.token_begin = s.token_end;
-  run.lookahead_range = token_range(s);
-  run.lookahead_token = host.token;
+  // Without the guidance only an action reads the lookahead, and it is set
+  // for the actions (dispatch_ranged_out_of_line).
+  if constexpr (kGuided) {
+    run.lookahead_range = token_range(s);
+    run.lookahead_token = host.token;
+  }
   // The end of input once, where the scan reached it.
   if (kDepth == CheckDepth::analysis &&
       (host.token > 0 || (host.token == END_OF_INPUT &&
@@ -113,7 +120,7 @@ template <CheckDepth kDepth, bool kGuided>
   }
   // A constant's name scans as a number.
   if (host.token == NUMBER && number_is_a_name(s)) {
-    use_constant(host.classic.context, s.token_value, run.lookahead_range);
+    use_constant(host.classic.context, s.token_value, token_range(s));
   }
   return host.token;
 }
@@ -124,10 +131,10 @@ template <CheckDepth kDepth, bool kGuided>
   if constexpr (kGuided) {
     guide_token_shifted(run, run.guidance, host.token, host.classic.scanner.token_value,
                         run.lookahead_range);
+    return run.lookahead_range;
   } else {
-    run.shifted_end = run.lookahead_range.end;
+    return token_range(host.classic.scanner);
   }
-  return run.lookahead_range;
 }
 // The error token that recovery shifts, where the token read stands.
 template <CheckDepth kDepth, bool kGuided>
@@ -158,7 +165,11 @@ void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguratio
 }
 template <bool kGuided>
 [[gnu::noinline]] void dispatch_ranged_out_of_line(ClassicHost& host, int rule,
-                                                   const RangedParseSlot* rhs) {
+                                                   const RangedParseSlot* rhs, int32_t token) {
+  if constexpr (!kGuided) {
+    host.run.lookahead_range = token_range(host.scanner);
+    host.run.lookahead_token = token;
+  }
   dispatch(host.run, host.context, host.listing, rule, rhs);
   if (kGuided && grammar_rules[rule].action == RuleAction::define_function) {
     guide_function_defined(host.run);
@@ -183,7 +194,7 @@ template <CheckDepth kDepth, bool kGuided>
     }
     return;
   }
-  dispatch_ranged_out_of_line<kGuided>(host.classic, rule, rhs);
+  dispatch_ranged_out_of_line<kGuided>(host.classic, rule, rhs, host.token);
 }
 // With what the state would have accepted as a note.
 template <CheckDepth kDepth, bool kGuided>
