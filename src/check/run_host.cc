@@ -157,8 +157,10 @@ template <CheckDepth kDepth, bool kGuided>
 int32_t token_value(const RangedHost<kDepth, kGuided>& host) {
   return host.classic.scanner.token_value;
 }
+// Only completion asks for it, and its cut text takes the guided path at once.
 template <CheckDepth kDepth, bool kGuided>
-void end_of_input_read(RangedHost<kDepth, kGuided>& host, const ReadConfiguration& at) {
+requires kGuided void end_of_input_read(RangedHost<kDepth, kGuided>& host,
+                                        const ReadConfiguration& at) {
   // The first time only: after a syntax error at the end, recovery reads it again.
   std::vector<int32_t>* accepted = host.classic.run.accepted_at_end;
   if (accepted && accepted->empty()) *accepted = accepted_tokens(at);
