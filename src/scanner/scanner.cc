@@ -432,8 +432,10 @@ bool skip_literal(ScannerState& s, std::size_t& pos, unsigned char quote) {
 
 constexpr char kStringText[] = "\" (string) \"";
 
-// A string literal after its opening quote.
-int32_t scan_string(ScannerState& s, std::size_t pos) {
+// A string literal after its opening quote. Out of line, so that scan_token
+// keeps no stack frame where g++ would inline it (the scan that tracks
+// positions): 1.9-3.0 % fewer instructions for the other formats.
+[[gnu::noinline]] int32_t scan_string(ScannerState& s, std::size_t pos) {
   int64_t start_line = s.line_number;
   if (!skip_literal(s, pos, '"')) {
     s.source.pos = pos;
